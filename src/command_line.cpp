@@ -1,0 +1,77 @@
+#include "command_line.h"
+
+#include <charconv>
+
+#include "frontend/module1.h"
+#include "platform/script.h"
+
+namespace talvara {
+
+const char* const Usage =
+    "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N]\n"
+    "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
+    "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
+    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n";
+
+namespace {
+int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw platform::UsageError(flag + ": not a valid number: " + text);
+    return value;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw platform::UsageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            cl.Headless = true;
+        } else if (arg == "--windowed") {
+            cl.Windowed = true;
+        } else if (arg == "--script") {
+            cl.ScriptFile = value();
+        } else if (arg == "--trace") {
+            cl.TraceFile = value();
+        } else if (arg == "--trace-blits") {
+            cl.TraceBlits = true;
+        } else if (arg == "--shot") {
+            const std::string shot = value();
+            const auto colon = shot.find(':');
+            if (colon == std::string::npos || colon + 1 == shot.size())
+                throw platform::UsageError("--shot expects MS:FILE, got " + shot);
+            cl.HeadlessOptions.Shots.emplace_back(Number("--shot", shot.substr(0, colon), 0), shot.substr(colon + 1));
+        } else if (arg == "--fps") {
+            cl.HeadlessOptions.Fps = static_cast<int>(Number(arg, value(), 1));
+            if (cl.HeadlessOptions.Fps > 1000) throw platform::UsageError("--fps: at most 1000");
+        } else if (arg == "--until") {
+            cl.HeadlessOptions.UntilMs = Number(arg, value(), 0);
+        } else if (arg == "--joystick") {
+            cl.HeadlessOptions.Joystick = true;
+        } else if (arg == "--fault") {
+            cl.Faults.push_back(value());
+        } else if (arg == "--seed") {
+            cl.Seed = static_cast<uint32_t>(Number(arg, value(), 0));
+        } else if (arg == "--fight") {
+            cl.FightPlayer1 = value();
+            cl.FightPlayer2 = value();
+            for (const std::string& code : {cl.FightPlayer1, cl.FightPlayer2})
+                if (Module1::SlotOfCode(code) < 0)
+                    throw platform::UsageError("--fight: unknown fighter code \"" + code + "\" (n p s u m r g i t)");
+        } else if (arg == "--two-player") {
+            cl.TwoPlayer = true;
+        } else {
+            throw platform::UsageError("unknown option " + arg);
+        }
+    }
+    if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
+    return cl;
+}
+
+}  // namespace talvara

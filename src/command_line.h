@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+
+namespace talvara {
+
+struct CommandLine {
+    bool Headless = false;
+    bool Windowed = false;
+    std::string ScriptFile, TraceFile;
+    bool TraceBlits = false;
+    platform::HeadlessOptions HeadlessOptions;
+    std::vector<std::string> Faults;
+    std::optional<uint32_t> Seed;
+    // --fight P1 P2: straight into a fight between two fighter codes
+    std::string FightPlayer1, FightPlayer2;
+    bool TwoPlayer = false;
+};
+
+// Throws platform::UsageError with a message for a bad command line.
+CommandLine ParseCommandLine(int argc, char** argv);
+extern const char* const Usage;
+
+}  // namespace talvara

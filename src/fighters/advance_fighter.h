@@ -1,0 +1,10 @@
+#pragma once
+#include "fighters/fight_state.h"
+
+namespace talvara {
+// One frame of each fighter's steps, in the player's own order, drawing every pose of the frame.
+void AdvanceFighter1(FightState& fight, FightIo& io);
+void AdvanceFighter2(FightState& fight, FightIo& io);
+// Player 2's stand pose at the head of the frame, before player 1's steps.
+void Player2HeadOfFramePose(FightState& fight, FightIo& io);
+}  // namespace talvara

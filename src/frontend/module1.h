@@ -1,0 +1,53 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace talvara {
+
+// The settings every screen reads and writes; the only state that passes between screens.
+struct GameSettings {
+    std::string Player1Fighter;
+    std::string Player2Fighter;
+    std::string Player1Device;  // "Keyboard" or "Joystick"
+    std::string Player2Device;  // "Computer" or "Keyboard"
+    int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
+    bool NoJoystick = false;
+    int16_t ArcadeStage = 0;
+    bool ContinueUsed = false;
+};
+
+struct RosterEntry {
+    int16_t Slot;
+    const char* Code;
+    const char* DisplayName;
+    int16_t ArcadeStage;  // 0: never a computer opponent
+    int16_t LevelBase;
+};
+
+constexpr std::array<RosterEntry, 9> Roster = {{
+    {0, "n", "Velodar", 0, 0},
+    {1, "p", "Corvane", 0, 0},
+    {2, "s", "Bexil", 0, 0},
+    {3, "u", "Dravet", 0, 0},
+    {4, "m", "Lurieth", 1, 0},
+    {5, "r", "Fenmoth", 2, 5},
+    {6, "g", "Zorrath", 3, 10},
+    {7, "i", "Yavrel", 4, 15},
+    {8, "t", "Quellan", 5, 20},
+}};
+
+namespace Module1 {
+GameSettings& Settings();
+// -1 when the code is not one of the nine.
+int SlotOfCode(const std::string& code);
+const char* CodeOfSlot(int slot);
+const char* DisplayNameOfSlot(int slot);
+// Empty for a stage outside 1..5.
+std::string CodeOfArcadeStage(int stage);
+int16_t LevelBaseOfCode(const std::string& code);
+// The settings as a JSON object, by their field names, for the trace.
+std::string SettingsJson();
+}  // namespace Module1
+
+}  // namespace talvara

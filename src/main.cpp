@@ -1,0 +1,83 @@
+#include <iostream>
+#include <memory>
+
+#include "command_line.h"
+#include "fight/form1.h"
+#include "frontend/menu1.h"
+#include "frontend/module1.h"
+#include "platform/error_report.h"
+#include "platform/faults.h"
+#include "platform/forms.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/trace.h"
+
+using namespace talvara;
+
+namespace {
+
+int Play(const CommandLine& cl, platform::Backend& backend) {
+    platform::Application app(backend);
+    platform::SetScreenTraceDecorator(
+        [](platform::JsonLine& line) { line.Raw("settings", Module1::SettingsJson()); });
+    Menu1Screen& menu = Menu1Screen::Get();
+    menu.StartsTitleProgram = cl.FightPlayer1.empty();
+    app.Open(menu);
+    if (!cl.FightPlayer1.empty()) {
+        GameSettings& settings = Module1::Settings();
+        settings.Player1Fighter = cl.FightPlayer1;
+        settings.Player2Fighter = cl.FightPlayer2;
+        settings.Player1Device = "Keyboard";
+        settings.Player2Device = cl.TwoPlayer ? "Keyboard" : "Computer";
+        settings.LevelBonus = 0;
+        app.Open(Form1::Get());
+    }
+    app.Run();
+    return 0;
+}
+
+int Run(const CommandLine& cl) {
+    std::unique_ptr<platform::Backend> backend;
+    platform::Script script;
+    if (!cl.ScriptFile.empty()) script = platform::Script::FromFile(cl.ScriptFile);
+    if (cl.Headless)
+        backend = std::make_unique<platform::HeadlessBackend>(cl.HeadlessOptions, std::move(script));
+    else
+        backend = platform::CreateSdlBackend({cl.Windowed}, std::move(script));
+
+    platform::Trace& trace = platform::Trace::Get();
+    if (!cl.TraceFile.empty()) trace.Open(cl.TraceFile, [b = backend.get()] { return b->NowMs(); });
+    if (cl.TraceBlits) trace.EnableBlits();
+    for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
+    if (cl.Seed) platform::SeedRandom(*cl.Seed);
+
+    int code = 0;
+    try {
+        code = Play(cl, *backend);
+    } catch (const platform::ProgramEnd& end) {
+        code = end.Code;
+    } catch (const platform::ErrorReport& error) {
+        if (trace.Enabled()) trace.Write(trace.Event("error").Str("message", error.what()));
+        std::cerr << "talvara: " << error.what() << std::endl;
+        backend->MessageBox("Talvara", error.what());
+        code = 1;
+    }
+    if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
+    if (trace.Enabled()) trace.Write(trace.Event("exit").Int("code", code));
+    trace.Close();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(ParseCommandLine(argc, argv));
+    } catch (const platform::UsageError& error) {
+        std::cerr << "talvara: " << error.what() << "\n" << Usage;
+        return 2;
+    } catch (const platform::ErrorReport& error) {
+        std::cerr << "talvara: " << error.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,24 @@
+#include "media/program_folder.h"
+
+#include <filesystem>
+
+namespace talvara {
+
+const std::string& ProgramFolder() {
+    static const std::string folder = [] {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string(".") : exe.parent_path().string();
+    }();
+    return folder;
+}
+
+std::string FindBesideProgram(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) return name;
+    std::string beside = ProgramFolder() + "/" + name;
+    if (std::filesystem::exists(beside, ec)) return beside;
+    return name;
+}
+
+}  // namespace talvara

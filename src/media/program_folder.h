@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace talvara {
+// The folder that holds the program file.
+const std::string& ProgramFolder();
+// A data file named without a folder: the current directory first, then the program folder, so
+// that a game started from elsewhere still finds its sounds and music.
+std::string FindBesideProgram(const std::string& name);
+}  // namespace talvara

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace talvara {
+
+// Where a WAV file's format record and samples are, found the way the game always found them:
+// the first "fmt" anywhere, then the first "data" from there on. Positions count as the old
+// 16-bit numbers did, so a tag too far into the file is not found.
+struct WaveParse {
+    bool Ok = false;
+    std::string Problem;
+    platform::WaveFormat Format;
+    size_t SamplesOffset = 0;
+    size_t SamplesBytes = 0;
+};
+
+WaveParse ParseWave(const uint8_t* data, size_t size);
+
+}  // namespace talvara

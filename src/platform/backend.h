@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/devices.h"
+#include "platform/surface.h"
+
+namespace talvara::platform {
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int64_t Never = std::numeric_limits<int64_t>::max();
+
+struct InputEvent {
+    enum class Kind { KeyDown, KeyUp, Quit };
+    Kind Type = Kind::KeyDown;
+    int Code = 0;  // virtual-key code
+};
+
+enum class PresentKind {
+    Flip,     // a frame of the fight loop: the headless clock moves on by one frame
+    Refresh,  // the screens composed, or the pause banner over the last frame
+};
+
+// Ends the program from anywhere with an exit code (script "end", --until, closing the window).
+struct ProgramEnd {
+    int Code = 0;
+};
+
+// What the game needs of the machine. Two implementations: SDL (real) and headless (virtual).
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual int64_t NowMs() = 0;
+    // Input that is due now, in order.
+    virtual void PollInput(std::vector<InputEvent>& out) = 0;
+    // Idle until input arrives or `deadlineMs` comes; the headless clock jumps ahead instead.
+    virtual void WaitUntil(int64_t deadlineMs) = 0;
+    virtual void Present(const Surface& frame, PresentKind kind) = 0;
+
+    virtual bool SetDisplayMode() = 0;
+    virtual void RestoreDisplayMode() = 0;
+    virtual void ShowCursor(bool visible) = 0;
+    virtual void MessageBox(const std::string& title, const std::string& text) = 0;
+    // Starts a companion program by its bare name, not waiting for it; throws ErrorReport on failure.
+    virtual void Launch(const std::string& program) = 0;
+
+    virtual std::unique_ptr<SoundDevice> CreateSoundDevice() = 0;  // nullptr: no device
+    virtual std::unique_ptr<MusicDevice> CreateMusicDevice() = 0;
+    virtual std::unique_ptr<Joystick> OpenJoystick() = 0;  // nullptr: none attached
+};
+
+}  // namespace talvara::platform

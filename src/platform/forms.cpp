@@ -1,0 +1,155 @@
+#include "platform/forms.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "platform/trace.h"
+
+namespace talvara::platform {
+namespace {
+Application* current = nullptr;
+std::function<void(JsonLine&)> screenDecorator;
+}  // namespace
+
+void SetScreenTraceDecorator(std::function<void(JsonLine&)> decorate) { screenDecorator = std::move(decorate); }
+
+Timer::Timer(Screen& owner, int intervalMs, bool enabledAtOpen, std::function<void()> onTick)
+    : owner_(owner), interval_(intervalMs), designEnabled_(enabledAtOpen), onTick_(std::move(onTick)) {
+    owner.timers_.push_back(this);
+}
+
+void Timer::Start() {
+    if (enabled_) return;
+    enabled_ = true;
+    due_ = Application::Get().GetBackend().NowMs() + interval_;
+}
+
+void Timer::Stop() { enabled_ = false; }
+
+void Timer::ResetToDesign() {
+    enabled_ = false;
+    if (designEnabled_) Start();
+}
+
+void PictureBox::Paint(Surface& frame, int originX, int originY) const {
+    if (!Visible || !Picture) return;
+    if (Keyed)
+        frame.CopyClippedKeyed(originX + X, originY + Y, *Picture);
+    else
+        frame.CopyClipped(originX + X, originY + Y, *Picture);
+}
+
+void FilledRect::Paint(Surface& frame, int originX, int originY) const {
+    if (!Visible) return;
+    frame.FillRect({originX + X, originY + Y, originX + X + Width, originY + Y + Height}, Colour);
+}
+
+Screen::Screen(std::string name, Rect bounds) : bounds_(bounds), name_(std::move(name)) {}
+
+void Screen::Paint(Surface& frame) { frame.FillRect(bounds_, 0); }
+
+Application::Application(Backend& backend) : backend_(backend) { current = this; }
+
+Application& Application::Get() { return *current; }
+
+void Application::TraceScreen(const char* ev, const Screen& screen) {
+    Trace& trace = Trace::Get();
+    if (!trace.Enabled()) return;
+    JsonLine line = trace.Event(ev);
+    line.Str("screen", screen.Name());
+    if (screenDecorator) screenDecorator(line);
+    trace.Write(line);
+}
+
+void Application::Open(Screen& screen) {
+    if (screen.open_) return;
+    screen.open_ = true;
+    open_.push_back(&screen);
+    for (Timer* timer : screen.timers_) timer->ResetToDesign();
+    screen.ResetControls();
+    TraceScreen("open", screen);
+    screen.Load();
+}
+
+void Application::Close(Screen& screen) {
+    if (!screen.open_) return;
+    TraceScreen("close", screen);
+    screen.open_ = false;
+    open_.erase(std::find(open_.begin(), open_.end(), &screen));
+    for (Timer* timer : screen.timers_) timer->enabled_ = false;
+    screen.Unload();
+}
+
+void Application::DoEvents() {
+    backend_.PollInput(pending_);
+    std::vector<InputEvent> events;
+    events.swap(pending_);
+    Trace& trace = Trace::Get();
+    for (const InputEvent& event : events) {
+        if (event.Type == InputEvent::Kind::Quit) throw ProgramEnd{0};
+        Screen* target = Top();
+        if (!target) continue;
+        const bool down = event.Type == InputEvent::Kind::KeyDown;
+        if (trace.Enabled())
+            trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", down ? "down" : "up").Int("code", event.Code));
+        if (down) {
+            target->KeyDown(event.Code);
+            const int character = vk::CharacterOf(event.Code);
+            if (character && target->IsOpen()) {
+                if (trace.Enabled())
+                    trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
+                target->KeyPress(character);
+            }
+        } else {
+            target->KeyUp(event.Code);
+        }
+    }
+
+    std::vector<Timer*> due;
+    const int64_t now = backend_.NowMs();
+    for (Screen* screen : open_)
+        for (Timer* timer : screen->timers_)
+            if (timer->enabled_ && timer->due_ <= now) due.push_back(timer);
+    for (Timer* timer : due) {
+        if (!timer->enabled_ || !timer->owner_.open_ || timer->ticking_) continue;
+        // Keep the phase, but let missed ticks go.
+        const int64_t late = now - timer->due_;
+        timer->due_ += (late / timer->interval_ + 1) * timer->interval_;
+        timer->ticking_ = true;
+        try {
+            timer->onTick_();
+        } catch (...) {
+            timer->ticking_ = false;
+            throw;
+        }
+        timer->ticking_ = false;
+    }
+}
+
+int64_t Application::NextTimerDue() const {
+    int64_t next = Never;
+    for (Screen* screen : open_)
+        for (Timer* timer : screen->timers_)
+            if (timer->enabled_ && !timer->ticking_) next = std::min(next, timer->due_);
+    return next;
+}
+
+void Application::WaitForEvents() { backend_.WaitUntil(NextTimerDue()); }
+
+void Application::Refresh() {
+    if (fightOnScreen_) return;
+    frame_.Fill(0);
+    for (Screen* screen : open_) screen->Paint(frame_);
+    backend_.Present(frame_, PresentKind::Refresh);
+}
+
+void Application::Run() {
+    while (!open_.empty()) {
+        DoEvents();
+        if (open_.empty()) break;
+        Refresh();
+        WaitForEvents();
+    }
+}
+
+}  // namespace talvara::platform

@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/surface.h"
+
+namespace talvara::platform {
+
+class Application;
+class Screen;
+
+// A screen's timer. Starting a running timer does not restart its count; a stopped timer that is
+// started again counts a full interval from then. A due timer ticks once per event pump and keeps
+// its phase (ticks missed while the program was busy are not made up).
+class Timer {
+public:
+    Timer(Screen& owner, int intervalMs, bool enabledAtOpen, std::function<void()> onTick);
+    void Start();
+    void Stop();
+    bool Running() const { return enabled_; }
+    int Interval() const { return interval_; }
+
+private:
+    friend class Application;
+    friend class Screen;
+    void ResetToDesign();
+    Screen& owner_;
+    int interval_;
+    bool designEnabled_;
+    bool enabled_ = false;
+    bool ticking_ = false;
+    int64_t due_ = 0;
+    std::function<void()> onTick_;
+};
+
+// Controls keep the look of the old toolkit: pictures, labels and filled rectangles at a position.
+struct PictureBox {
+    const Surface* Picture = nullptr;
+    int X = 0, Y = 0;
+    bool Visible = true;
+    bool Keyed = false;  // black shows what lies beneath
+    void Paint(Surface& frame, int originX, int originY) const;
+};
+
+struct FilledRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    uint16_t Colour = 0;
+    bool Visible = true;
+    void Paint(Surface& frame, int originX, int originY) const;
+};
+
+// A window: load, unload, key and timer handlers, and controls it paints.
+class Screen {
+public:
+    explicit Screen(std::string name, Rect bounds = {0, 0, ScreenWidth, ScreenHeight});
+    virtual ~Screen() = default;
+    const std::string& Name() const { return name_; }
+    bool IsOpen() const { return open_; }
+    const Rect& Bounds() const { return bounds_; }
+
+    virtual void Load() {}
+    virtual void Unload() {}
+    virtual void KeyDown(int) {}
+    virtual void KeyUp(int) {}
+    virtual void KeyPress(int) {}
+    // Puts the controls back in their design state; runs at every opening, before Load.
+    virtual void ResetControls() {}
+    // Paints the window into the frame (its bounds' origin is at Bounds().Left/Top).
+    virtual void Paint(Surface& frame);
+
+protected:
+    Rect bounds_;
+
+private:
+    friend class Application;
+    friend class Timer;
+    std::string name_;
+    bool open_ = false;
+    std::vector<Timer*> timers_;
+};
+
+// The event dispatcher: the screens open in z-order, the input and timer pump, and the composing of
+// the open screens onto the display whenever no fight holds it.
+class Application {
+public:
+    explicit Application(Backend& backend);
+    static Application& Get();
+    Backend& GetBackend() { return backend_; }
+
+    void Open(Screen& screen);
+    void Close(Screen& screen);
+    Screen* Top() const { return open_.empty() ? nullptr : open_.back(); }
+
+    // Lets every pending event run: input to the topmost screen, then one tick of each due timer.
+    void DoEvents();
+    // Pumps events until no screen is open.
+    void Run();
+    // Waits, without presenting, for the next input or timer.
+    void WaitForEvents();
+    // Composes the open screens and shows them, unless a fight holds the display.
+    void Refresh();
+    void SetFightOnScreen(bool held) { fightOnScreen_ = held; }
+    bool FightOnScreen() const { return fightOnScreen_; }
+    int64_t NextTimerDue() const;
+
+private:
+    friend class Timer;
+    void TraceScreen(const char* ev, const Screen& screen);
+    Backend& backend_;
+    std::vector<Screen*> open_;
+    bool fightOnScreen_ = false;
+    Surface frame_{ScreenWidth, ScreenHeight};
+    std::vector<InputEvent> pending_;
+};
+
+// Hook for the game to add the settings to the trace's open and close events.
+void SetScreenTraceDecorator(std::function<void(class JsonLine&)> decorate);
+
+}  // namespace talvara::platform

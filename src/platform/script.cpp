@@ -1,0 +1,141 @@
+#include "platform/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+
+namespace talvara::platform {
+
+int ScriptKeyCode(const std::string& name) {
+    static const std::map<std::string, int> names = {
+        {"A", vk::A},         {"D", vk::D},          {"W", vk::W},         {"S", vk::S},
+        {"P", vk::P},         {"COMMA", vk::Comma},  {"PERIOD", vk::Period}, {"LEFT", vk::Left},
+        {"UP", vk::Up},       {"RIGHT", vk::Right},  {"DOWN", vk::Down},   {"NUMPAD0", vk::Numpad0},
+        {"DECIMAL", vk::Decimal}, {"ESC", vk::Escape}, {"ENTER", vk::Enter}, {"SPACE", vk::Space},
+    };
+    if (auto it = names.find(name); it != names.end()) return it->second;
+    int code = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
+    if (ec != std::errc() || end != name.data() + name.size() || code <= 0 || code > 255) return -1;
+    return code;
+}
+
+int KeypadCode(int code, bool numLock) {
+    if (numLock) return code;
+    if (code == vk::Numpad0) return vk::Insert;
+    if (code == vk::Decimal) return vk::Delete;
+    return code;
+}
+
+namespace {
+bool ParseInt(const std::string& text, int64_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+Script Script::FromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw UsageError(path + ": cannot read the script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromText(text.str(), path);
+}
+
+Script Script::FromText(const std::string& text, const std::string& name) {
+    Script script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    int64_t previous = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            return UsageError(name + ":" + std::to_string(number) + ": " + why + ": " + line);
+        };
+        int64_t time = 0;
+        if (w[0][0] == '+') {
+            if (!ParseInt(w[0].substr(1), time) || time < 0) throw fail("bad time");
+            time += previous;
+        } else if (!ParseInt(w[0], time) || time < 0) {
+            throw fail("bad time");
+        }
+        previous = time;
+        if (w.size() < 2) throw fail("missing action");
+        const std::string& action = w[1];
+        auto key = [&]() {
+            if (w.size() != 3) throw fail("expected one key");
+            int code = ScriptKeyCode(w[2]);
+            if (code < 0) throw fail("unknown key");
+            return code;
+        };
+        ScriptEvent e;
+        e.TimeMs = time;
+        e.Line = number;
+        if (action == "down" || action == "up") {
+            e.Type = action == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+            e.Code = key();
+            script.Push(e);
+        } else if (action == "tap") {
+            e.Type = ScriptEvent::Kind::KeyDown;
+            e.Code = key();
+            script.Push(e);
+            e.Type = ScriptEvent::Kind::KeyUp;
+            e.TimeMs += 40;
+            script.Push(e);
+        } else if (action == "numlock") {
+            if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) throw fail("expected on or off");
+            e.Type = ScriptEvent::Kind::NumLock;
+            e.Code = w[2] == "on";
+            script.Push(e);
+        } else if (action == "joy") {
+            int64_t v[4];
+            if (w.size() != 6) throw fail("expected X Y B0 B1");
+            for (int i = 0; i < 4; ++i)
+                if (!ParseInt(w[2 + i], v[i]) || v[i] < 0 || v[i] > (i < 2 ? 65535 : 1)) throw fail("bad joystick value");
+            e.Type = ScriptEvent::Kind::Joy;
+            e.Joy = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<uint8_t>(v[2]),
+                     static_cast<uint8_t>(v[3])};
+            script.Push(e);
+        } else if (action == "shot") {
+            if (w.size() != 3) throw fail("expected a file");
+            e.Type = ScriptEvent::Kind::Shot;
+            e.File = w[2];
+            script.Push(e);
+        } else if (action == "end") {
+            if (w.size() != 2) throw fail("end takes nothing");
+            e.Type = ScriptEvent::Kind::End;
+            script.Push(e);
+        } else {
+            throw fail("unknown action");
+        }
+    }
+    return script;
+}
+
+int64_t Script::NextTime() const { return events_.empty() ? Never : events_.front().TimeMs; }
+
+ScriptEvent Script::Pop() {
+    ScriptEvent e = std::move(events_.front());
+    events_.pop_front();
+    return e;
+}
+
+void Script::Push(ScriptEvent event) {
+    auto at = std::upper_bound(events_.begin(), events_.end(), event.TimeMs,
+                               [](int64_t t, const ScriptEvent& e) { return t < e.TimeMs; });
+    events_.insert(at, std::move(event));
+}
+
+}  // namespace talvara::platform

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace talvara::platform {
+
+// A bad command line or script: the program ends with exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct ScriptEvent {
+    enum class Kind { KeyDown, KeyUp, NumLock, Joy, Shot, End };
+    int64_t TimeMs = 0;
+    Kind Type = Kind::KeyDown;
+    int Code = 0;        // key code; for NumLock 1 = on
+    JoystickState Joy;   // for Joy
+    std::string File;    // for Shot
+    int Line = 0;
+};
+
+// Scripted input: one event per line, "TIME ACTION [ARGS]" with TIME in ms or "+N" after the
+// previous line. Events come out in time order, file order among equal times.
+class Script {
+public:
+    static Script FromFile(const std::string& path);  // throws UsageError naming the line
+    static Script FromText(const std::string& text, const std::string& name);
+
+    bool Empty() const { return events_.empty(); }
+    int64_t NextTime() const;  // Never when empty
+    // Removes and returns the next event; only when !Empty().
+    ScriptEvent Pop();
+    void Push(ScriptEvent event);  // keeps the order
+
+private:
+    std::deque<ScriptEvent> events_;
+};
+
+// Key names of the script: A D W S P COMMA PERIOD LEFT UP RIGHT DOWN NUMPAD0 DECIMAL ESC ENTER SPACE,
+// or a number. Returns -1 for an unknown name.
+int ScriptKeyCode(const std::string& name);
+
+// The keypad's 0 and decimal point give 96 and 110 with Num Lock on, Insert and Delete with it off.
+int KeypadCode(int code, bool numLock);
+
+}  // namespace talvara::platform

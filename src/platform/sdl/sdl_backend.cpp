@@ -1,0 +1,117 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/error_report.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace talvara::platform {
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0)
+            throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
+        start_ = SDL_GetTicks64();
+    }
+
+    ~SdlBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    int64_t NowMs() override { return static_cast<int64_t>(SDL_GetTicks64() - start_); }
+
+    void PollInput(std::vector<InputEvent>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                out.push_back({InputEvent::Kind::Quit, 0});
+            } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                if (int code = VirtualKeyOf(e.key.keysym))
+                    out.push_back({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
+            }
+        }
+        const int64_t now = NowMs();
+        while (!script_.Empty() && script_.NextTime() <= now) {
+            ScriptEvent s = script_.Pop();
+            if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
+                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                               KeypadCode(s.Code, (SDL_GetModState() & KMOD_NUM) != 0)});
+            else if (s.Type == ScriptEvent::Kind::End)
+                out.push_back({InputEvent::Kind::Quit, 0});
+        }
+    }
+
+    void WaitUntil(int64_t deadlineMs) override {
+        const int64_t target = std::min(deadlineMs, script_.NextTime());
+        const int64_t wait = target == Never ? 250 : std::clamp<int64_t>(target - NowMs(), 0, 250);
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    }
+
+    void Present(const Surface& frame, PresentKind) override {
+        if (!window_) CreateWindow();
+        SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool SetDisplayMode() override {
+        CreateWindow();
+        return window_ != nullptr;
+    }
+    void RestoreDisplayMode() override {}
+    void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void MessageBox(const std::string& title, const std::string& text) override {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_);
+    }
+    void Launch(const std::string& program) override { LaunchSdlProgram(program, options_.Windowed); }
+
+    std::unique_ptr<SoundDevice> CreateSoundDevice() override { return CreateSdlSoundDevice(); }
+    std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
+    std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
+
+private:
+    void CreateWindow() {
+        if (window_) return;
+        const Uint32 flags = options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int w = options_.Windowed ? 2 * ScreenWidth : ScreenWidth;
+        const int h = options_.Windowed ? 2 * ScreenHeight : ScreenHeight;
+        window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags);
+        if (!window_) return;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
+        SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                     ScreenHeight);
+        if (!texture_) throw ErrorReport(std::string("cannot create the screen texture: ") + SDL_GetError());
+    }
+
+    SdlOptions options_;
+    Script script_;
+    Uint64 start_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, Script script) {
+    return std::make_unique<SdlBackend>(options, std::move(script));
+}
+
+}  // namespace talvara::platform

@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/script.h"
+
+namespace talvara::platform {
+
+struct SdlOptions {
+    bool Windowed = false;       // a 1280 x 960 window instead of the full screen
+    std::string WindowTitle = "Talvara";
+};
+
+// The real machine: one window with the 640 x 480 frame scaled to fit, SDL2_mixer for effects and
+// MIDI music through FluidSynth, SDL's joystick API, message boxes and companion processes.
+// A script, if given, is played against the real clock.
+std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, Script script);
+
+}  // namespace talvara::platform

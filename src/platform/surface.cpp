@@ -1,0 +1,57 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+
+namespace talvara::platform {
+
+Surface::Surface(int width, int height, std::string name)
+    : width_(width), height_(height), name_(std::move(name)), pixels_(static_cast<size_t>(width) * height) {}
+
+void Surface::Fill(uint16_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+
+void Surface::FillRect(Rect r, uint16_t colour) {
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    r.Right = std::min(r.Right, width_);
+    r.Bottom = std::min(r.Bottom, height_);
+    for (int y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + std::max(r.Left, r.Right), colour);
+}
+
+namespace {
+// Written as a select so that the compiler turns it into vector blends.
+void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
+}
+}  // namespace
+
+bool Surface::BltFast(int x, int y, const Surface& source, Rect src) {
+    if (src.Left < 0 || src.Top < 0 || src.Right > source.width_ || src.Bottom > source.height_ ||
+        src.Left > src.Right || src.Top > src.Bottom)
+        return false;
+    if (x < 0 || y < 0 || x + src.Width() > width_ || y + src.Height() > height_) return false;
+    for (int row = 0; row < src.Height(); ++row)
+        KeyedRow(Row(y + row) + x, source.Row(src.Top + row) + src.Left, src.Width());
+    return true;
+}
+
+namespace {
+template <bool Keyed>
+void Copy(Surface& dst, int x, int y, const Surface& source) {
+    int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    int x1 = std::min(source.Width(), dst.Width() - x), y1 = std::min(source.Height(), dst.Height() - y);
+    if (x0 >= x1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint16_t* s = source.Row(row) + x0;
+        uint16_t* d = dst.Row(y + row) + x + x0;
+        if constexpr (Keyed)
+            KeyedRow(d, s, x1 - x0);
+        else
+            std::copy(s, s + (x1 - x0), d);
+    }
+}
+}  // namespace
+
+void Surface::CopyClipped(int x, int y, const Surface& source) { Copy<false>(*this, x, y, source); }
+void Surface::CopyClippedKeyed(int x, int y, const Surface& source) { Copy<true>(*this, x, y, source); }
+
+}  // namespace talvara::platform

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvara::platform {
+
+// Left, top, right, bottom; right and bottom exclusive.
+struct Rect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+};
+
+inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// A 16-bit RGB565 picture. Pixels equal to 0 are transparent when it is the source of a blit.
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, std::string name = {});
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::string& Name() const { return name_; }
+    uint16_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint16_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    std::vector<uint16_t>& Pixels() { return pixels_; }
+    const std::vector<uint16_t>& Pixels() const { return pixels_; }
+    void Fill(uint16_t colour);
+    void FillRect(Rect r, uint16_t colour);  // clipped to the surface
+
+    // Colour-keyed fast blit of `src` from `source` to (x, y) of this surface. Fails, drawing
+    // nothing, when the source rectangle is not inside `source` or the destination is not inside
+    // this surface: there is no clipper.
+    bool BltFast(int x, int y, const Surface& source, Rect src);
+    // Opaque copy, clipped on both sides; for composing screens, not for the fight.
+    void CopyClipped(int x, int y, const Surface& source);
+    void CopyClippedKeyed(int x, int y, const Surface& source);
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<uint16_t> pixels_;
+};
+
+}  // namespace talvara::platform
