@@ -52,6 +52,18 @@ struct FilledRect {
     void Paint(Surface& frame, int originX, int originY) const;
 };
 
+// A text on a transparent background, centred in its box, from a real font.
+struct Label {
+    std::string Text;
+    uint16_t Colour = 0xFFFF;
+    std::string Font = "DejaVu Sans";
+    int PixelSize = 16;
+    bool Bold = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    void Paint(Surface& frame, int originX, int originY) const;
+};
+
 // A window: load, unload, key and timer handlers, and controls it paints.
 class Screen {
 public:
