@@ -1,12 +1,12 @@
+#include "fight/form1.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
-#include "fight/form1.h"
 
 namespace talvara {
 namespace {
 // The black interlude before each arcade fight: the next stage and its opponent.
 class Order1Screen : public platform::Screen {
-public:
+  public:
     Order1Screen()
         : platform::Screen("Order1"), DelayInOrder(*this, 30, false, [this] {
               GameSettings& settings = Module1::Settings();
@@ -16,10 +16,13 @@ public:
               DelayInOrder.Stop();
               platform::Application::Get().Close(*this);
           }) {}
+
     void Load() override {
         ++Module1::Settings().ArcadeStage;
         DelayInOrder.Start();
     }
+
+  private:
     platform::Timer DelayInOrder;
 };
 }  // namespace
@@ -28,6 +31,5 @@ platform::Screen& Order1() {
     static Order1Screen screen;
     return screen;
 }
-platform::Screen& Form1Screen() { return Form1::Get(); }
 
 }  // namespace talvara

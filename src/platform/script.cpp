@@ -99,9 +99,12 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             e.Type = ScriptEvent::Kind::NumLock;
             e.Code = w[2] == "on";
             script.Push(e);
+        } else if (action == "joy" && w.size() == 3 && w[2] == "unplug") {
+            e.Type = ScriptEvent::Kind::JoyUnplug;
+            script.Push(e);
         } else if (action == "joy") {
             int64_t v[4];
-            if (w.size() != 6) throw fail("expected X Y B0 B1");
+            if (w.size() != 6) throw fail("expected X Y B0 B1, or unplug");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(w[2 + i], v[i]) || v[i] < 0 || v[i] > (i < 2 ? 65535 : 1)) throw fail("bad joystick value");
             e.Type = ScriptEvent::Kind::Joy;

@@ -15,11 +15,11 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, NumLock, Joy, Shot, End };
+    enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End };
     int64_t TimeMs = 0;
     Kind Type = Kind::KeyDown;
     int Code = 0;        // key code; for NumLock 1 = on
-    JoystickState Joy;   // for Joy
+    JoystickState Joy;   // for Joy, which also plugs the joystick back in
     std::string File;    // for Shot
     int Line = 0;
 };

@@ -28,17 +28,20 @@ public:
     void Command(const std::string&, const std::string&) override {}
 };
 
+// Reads the backend's scripted state; once unplugged, every call fails until a "joy" line.
 class VirtualJoystick : public Joystick {
 public:
-    explicit VirtualJoystick(const JoystickState& state) : state_(state) {}
-    bool Acquire() override { return true; }
+    VirtualJoystick(const JoystickState& state, const bool& attached) : state_(state), attached_(attached) {}
+    bool Acquire() override { return attached_; }
     bool Read(JoystickState& state) override {
+        if (!attached_) return false;
         state = state_;
         return true;
     }
 
 private:
     const JoystickState& state_;
+    const bool& attached_;
 };
 
 }  // namespace
@@ -63,7 +66,11 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
                                KeypadCode(e.Code, numLock_)});
                 break;
             case ScriptEvent::Kind::NumLock: numLock_ = e.Code != 0; break;
-            case ScriptEvent::Kind::Joy: joystick_ = e.Joy; break;
+            case ScriptEvent::Kind::Joy:
+                joystick_ = e.Joy;
+                joystickAttached_ = true;
+                break;
+            case ScriptEvent::Kind::JoyUnplug: joystickAttached_ = false; break;
             case ScriptEvent::Kind::Shot: WriteImage(screen_, e.File); break;
             case ScriptEvent::Kind::End:
                 if (!out.empty()) {
@@ -114,8 +121,8 @@ void HeadlessBackend::FinishShots() {
 std::unique_ptr<SoundDevice> HeadlessBackend::CreateSoundDevice() { return std::make_unique<SilentSoundDevice>(); }
 std::unique_ptr<MusicDevice> HeadlessBackend::CreateMusicDevice() { return std::make_unique<SilentMusicDevice>(); }
 std::unique_ptr<Joystick> HeadlessBackend::OpenJoystick() {
-    if (!options_.Joystick) return nullptr;
-    return std::make_unique<VirtualJoystick>(joystick_);
+    if (!options_.Joystick || !joystickAttached_) return nullptr;
+    return std::make_unique<VirtualJoystick>(joystick_, joystickAttached_);
 }
 
 }  // namespace talvara::platform

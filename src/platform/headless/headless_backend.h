@@ -51,6 +51,7 @@ private:
     bool numLock_ = true;
     bool wantsScriptShots_ = false;
     JoystickState joystick_{32767, 32767, 0, 0};
+    bool joystickAttached_ = true;  // cleared by "joy unplug"
     Surface screen_{ScreenWidth, ScreenHeight};
     std::vector<std::pair<int64_t, std::string>> shots_;
 };

@@ -1,0 +1,166 @@
+#include "frontend/start1.h"
+
+#include "fight/form1.h"
+#include "frontend/module1.h"
+#include "frontend/screen_pictures.h"
+#include "frontend/screens.h"
+#include "platform/keys.h"
+
+namespace talvara {
+namespace vk = platform::vk;
+using platform::Application;
+
+namespace {
+constexpr int CellX[3] = {167, 272, 377};
+constexpr int CellY[3] = {64, 168, 272};
+int CellLeft(int slot) {
+    return CellX[slot % 3];
+}
+int CellTop(int slot) {
+    return CellY[slot / 3];
+}
+
+// 18 point bold of the Thai face; the substitute font draws large, so its size is scaled down.
+constexpr int NameFontPixels = 16;
+
+std::string MarkerName(const char* player, int frame) {
+    return std::string("select/") + player + "-" + std::to_string(frame) + ".bmp";
+}
+}  // namespace
+
+Start1Screen::Start1Screen()
+    : platform::Screen("Start1"), Loop1(*this, 100, true, [this] {
+          if (MarkerTick <= 1) {
+              ShowMarkerFrame(0);
+              ++MarkerTick;
+          } else {
+              MarkerTick = 0;
+              ShowMarkerFrame(2);
+          }
+      }) {}
+
+Start1Screen& Start1Screen::Get() {
+    static Start1Screen screen;
+    return screen;
+}
+
+void Start1Screen::ResetControls() {
+    background_ = {&ScreenPicture("select/background.bmp"), 0, 0, true};
+    Picture5 = {160, 57, 325, 323, platform::Rgb565(64, 64, 64), true};
+    for (int k = 0; k < 9; ++k) {
+        const std::string code = Module1::CodeOfSlot(k);
+        Picture1[k] = {&ScreenPicture("select/grey-" + code + ".bmp"), CellLeft(k), CellTop(k), true};
+        Picture2[k] = {&ScreenPicture("select/colour-" + code + ".bmp"), CellLeft(k), CellTop(k), false};
+    }
+    Player1 = {nullptr, 48, 170, true};
+    Player2 = {nullptr, 495, 167, true};
+    NameP1_ = {"Play1", platform::Rgb565(255, 255, 0), "AngsanaUPC", NameFontPixels, true, 56, 268, 89, 33,
+               true};
+    NameP2_ = {"Play2", platform::Rgb565(0, 255, 0), "AngsanaUPC", NameFontPixels, true, 504, 268, 89, 33,
+               true};
+    Picture3 = {nullptr, 167, 64, true};
+    Picture4 = {nullptr, 340, 251, true};
+    ShowMarkerFrame(1);
+}
+
+void Start1Screen::ShowMarkerFrame(int frame) {
+    markerFrame_ = frame;
+    Picture3.Picture = &ScreenPicture(MarkerName("1p", frame));
+    Picture4.Picture = &ScreenPicture(MarkerName("2p", frame));
+}
+
+void Start1Screen::Load() {
+    GameSettings& settings = Module1::Settings();
+    settings.ArcadeStage = 0;
+    settings.ContinueUsed = false;
+    Player1Cursor = 0;
+    Player2Cursor = 4;
+    player1Before_ = Player1Cursor;
+    player2Before_ = Player2Cursor;
+    NameP1_.Text = Module1::DisplayNameOfSlot(0);
+    NameP2_.Text = Module1::DisplayNameOfSlot(4);
+    Picture2[0].Visible = true;
+    Picture2[4].Visible = true;
+    Player1.Picture = Picture2[0].Picture;
+    Player2.Picture = Picture2[4].Picture;
+}
+
+void Start1Screen::MoveCursorsFor(int code) {
+    const GameSettings& settings = Module1::Settings();
+    int16_t& p1 = Player1Cursor;
+    if (settings.Player2Device != "Computer") {
+        if (code == vk::A && p1 > 0) p1 -= 1;
+        if (code == vk::D && p1 < 8) p1 += 1;
+        if (code == vk::W && p1 > 2) p1 -= 3;
+        if (code == vk::S && p1 < 6) p1 += 3;
+        if (p1 == player2Before_) p1 = player1Before_;
+    } else {
+        // Only the four fighters of the first slots can climb the arcade ladder.
+        if (code == vk::A && p1 > 0) p1 -= 1;
+        if (code == vk::D && p1 < 3) p1 += 1;
+        if (code == vk::W && p1 == 3) p1 = 0;
+        if (code == vk::S && p1 < 3) p1 = 3;
+    }
+
+    int16_t& p2 = Player2Cursor;
+    if (settings.Player2Device == "Keyboard") {
+        if (code == vk::Left && p2 > 0) p2 -= 1;
+        if (code == vk::Right && p2 < 8) p2 += 1;
+        if (code == vk::Up && p2 > 2) p2 -= 3;
+        if (code == vk::Down && p2 < 6) p2 += 3;
+        if (p2 == player1Before_) p2 = player2Before_;
+    }
+
+    player1Before_ = Player1Cursor;
+    player2Before_ = Player2Cursor;
+}
+
+void Start1Screen::Refresh() {
+    for (auto& picture : Picture2) picture.Visible = false;
+    NameP1_.Text = Module1::DisplayNameOfSlot(Player1Cursor);
+    NameP2_.Text = Module1::DisplayNameOfSlot(Player2Cursor);
+    Picture2[Player1Cursor].Visible = true;
+    Picture2[Player2Cursor].Visible = true;
+    Picture3.X = CellLeft(Player1Cursor);
+    Picture3.Y = CellTop(Player1Cursor);
+    // Player 2's tag sits in the cell's bottom-right corner.
+    Picture4.X = CellLeft(Player2Cursor) + 68;
+    Picture4.Y = CellTop(Player2Cursor) + 83;
+    Player1.Picture = Picture2[Player1Cursor].Picture;
+    Player2.Picture = Picture2[Player2Cursor].Picture;
+}
+
+void Start1Screen::KeyDown(int code) {
+    MoveCursorsFor(code);
+    Refresh();
+    GameSettings& settings = Module1::Settings();
+    if (code == vk::Enter) {
+        settings.Player2Fighter = Module1::CodeOfSlot(Player2Cursor);
+        settings.Player1Fighter = Module1::CodeOfSlot(Player1Cursor);
+        if (settings.Player2Device == "Computer")
+            Application::Get().Open(Order1());
+        else
+            Application::Get().Open(Form1::Get());
+        Application::Get().Close(*this);
+    }
+    if (code == vk::Escape) Application::Get().Close(*this);
+}
+
+void Start1Screen::Paint(platform::Surface& frame) {
+    background_.Paint(frame, 0, 0);
+    Picture5.Paint(frame, 0, 0);
+    for (const auto& picture : Picture1) picture.Paint(frame, 0, 0);
+    for (const auto& picture : Picture2) picture.Paint(frame, 0, 0);
+    Player1.Paint(frame, 0, 0);
+    Player2.Paint(frame, 0, 0);
+    NameP1_.Paint(frame, 0, 0);
+    NameP2_.Paint(frame, 0, 0);
+    Picture3.Paint(frame, 0, 0);
+    Picture4.Paint(frame, 0, 0);
+}
+
+platform::Screen& Start1() {
+    return Start1Screen::Get();
+}
+
+}  // namespace talvara
