@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/error_report.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -16,12 +16,15 @@ class SdlBackend : public Backend {
 public:
     SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // A signal ends the game at once, as it would any program; there is nothing to save.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0)
             throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
         start_ = SDL_GetTicks64();
     }
 
     ~SdlBackend() override {
+        CloseSdlAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -38,6 +41,8 @@ public:
             } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
                 if (int code = VirtualKeyOf(e.key.keysym))
                     out.push_back({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                ShowLastFrame();
             }
         }
         const int64_t now = NowMs();
@@ -60,20 +65,24 @@ public:
     void Present(const Surface& frame, PresentKind) override {
         if (!window_) CreateWindow();
         SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        ShowLastFrame();
     }
 
     bool SetDisplayMode() override {
         CreateWindow();
         return window_ != nullptr;
     }
-    void RestoreDisplayMode() override {}
+    void RestoreDisplayMode() override {
+        if (window_) SDL_HideWindow(window_);
+    }
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void MessageBox(const std::string& title, const std::string& text) override {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), window_);
+        const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                          0, "OK"};
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, title.c_str(), text.c_str(), 1, &ok, nullptr};
+        int pressed = 0;
+        SDL_ShowMessageBox(&box, &pressed);
     }
     void Launch(const std::string& program) override { LaunchSdlProgram(program, options_.Windowed); }
 
@@ -98,6 +107,18 @@ private:
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                      ScreenHeight);
         if (!texture_) throw ErrorReport(std::string("cannot create the screen texture: ") + SDL_GetError());
+        // Black until the game draws, rather than whatever the window system leaves there.
+        const std::vector<uint16_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+        SDL_UpdateTexture(texture_, nullptr, black.data(), ScreenWidth * 2);
+        ShowLastFrame();
+    }
+
+    // The texture keeps the last frame, so an uncovered window is drawn again without the game.
+    void ShowLastFrame() {
+        if (!renderer_) return;
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
     }
 
     SdlOptions options_;
