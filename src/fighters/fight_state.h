@@ -30,6 +30,7 @@ enum FighterState : int16_t {
 struct ControlFlags {
     bool Left = false, Right = false, Up = false, Down = false, Punch = false, Kick = false;
     void Clear() { *this = ControlFlags{}; }
+    bool operator==(const ControlFlags&) const = default;
     // "L R U D P K" letters of the held flags, for the trace.
     std::string Letters() const;
 };
