@@ -4,14 +4,20 @@
 
 namespace talvara {
 
-const std::string& ProgramFolder() {
-    static const std::string folder = [] {
+namespace {
+std::string& Folder() {
+    static std::string folder = [] {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         return ec ? std::string(".") : exe.parent_path().string();
     }();
     return folder;
 }
+}  // namespace
+
+const std::string& ProgramFolder() { return Folder(); }
+
+void SetProgramFolder(const std::string& folder) { Folder() = folder; }
 
 std::string FindBesideProgram(const std::string& name) {
     std::error_code ec;

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/surface.h"
+
+using talvara::platform::Rect;
+using talvara::platform::Surface;
+
+namespace {
+Surface Numbered(int w, int h) {
+    Surface s(w, h, "numbered");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.Row(y)[x] = static_cast<uint16_t>(1 + y * w + x);
+    return s;
+}
+}  // namespace
+
+TEST(BltFast, CopiesTheRectangleAndSkipsZeroPixels) {
+    Surface dst(8, 8);
+    dst.Fill(0x1234);
+    Surface src = Numbered(4, 4);
+    src.Row(1)[1] = 0;  // transparent
+    ASSERT_TRUE(dst.BltFast(3, 2, src, {1, 1, 3, 3}));
+    EXPECT_EQ(dst.Row(2)[3], 0x1234) << "a zero source pixel leaves the destination alone";
+    EXPECT_EQ(dst.Row(2)[4], src.Row(1)[2]);
+    EXPECT_EQ(dst.Row(3)[3], src.Row(2)[1]);
+    EXPECT_EQ(dst.Row(3)[4], src.Row(2)[2]);
+    EXPECT_EQ(dst.Row(2)[5], 0x1234) << "nothing right of the rectangle";
+    EXPECT_EQ(dst.Row(4)[3], 0x1234) << "nothing below the rectangle";
+}
+
+TEST(BltFast, RefusesRectanglesOutsideEitherSurfaceAndDrawsNothing) {
+    struct Case {
+        const char* Name;
+        int X, Y;
+        Rect Src;
+    };
+    const Case cases[] = {
+        {"source right edge", 0, 0, {2, 0, 5, 2}},   {"source bottom edge", 0, 0, {0, 3, 2, 5}},
+        {"source negative", 0, 0, {-1, 0, 2, 2}},    {"destination left", -1, 0, {0, 0, 2, 2}},
+        {"destination right", 7, 0, {0, 0, 2, 2}},  {"destination bottom", 0, 7, {0, 0, 2, 2}},
+        {"inverted rectangle", 0, 0, {3, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        Surface dst(8, 8);
+        dst.Fill(0x1234);
+        EXPECT_FALSE(dst.BltFast(c.X, c.Y, Numbered(4, 4), c.Src)) << c.Name;
+        for (uint16_t p : dst.Pixels()) ASSERT_EQ(p, 0x1234) << c.Name;
+    }
+}
+
+TEST(BltFast, ARectangleTouchingBothEdgesExactlyFits) {
+    Surface dst(8, 8);
+    EXPECT_TRUE(dst.BltFast(4, 4, Numbered(4, 4), {0, 0, 4, 4}));
+    EXPECT_EQ(dst.Row(7)[7], 16);
+}
