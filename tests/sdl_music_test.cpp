@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/sdl/sdl_devices.h"
+#include "sdl_audio_capture.h"
+
+namespace talvara {
+namespace {
+
+using testing::AudioCapture;
+using testing::TempDir;
+using testing::ToneLevel;
+
+constexpr double LowHz = 261.63;   // middle C, key 60
+constexpr double HighHz = 369.99;  // F sharp above it, key 66: not a harmonic of the first
+
+// A flute holding key 60 for one second, then key 66 for one second.
+void WriteTwoNotePiece(const std::string& path) {
+    const std::vector<uint8_t> track = {
+        0x00, 0xC0, 73,                    // flute
+        0x00, 0x90, 60, 100,               // key 60 on
+        0x87, 0x40, 0x80, 60, 64,          // a second later (960 ticks at 120 bpm), off
+        0x00, 0x90, 66, 100,               // key 66 on
+        0x87, 0x40, 0x80, 66, 64,          // a second later, off
+        0x00, 0xFF, 0x2F, 0x00,            // end of track
+    };
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
+    file.insert(file.end(), track.begin(), track.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+}
+
+enum class Heard { Silence, Low, High, Other };
+
+std::vector<Heard> Listen(const std::vector<float>& mix, int rate, size_t block) {
+    std::vector<Heard> heard;
+    for (size_t at = 0; at + block <= mix.size(); at += block) {
+        const float low = ToneLevel(mix, at, block, LowHz, rate), high = ToneLevel(mix, at, block, HighHz, rate);
+        float peak = 0;
+        for (size_t i = at; i < at + block; ++i) peak = std::max(peak, std::abs(mix[i]));
+        if (peak < 0.001f)
+            heard.push_back(Heard::Silence);
+        else if (low > 2 * high && low > 0.005f)
+            heard.push_back(Heard::Low);
+        else if (high > 2 * low && high > 0.005f)
+            heard.push_back(Heard::High);
+        else
+            heard.push_back(Heard::Other);
+    }
+    return heard;
+}
+
+// Paused half-way through the first note, the piece must resume where it stopped: the first note
+// sounds one second in all, split around a silence, and the second note comes only after it.
+TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
+    AudioCapture capture;
+    TempDir dir;
+    WriteTwoNotePiece(dir.File("Music-t.mid"));
+    auto music = platform::CreateSdlMusicDevice();
+    music->Command("Open", dir.File("Music-t.mid"));
+    capture.NoteFormat();
+    ASSERT_GT(capture.Rate(), 0) << "no audio output: " << SDL_GetError();
+    music->Command("Play", "");
+    SDL_Delay(500);
+    music->Command("Pause", "");
+    SDL_Delay(600);
+    music->Command("Play", "");
+    SDL_Delay(1700);
+    music->Command("Stop", "");
+    music->Command("Close", "");
+
+    const size_t block = 1024;
+    const double blockSeconds = static_cast<double>(block) / capture.Rate();
+    const std::vector<Heard> heard = Listen(capture.Finish(), capture.Rate(), block);
+    const auto firstSound = std::find_if(heard.begin(), heard.end(), [](Heard h) { return h != Heard::Silence; });
+    ASSERT_NE(firstSound, heard.end()) << "the piece was never heard";
+
+    // The pause: the longest silence after the piece began.
+    auto pauseBegin = heard.end(), pauseEnd = heard.end();
+    for (auto at = firstSound; at != heard.end();) {
+        if (*at != Heard::Silence) {
+            ++at;
+            continue;
+        }
+        auto end = std::find_if(at, heard.end(), [](Heard h) { return h != Heard::Silence; });
+        if (end != heard.end() && (pauseBegin == heard.end() || end - at > pauseEnd - pauseBegin))
+            pauseBegin = at, pauseEnd = end;
+        at = end;
+    }
+    ASSERT_NE(pauseBegin, heard.end()) << "no silence while paused";
+    // Wall-clock sleeps against the driver's pace: only roughly what was asked.
+    EXPECT_GT((pauseEnd - pauseBegin) * blockSeconds, 0.3);
+
+    const double lowBefore = std::count(firstSound, pauseBegin, Heard::Low) * blockSeconds;
+    const double lowAfter = std::count(pauseEnd, heard.end(), Heard::Low) * blockSeconds;
+    EXPECT_EQ(std::count(firstSound, pauseBegin, Heard::High), 0);
+    EXPECT_GT(lowBefore, 0.2);
+    EXPECT_GT(lowAfter, 0.2);
+    EXPECT_NEAR(lowBefore + lowAfter, 1.0, 0.15);
+    EXPECT_NEAR(std::count(pauseEnd, heard.end(), Heard::High) * blockSeconds, 1.0, 0.2);
+}
+
+// A missing piece or commands in an odd order are silence, never a failure; a fresh "Open" then
+// plays, and the device takes its music with it when it goes.
+TEST(SdlMusic, MissingFileAndStrayCommandsStaySilent) {
+    TempDir dir;
+    WriteTwoNotePiece(dir.File("Music-n.mid"));
+    {
+        auto music = platform::CreateSdlMusicDevice();
+        for (const char* command : {"Play", "Pause", "Stop", "Close"}) music->Command(command, "");
+        music->Command("Open", dir.File("Music-x.mid"));
+        for (const char* command : {"Play", "Pause", "Play", "Stop", "Close", "Close"}) music->Command(command, "");
+        EXPECT_FALSE(Mix_PlayingMusic());
+
+        for (int fight = 0; fight < 2; ++fight) {
+            music->Command("Open", dir.File("Music-n.mid"));
+            music->Command("Play", "");
+            EXPECT_TRUE(Mix_PlayingMusic()) << "fight " << fight;
+            music->Command("Stop", "");
+            music->Command("Close", "");
+            EXPECT_FALSE(Mix_PlayingMusic()) << "fight " << fight;
+        }
+        music->Command("Open", dir.File("Music-n.mid"));
+        music->Command("Play", "");
+        EXPECT_TRUE(Mix_PlayingMusic());
+    }
+    EXPECT_FALSE(Mix_PlayingMusic());
+    platform::CloseSdlAudio();
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace talvara
