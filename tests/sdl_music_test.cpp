@@ -105,6 +105,7 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
 // A missing piece or commands in an odd order are silence, never a failure; a fresh "Open" then
 // plays, and the device takes its music with it when it goes.
 TEST(SdlMusic, MissingFileAndStrayCommandsStaySilent) {
+    testing::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TempDir dir;
     WriteTwoNotePiece(dir.File("Music-n.mid"));
     {

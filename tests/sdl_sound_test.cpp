@@ -71,6 +71,7 @@ TEST(SdlSound, DisplacedEffectPlaysToItsEndBesideTheNewOne) {
 }
 
 TEST(SdlSound, ManyEffectsAtOnceEachGetAChannel) {
+    testing::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto device = platform::CreateSdlSoundDevice();
     ASSERT_NE(device, nullptr) << SDL_GetError();
     const WaveFormat format = Pcm(1, 22050, 16);
@@ -86,6 +87,7 @@ TEST(SdlSound, ManyEffectsAtOnceEachGetAChannel) {
 }
 
 TEST(SdlSound, FormatsTheMixerCannotTakeGiveNoBuffer) {
+    testing::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto device = platform::CreateSdlSoundDevice();
     ASSERT_NE(device, nullptr) << SDL_GetError();
     const std::vector<uint8_t> samples(4096, 0x80);
@@ -118,6 +120,7 @@ TEST(SdlSound, FormatsTheMixerCannotTakeGiveNoBuffer) {
 
 // Buffers that outlive the output (a fight's slots at the program's end) must stay harmless.
 TEST(SdlSound, BufferFromAClosedOutputDoesNotPlay) {
+    testing::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto device = platform::CreateSdlSoundDevice();
     ASSERT_NE(device, nullptr) << SDL_GetError();
     const WaveFormat format = Pcm(1, 22050, 16);
