@@ -1,6 +1,5 @@
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,9 +21,9 @@ std::string FolderOfThisProgram() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool Runnable(const std::string& path) {
+bool Present(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 // The companion runs on its own; a thread waits for its end only so that it leaves no zombie.
@@ -42,8 +41,8 @@ void LaunchSdlProgram(const std::string& program, bool windowed) {
     // The bare name is looked for in the current directory, as before, and then beside the game,
     // so that a game started from elsewhere still finds its companions.
     std::string path = "./" + program;
-    if (!Runnable(path)) path = FolderOfThisProgram() + "/" + program;
-    if (!Runnable(path))
+    if (!Present(path)) path = FolderOfThisProgram() + "/" + program;
+    if (!Present(path))
         throw ErrorReport("cannot start " + program + ": not found in the current directory nor in " +
                           FolderOfThisProgram());
 
