@@ -1,48 +1,149 @@
-#include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <stdexcept>
-#include <vector>
+// The fight's sound effects, each shaped for the moment it marks.
+#include <functional>
 
 #include "generators.h"
+#include "sound/filters.h"
+#include "sound/synth.h"
+#include "sound/wav_writer.h"
 
 namespace assetgen {
 namespace {
-void WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& samples, int rate) {
-    std::vector<uint8_t> b;
-    auto put = [&](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    put(36 + bytes, 4);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4), put(1, 2), put(1, 2), put(static_cast<uint32_t>(rate), 4), put(static_cast<uint32_t>(rate * 2), 4);
-    put(2, 2), put(16, 2);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    put(bytes, 4);
-    for (int16_t s : samples) put(static_cast<uint16_t>(s), 2);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (!out) throw std::runtime_error(path.string() + ": cannot write");
+using namespace synth;
+
+Signal Decaying(Signal signal, double attack, double decay) {
+    Percussive(signal, attack, decay);
+    return signal;
 }
+
+// A punch: a short falling thump with the slap of the glove on top.
+Signal Punch() {
+    Signal out = Decaying(Glide(0.22, 190, 55, 0.06), 0.002, 0.05);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.05, 11), Pass::Band, 1800, 700, 1.2), 0.001, 0.012), 0.6);
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.12, 12), 400), 0.001, 0.03), 0.5);
+    Saturate(out, 1.5);
+    return out;
+}
+
+// A kick lands heavier and lower than a punch, with a crack at the front.
+Signal KickImpact() {
+    Signal out = Decaying(Glide(0.32, 150, 42, 0.09), 0.003, 0.09);
+    MixInto(out, Decaying(Glide(0.32, 75, 38, 0.1, Wave::Triangle), 0.005, 0.12), 0.5);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.05, 21), Pass::Band, 3200, 1200, 0.9), 0.001, 0.008), 0.7);
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 300), 0.002, 0.05), 0.6);
+    Saturate(out, 2.5);
+    return out;
+}
+
+// Player 1's flying kick: a bright whip-crack over a deep body blow.
+Signal JumpKickBright() {
+    Signal out = Decaying(Glide(0.42, 240, 60, 0.12), 0.002, 0.11);
+    MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 31), 2500), 0.0005, 0.006), 0.8);
+    MixInto(out, Decaying(LowPass(Glide(0.1, 480, 200, 0.05, Wave::Square), 1500), 0.001, 0.03), 0.25);
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.42, 32), 250), 0.004, 0.12), 0.5);
+    Saturate(out, 2);
+    return out;
+}
+
+// Player 2's flying kick: a darker double blow with a gritty tail, so the two players sound apart.
+Signal JumpKickDark() {
+    const Signal blow = Decaying(Glide(0.4, 170, 48, 0.1), 0.003, 0.1);
+    Signal out;
+    MixInto(out, blow, 1);
+    MixInto(out, blow, 0.7, 0.045);
+    Signal grit = Decaying(Filter(WhiteNoise(0.4, 41), Pass::Band, 900, 250, 2), 0.002, 0.08);
+    Ring(grit, 63, 0.5);
+    MixInto(out, grit, 0.5);
+    Saturate(out, 3);
+    return out;
+}
+
+// Feet or a body meeting the floor: soft, low, with a puff of dust.
+Signal LandingThump() {
+    Signal out = Decaying(Glide(0.3, 95, 40, 0.08), 0.004, 0.07);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.3, 51), Pass::Low, 1200, 200), 0.003, 0.06), 0.45);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.1, 52), Pass::Band, 3000, 3000, 1), 0.002, 0.03), 0.15);
+    Saturate(out, 1.3);
+    return out;
+}
+
+// The wind-up: a rising, buzzing hum that swells as the power gathers.
+Signal WindUpHum() {
+    constexpr double length = 0.65;
+    Signal out = Glide(length, 110, 165, length, Wave::Saw);
+    MixInto(out, Glide(length, 110.8, 166.2, length, Wave::Saw), 0.8);
+    MixInto(out, Glide(length, 219.3, 329, length, Wave::Saw), 0.4);
+    out = Filter(out, Pass::Low, 300, 2500, 1.5);
+    MixInto(out, Glide(length, 55, 82.5, length), 0.6);
+    Ring(out, 18, 0.3);
+    Shape(out, {{0, 0.05}, {0.5, 1}, {length, 0.6}});
+    return out;
+}
+
+// The throw: a whoosh that opens up, a falling zap and a push from below.
+Signal Throw() {
+    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 400, 3500, 3);
+    Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
+    MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
+    MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.6);
+    return out;
+}
+
+// The projectile strikes: a burst, an electric crackle and a falling zap.
+Signal ProjectileHit() {
+    Signal out = Decaying(Glide(0.45, 160, 45, 0.1), 0.002, 0.09);
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.3, 71), 2000), 0.001, 0.05), 0.8);
+    Signal crackle = Decaying(Filter(WhiteNoise(0.45, 72), Pass::Band, 2500, 800, 1.5), 0.002, 0.15);
+    Ring(crackle, 73, 1);
+    MixInto(out, crackle, 0.5);
+    MixInto(out, Decaying(LowPass(Glide(0.45, 900, 120, 0.3, Wave::Square), 3000), 0.002, 0.12), 0.3);
+    Saturate(out, 2);
+    return out;
+}
+
+// A blocked projectile: struck metal, inharmonic partials that ring and fade.
+Signal BlockClang() {
+    Signal out = Partials(0.4, {{523, 1, 0.12}, {1247, 0.6, 0.08}, {1890, 0.5, 0.06}, {2731, 0.35, 0.05},
+                                {3560, 0.2, 0.03}});
+    MixInto(out, Decaying(HighPass(WhiteNoise(0.02, 81), 3000), 0.0005, 0.004), 0.6);
+    MixInto(out, Decaying(Glide(0.1, 200, 90, 0.04), 0.001, 0.03), 0.4);
+    return out;
+}
+
+// Two projectiles meet: a boom, a ringing burst and two zaps torn apart.
+Signal Clash() {
+    Signal out = Decaying(Glide(0.6, 90, 35, 0.2), 0.004, 0.2);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.6, 91), Pass::Low, 1800, 300), 0.002, 0.18), 0.8);
+    MixInto(out, Partials(0.6, {{311, 0.6, 0.2}, {467, 0.5, 0.15}, {733, 0.4, 0.1}, {1570, 0.3, 0.05}}), 0.5);
+    MixInto(out, Decaying(LowPass(Glide(0.4, 700, 150, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
+    MixInto(out, Decaying(LowPass(Glide(0.4, 1100, 180, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
+    Saturate(out, 1.8);
+    return out;
+}
+
+struct Effect {
+    const char* FileName;
+    std::function<Signal()> Make;
+    double FadeInSeconds;
+    double FadeOutSeconds;
+};
 }  // namespace
 
 void WriteSoundEffects(const std::filesystem::path& dir) {
-    const char* names[] = {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "dropthing.wav",
-                           "grid.wav",  "gridrun.wav", "grab.wav", "block.wav", "gridstop.wav"};
-    const int rate = 22050;
-    int n = 0;
-    for (const char* name : names) {
-        std::vector<int16_t> samples(rate / 5);
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double envelope = std::sin(M_PI * static_cast<double>(i) / samples.size());
-            samples[i] = static_cast<int16_t>(12000 * envelope * std::sin(2 * M_PI * (200 + 40 * n) * t));
-        }
-        WriteWav(dir / name, samples, rate);
-        ++n;
-    }
+    const Effect effects[] = {
+        {"punch.wav", Punch, 0.0015, 0.03},
+        {"bam1.wav", KickImpact, 0.0015, 0.04},
+        {"jumpk.wav", JumpKickBright, 0.001, 0.05},
+        {"jumpk2.wav", JumpKickDark, 0.0015, 0.05},
+        {"dropthing.wav", LandingThump, 0.003, 0.04},
+        {"grid.wav", WindUpHum, 0.02, 0.08},
+        {"gridrun.wav", Throw, 0.003, 0.05},
+        {"grab.wav", ProjectileHit, 0.0015, 0.05},
+        {"block.wav", BlockClang, 0.001, 0.06},
+        {"gridstop.wav", Clash, 0.002, 0.08},
+    };
+    for (const Effect& effect : effects)
+        WriteWav(dir / effect.FileName, Finish(effect.Make(), effect.FadeInSeconds, effect.FadeOutSeconds),
+                 SampleRate);
 }
 
 }  // namespace assetgen

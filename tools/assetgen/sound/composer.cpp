@@ -1,0 +1,51 @@
+#include "sound/composer.h"
+
+#include <stdexcept>
+
+#include "sound/score.h"
+
+namespace assetgen::music {
+namespace {
+// A piece plays once and must outlast a whole round and its close.
+constexpr double ShortestPieceSeconds = 72;
+
+enum Channel { LeadChannel = 0, CounterChannel = 1, HarmonyChannel = 2, BassChannel = 3, DrumChannel = 9 };
+
+midi::Track Part(const std::string& name, int channel, int program, int volume, int pan, int reverb) {
+    midi::Track track;
+    track.Name(name);
+    if (channel != DrumChannel) track.Program(0, channel, program);
+    track.Controller(0, channel, 7, volume);
+    track.Controller(0, channel, 10, pan);
+    track.Controller(0, channel, 91, reverb);
+    return track;
+}
+}  // namespace
+
+std::vector<midi::Track> Compose(const Theme& theme) {
+    Score score(theme);
+    if (score.Seconds() < ShortestPieceSeconds)
+        throw std::logic_error(theme.Title + " is too short: " + std::to_string(score.Seconds()) + " s");
+
+    midi::Track conductor;
+    conductor.Name(theme.Title);
+    conductor.Tempo(0, theme.Tempo);
+    conductor.TimeSignature(0, theme.BeatsPerBar);
+
+    midi::Track lead = Part("Lead", LeadChannel, theme.Lead, 108, 64, 50);
+    midi::Track counter = Part("Counter", CounterChannel, theme.Counter, 84, 40, 60);
+    midi::Track harmony = Part("Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
+    midi::Track bass = Part("Bass", BassChannel, theme.Bass, 104, 64, 20);
+    midi::Track drums = Part("Drums", DrumChannel, 0, 104, 64, 30);
+    WriteLeadAndCounter(score, lead, LeadChannel, counter, CounterChannel);
+    WriteHarmony(score, harmony, HarmonyChannel);
+    WriteBass(score, bass, BassChannel);
+    WriteDrums(score, drums);
+
+    std::vector<midi::Track> tracks = {conductor, lead, counter, harmony, bass, drums};
+    const uint32_t end = score.Tick(score.TotalBars(), 0);
+    for (midi::Track& track : tracks) track.EndAt(end);
+    return tracks;
+}
+
+}  // namespace assetgen::music

@@ -1,0 +1,167 @@
+// The tune and the counter part that answers or harmonizes it.
+#include <cstdlib>
+#include <stdexcept>
+
+#include "sound/score.h"
+
+namespace assetgen::music {
+namespace {
+struct TuneNote {
+    int Step;    // from the start of the section
+    int Steps;
+    int Degree;  // above the root of the chord under the note, or Rest
+};
+
+int Modulo(int a, int b) { return ((a % b) + b) % b; }
+bool IsChordTone(int degreeAboveRoot) {
+    const int inOctave = Modulo(degreeAboveRoot, 7);
+    return inOctave == 0 || inOctave == 2 || inOctave == 4;
+}
+
+std::vector<TuneNote> Lay(const std::vector<const Motif*>& phrases, int stepsPerBar) {
+    std::vector<TuneNote> notes;
+    int step = 0;
+    for (const Motif* phrase : phrases) {
+        int length = 0;
+        for (const MotifNote& note : *phrase) {
+            notes.push_back({step + length, note.Steps, note.Degree});
+            length += note.Steps;
+        }
+        if (length != 2 * stepsPerBar) throw std::invalid_argument("a motif must fill exactly two bars");
+        step += length;
+    }
+    return notes;
+}
+
+// A bar opens on a chord tone, so the tune always agrees with the harmony where it is heard most.
+void LandOnChordTones(std::vector<TuneNote>& notes, int stepsPerBar) {
+    for (TuneNote& note : notes) {
+        if (note.Degree == Rest || note.Step % stepsPerBar != 0) continue;
+        while (!IsChordTone(note.Degree)) note.Degree += Modulo(note.Degree, 7) == 6 ? 1 : -1;
+    }
+}
+
+// Long notes become turns (the note, the step above, the note again) to liven up a repeat.
+std::vector<TuneNote> AddTurns(const std::vector<TuneNote>& notes) {
+    std::vector<TuneNote> turned;
+    for (const TuneNote& note : notes) {
+        if (note.Degree == Rest || note.Steps < 4 || note.Steps % 2) {
+            turned.push_back(note);
+            continue;
+        }
+        const int half = note.Steps / 2, quarter = note.Steps / 4;
+        turned.push_back({note.Step, half, note.Degree});
+        turned.push_back({note.Step + half, quarter, note.Degree + 1});
+        turned.push_back({note.Step + half + quarter, note.Steps - half - quarter, note.Degree});
+    }
+    return turned;
+}
+
+std::vector<TuneNote> TuneOf(const Theme& theme, Tune tune, int stepsPerBar) {
+    if (tune == Tune::Verse) return Lay({&theme.Call, &theme.Answer, &theme.Call, &theme.Answer}, stepsPerBar);
+    return Lay({&theme.Bridge, &theme.Bridge, &theme.Call, &theme.Answer}, stepsPerBar);
+}
+
+// Keeps a line where it was: each bar's notes go to the octave nearest the last note heard, so the
+// motif keeps its shape while the chords move under it.
+class Line {
+public:
+    explicit Line(int startDegree) : last_(startDegree) {}
+
+    // Degrees counted from the tonic; Rest stays Rest.
+    std::vector<int> Place(const Score& score, const Section& section, const std::vector<TuneNote>& notes) {
+        std::vector<int> placed;
+        int bar = -1, base = 0;
+        for (const TuneNote& note : notes) {
+            if (note.Degree == Rest) {
+                placed.push_back(Rest);
+                continue;
+            }
+            const int noteBar = note.Step / score.StepsPerBar();
+            if (noteBar != bar) {
+                bar = noteBar;
+                base = NearestBase(score.ChordRoot(section, bar), note.Degree);
+            }
+            last_ = base + note.Degree;
+            placed.push_back(last_);
+        }
+        return placed;
+    }
+    int Last() const { return last_; }
+
+private:
+    int NearestBase(int root, int degree) const {
+        int best = root;
+        for (int candidate : {root - 7, root + 7})
+            if (std::abs(candidate + degree - last_) < std::abs(best + degree - last_)) best = candidate;
+        if (best + degree > 11) best -= 7;
+        if (best + degree < -5) best += 7;
+        return best;
+    }
+    int last_;
+};
+
+// Under a chord tone the counter takes the next chord tone down; under a passing note, a third below.
+int HarmonyBelow(int placedDegree, int degreeAboveRoot) {
+    if (!IsChordTone(degreeAboveRoot)) return placedDegree - 2;
+    for (int down = 2; down <= 4; ++down)
+        if (IsChordTone(degreeAboveRoot - down)) return placedDegree - down;
+    return placedDegree - 2;
+}
+
+struct Voice {
+    midi::Track& Track;
+    int Channel;
+    int Velocity;
+};
+
+void Play(Score& score, Voice& voice, const Section& section, const TuneNote& note, int degree) {
+    const int stepsPerBar = score.StepsPerBar();
+    const uint32_t start = score.Tick(section.FirstBar, note.Step);
+    const uint32_t end = score.Tick(section.FirstBar, note.Step + note.Steps);
+    int velocity = voice.Velocity;
+    if (note.Step % stepsPerBar == 0) velocity += 12;
+    else if (note.Step % 4 == 0) velocity += 5;
+    voice.Track.Note(start, end - start - (note.Steps > 1 ? 20 : 12), voice.Channel, score.Pitch(degree),
+                     score.Humanize(velocity));
+}
+}  // namespace
+
+void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter, int counterChannel) {
+    const Theme& theme = score.Character();
+    const int stepsPerBar = score.StepsPerBar();
+    Voice leadVoice{lead, leadChannel, 92};
+    Voice counterVoice{counter, counterChannel, 70};
+    Line leadLine(2);
+    for (const Section& section : score.Form()) {
+        if (section.Ending) {
+            const int tonic = std::abs(leadLine.Last()) <= std::abs(leadLine.Last() - 7) ? 0 : 7;
+            const TuneNote held{0, section.Bars * stepsPerBar, 0};
+            Play(score, leadVoice, section, held, tonic);
+            Play(score, counterVoice, section, held, tonic - 3);
+            continue;
+        }
+        if (section.CounterTakesTune) {
+            Line counterLine(2);
+            std::vector<TuneNote> tune = Lay({&theme.Call, &theme.Answer}, stepsPerBar);
+            LandOnChordTones(tune, stepsPerBar);
+            const std::vector<int> placed = counterLine.Place(score, section, tune);
+            for (size_t i = 0; i < tune.size(); ++i)
+                if (placed[i] != Rest) Play(score, counterVoice, section, tune[i], placed[i] - 7);
+        }
+        if (section.Lead == Tune::None) continue;
+        std::vector<TuneNote> tune = TuneOf(theme, section.Lead, stepsPerBar);
+        LandOnChordTones(tune, stepsPerBar);
+        if (section.LeadHigh) tune = AddTurns(tune);
+        const std::vector<int> placed = leadLine.Place(score, section, tune);
+        const int octave = section.LeadHigh ? 7 : 0;
+        for (size_t i = 0; i < tune.size(); ++i) {
+            if (placed[i] == Rest) continue;
+            Play(score, leadVoice, section, tune[i], placed[i] + octave);
+            if (section.CounterHarmony)
+                Play(score, counterVoice, section, tune[i], HarmonyBelow(placed[i], tune[i].Degree) + octave);
+        }
+    }
+}
+
+}  // namespace assetgen::music

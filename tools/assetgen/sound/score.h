@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sound/midi_writer.h"
+#include "sound/theme.h"
+
+// The shared frame of one piece: its form, its chords bar by bar and its clock.
+namespace assetgen::music {
+
+constexpr int TicksPerQuarter = 480;
+constexpr int TicksPerStep = TicksPerQuarter / 4;  // a sixteenth
+
+enum class Tune { None, Verse, Bridge };
+
+struct Section {
+    std::string Name;
+    int FirstBar;
+    int Bars;
+    bool BridgeChords;
+    Tune Lead;
+    bool LeadHigh;          // an octave up, with turns on the long notes
+    bool CounterHarmony;    // the counter part sings along under the lead
+    bool CounterTakesTune;  // the counter part plays the verse tune while the lead rests
+    int Drums;              // 0 silent, 1 light groove, 2 full kit
+    bool Ending;            // the closing tonic chord
+};
+
+class Score {
+public:
+    explicit Score(const Theme& theme);
+
+    const music::Theme& Character() const { return theme_; }
+    const std::vector<Section>& Form() const { return form_; }
+    int StepsPerBar() const { return theme_.BeatsPerBar * 4; }
+    int TotalBars() const;
+    double Seconds() const;
+    // The tick of a sixteenth, with the off-beat eighths pushed late in a shuffle.
+    uint32_t Tick(int bar, int step) const;
+    // The scale degree of the chord under a bar of a section.
+    int ChordRoot(const Section& section, int barInSection) const;
+    // A MIDI key for a scale degree counted from the tonic of the lead's register.
+    int Pitch(int degree) const;
+    // The key of a scale degree's pitch class moved by octaves into [low, low + 12).
+    int PitchInWindow(int degree, int low) const;
+    // Small, repeatable differences in loudness so the parts do not sound mechanical.
+    int Humanize(int velocity);
+
+private:
+    const music::Theme& theme_;
+    std::vector<Section> form_;
+    uint32_t random_;
+};
+
+// Each writes one part of the whole piece into its track.
+void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter, int counterChannel);
+void WriteHarmony(Score& score, midi::Track& track, int channel);
+void WriteBass(Score& score, midi::Track& track, int channel);
+void WriteDrums(Score& score, midi::Track& track);
+
+// A bar's rhythm text as strikes: each letter starts a note that lasts through the holds after it.
+struct Strike {
+    int Step;
+    int Steps;
+    char Letter;
+};
+std::vector<Strike> Strikes(const std::string& pattern);
+
+}  // namespace assetgen::music

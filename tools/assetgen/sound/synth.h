@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+// Building blocks for the fight's sound effects: signals are mono doubles at one fixed rate.
+namespace assetgen::synth {
+
+constexpr int SampleRate = 44100;
+using Signal = std::vector<double>;
+
+size_t SamplesFor(double seconds);
+
+// White noise from our own generator, so every build writes the same bytes.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
+    double Next();  // in [-1, 1]
+
+private:
+    uint32_t state_;
+};
+Signal WhiteNoise(double seconds, uint32_t seed);
+
+enum class Wave { Sine, Triangle, Saw, Square };
+// A tone whose frequency glides exponentially from `fromHz` to `toHz` in `glideSeconds`, then holds.
+Signal Glide(double seconds, double fromHz, double toHz, double glideSeconds, Wave wave = Wave::Sine);
+
+struct Partial {
+    double Hz;
+    double Gain;
+    double DecaySeconds;  // time for the partial to fall to 1/e
+};
+// Struck metal: inharmonic sine partials, each dying away at its own pace.
+Signal Partials(double seconds, std::initializer_list<Partial> partials);
+
+// Multiplies by a linear attack followed by an exponential decay.
+void Percussive(Signal& signal, double attackSeconds, double decaySeconds);
+// Multiplies by a gain curve through (seconds, gain) points, straight between them, flat after the last.
+void Shape(Signal& signal, std::initializer_list<std::pair<double, double>> points);
+// Multiplies by a sine at `hz` (ring modulation), `depth` 0 to 1.
+void Ring(Signal& signal, double hz, double depth);
+// Soft clipping that thickens a sound without hard edges.
+void Saturate(Signal& signal, double drive);
+// Adds `part` times `gain`, starting `atSeconds` into `into`, which grows as needed.
+void MixInto(Signal& into, const Signal& part, double gain, double atSeconds = 0);
+
+// The finished effect: DC removed, faded in and out so it starts and ends on silence, peak at -1 dBFS.
+std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds);
+
+}  // namespace assetgen::synth

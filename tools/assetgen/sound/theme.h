@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+// What makes one fighter's piece its own: metre, key, instruments, harmony and melodic ideas.
+namespace assetgen::music {
+
+// General MIDI programs, counted from 0.
+namespace gm {
+constexpr int Harpsichord = 6, ElectricPiano = 4, ChurchOrgan = 19, RockOrgan = 18, Harmonica = 22;
+constexpr int OverdrivenGuitar = 29, DistortionGuitar = 30, FingerBass = 33, PickBass = 34, FretlessBass = 35;
+constexpr int SlapBass = 36, SynthBass = 38, Violin = 40, Cello = 42, Contrabass = 43, Harp = 46;
+constexpr int Strings = 48, SynthStrings = 50, Choir = 52, Trumpet = 56, Tuba = 58, FrenchHorn = 60;
+constexpr int Brass = 61, AltoSax = 65, TenorSax = 66, Flute = 73, PanFlute = 75, SquareLead = 80;
+constexpr int SawLead = 81, WarmPad = 89, Sitar = 104;
+}  // namespace gm
+
+// Keys of the General MIDI drum kit on channel 10.
+namespace drum {
+constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, FloorTom = 41, ClosedHat = 42;
+constexpr int LowTom = 45, OpenHat = 46, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51, Tambourine = 54;
+constexpr int Cowbell = 56, HighConga = 62, LowConga = 64, Shaker = 70;
+}  // namespace drum
+
+using Scale = std::array<int, 7>;  // semitones above the tonic
+namespace scales {
+constexpr Scale Major = {0, 2, 4, 5, 7, 9, 11};
+constexpr Scale NaturalMinor = {0, 2, 3, 5, 7, 8, 10};
+constexpr Scale HarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
+constexpr Scale Dorian = {0, 2, 3, 5, 7, 9, 10};
+constexpr Scale Phrygian = {0, 1, 3, 5, 7, 8, 10};
+constexpr Scale Mixolydian = {0, 2, 4, 5, 7, 9, 10};
+}  // namespace scales
+
+constexpr int Rest = 100;  // a motif note that leaves a gap
+struct MotifNote {
+    int Degree;  // scale steps above the root of the chord sounding under the note
+    int Steps;   // length in sixteenths
+};
+using Motif = std::vector<MotifNote>;  // exactly two bars
+
+// How the harmony part plays each bar's chord: struck on its rhythm, broken into single notes in
+// turn, or as guitar power chords.
+enum class Accompaniment { Chords, Arpeggio, PowerChords };
+
+struct DrumLine {
+    int Key;
+    std::string Pattern;  // one bar, a sixteenth per char: 'X' accent, 'x' hit, 'g' ghost, '.' silent
+    bool InLightGroove;   // also plays in the quiet sections
+};
+
+struct Theme {
+    char Code;
+    std::string Title;
+    int Tempo;  // quarter notes per minute
+    int BeatsPerBar;
+    int Tonic;  // MIDI key of the tonic in the lead's register
+    Scale Mode;
+    std::array<int, 4> VerseChords;   // scale degrees from 0, one bar each
+    std::array<int, 4> BridgeChords;
+    bool Sevenths;
+    int Lead, Counter, Harmony, Bass;  // General MIDI programs
+    Accompaniment Style;
+    std::string HarmonyRhythm;  // one bar: 'x' strikes, '-' holds, '.' silent
+    std::string BassLine;       // one bar: 'r' root, 'f' fifth, 't' third, 'o' octave, 'a' leads into the
+                                // next chord, '-' holds, '.' silent
+    std::vector<DrumLine> Drums;
+    Motif Call, Answer, Bridge;
+    int SwingTicks;  // how late the off-beat eighths come, for a shuffle
+};
+
+// The nine pieces, one per fighter code.
+const std::vector<Theme>& Themes();
+
+}  // namespace assetgen::music
