@@ -1,0 +1,15 @@
+#pragma once
+#include "common/image.h"
+#include "screens/fighter_looks.h"
+
+namespace assetgen::screens {
+
+// Where a bust goes: the centre of the head and half the head's width, in pixels.
+struct BustFrame {
+    double CentreX = 0, CentreY = 0, Unit = 10;
+};
+
+// A fighter from the chest up, turned three quarters to the right, lit from the upper right.
+void DrawBust(Image& image, const FighterLook& look, BustFrame frame);
+
+}  // namespace assetgen::screens

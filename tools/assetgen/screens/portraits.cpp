@@ -1,0 +1,78 @@
+#include "screens/portraits.h"
+
+#include <cmath>
+
+#include "screens/bust.h"
+#include "screens/raster.h"
+#include "screens/text_art.h"
+
+namespace assetgen::screens {
+namespace {
+
+// Behind the fighter, a glow in the costume's colour fading into the dark.
+void Backdrop(Image& image, const FighterLook& look, double cx, double cy, double radius) {
+    const Rgb glow = Mix(look.Costume, {255, 240, 210}, 0.25);
+    const Rgb dark = Scale(look.Costume, 0.18);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const double d = std::hypot(x - cx, (y - cy) * 0.9) / radius;
+            const double streak = 0.07 * std::sin((x + y) * 0.35) * (1 - std::min(d, 1.0));
+            image.At(x, y) = Mix(glow, dark, std::pow(std::min(d, 1.0), 0.7) + streak);
+        }
+}
+
+void Frame(Image& image, Rgb outer, Rgb inner) {
+    const int w = image.Width(), h = image.Height();
+    for (int i = 0; i < 2; ++i) {
+        const Rgb c = i == 0 ? outer : inner;
+        for (int x = i; x < w - i; ++x) image.At(x, i) = image.At(x, h - 1 - i) = c;
+        for (int y = i; y < h - i; ++y) image.At(i, y) = image.At(w - 1 - i, y) = c;
+    }
+}
+
+}  // namespace
+
+Image SelectPortrait(const FighterLook& look) {
+    Image image(100, 100);
+    Backdrop(image, look, 60, 38, 80);
+    DrawBust(image, look, {48, 44, 19});
+    Frame(image, {60, 40, 16}, {236, 196, 100});
+    MakeOpaque(image);
+    return image;
+}
+
+Image GreyPortrait(const Image& colour) {
+    Image grey(colour.Width(), colour.Height());
+    for (int y = 0; y < colour.Height(); ++y)
+        for (int x = 0; x < colour.Width(); ++x) grey.At(x, y) = Scale(Grey(colour.At(x, y)), 0.62);
+    MakeOpaque(grey);
+    return grey;
+}
+
+Image LoadingPortrait(const FighterLook& look, bool facingLeft) {
+    constexpr int Width = 169, Height = 250, CardHeight = 204;
+    Image figure(Width, CardHeight);
+    Backdrop(figure, look, 100, 70, 150);
+    DrawBust(figure, look, {80, 72, 29});
+    // The chest fades into the dark so that the name below stands out.
+    for (int y = CardHeight - 40; y < CardHeight; ++y)
+        for (int x = 0; x < Width; ++x) figure.Blend(x, y, {8, 8, 8}, (y - (CardHeight - 40)) / 40.0 * 0.9);
+    if (facingLeft) figure = figure.Mirrored();
+    Frame(figure, {60, 40, 16}, {236, 196, 100});
+
+    Image image(Width, Height);
+    image.Paste(figure, 0, 0);
+    TextStyle name;
+    name.Family = ThaiFont;
+    name.Size = 34;
+    name.Top = {255, 250, 200};
+    name.Bottom = {240, 180, 40};
+    name.Outline = 2;
+    name.OutlineColour = {40, 20, 0};
+    name.ShadowX = 2, name.ShadowY = 2;
+    name.ShadowColour = Scale(look.Costume, 0.6);
+    DrawText(image, look.Name, name, Width / 2.0, 227);
+    return image;
+}
+
+}  // namespace assetgen::screens
