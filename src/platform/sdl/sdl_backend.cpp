@@ -66,6 +66,7 @@ public:
         if (!window_) CreateWindow();
         SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
         ShowLastFrame();
+        AwaitRefresh();
     }
 
     bool SetDisplayMode() override {
@@ -99,6 +100,8 @@ private:
         window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    flags);
         if (!window_) return;
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
@@ -121,9 +124,25 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
+    // The fight loop has no other brake than the present waiting for the display. Where vsync is
+    // not honoured (software rendering, some virtual machines) the wait is kept here instead. With a
+    // working vsync the present has already waited and nothing more is spent here.
+    void AwaitRefresh() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refreshRate_);
+        if (now < nextRefresh_) {
+            SDL_Delay(static_cast<Uint32>((nextRefresh_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+            while (SDL_GetPerformanceCounter() < nextRefresh_) {
+            }
+        }
+        nextRefresh_ = std::max(now, nextRefresh_) + period;
+    }
+
     SdlOptions options_;
     Script script_;
     Uint64 start_ = 0;
+    int refreshRate_ = 60;
+    Uint64 nextRefresh_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
