@@ -96,7 +96,13 @@ void Saturate(Signal& signal, double drive) {
 void MixInto(Signal& into, const Signal& part, double gain, double atSeconds) {
     const size_t offset = SamplesFor(atSeconds);
     if (into.size() < offset + part.size()) into.resize(offset + part.size(), 0);
-    for (size_t i = 0; i < part.size(); ++i) into[offset + i] += gain * part[i];
+    // A part cut off mid-sound would click where it stops, so its last few milliseconds fade out.
+    const size_t tail = std::min(part.size(), SamplesFor(0.004));
+    for (size_t i = 0; i < part.size(); ++i) {
+        const size_t fromEnd = part.size() - 1 - i;
+        const double fade = fromEnd < tail ? static_cast<double>(fromEnd) / static_cast<double>(tail) : 1;
+        into[offset + i] += gain * fade * part[i];
+    }
 }
 
 std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds) {

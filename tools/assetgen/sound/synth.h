@@ -44,7 +44,8 @@ void Shape(Signal& signal, std::initializer_list<std::pair<double, double>> poin
 void Ring(Signal& signal, double hz, double depth);
 // Soft clipping that thickens a sound without hard edges.
 void Saturate(Signal& signal, double drive);
-// Adds `part` times `gain`, starting `atSeconds` into `into`, which grows as needed.
+// Adds `part` times `gain`, starting `atSeconds` into `into`, which grows as needed; the part's
+// end is smoothed so it never clicks.
 void MixInto(Signal& into, const Signal& part, double gain, double atSeconds = 0);
 
 // The finished effect: DC removed, faded in and out so it starts and ends on silence, peak at -1 dBFS.
