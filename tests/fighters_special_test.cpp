@@ -109,7 +109,9 @@ TEST_P(ProjectileDodge, MidJumpOrDownLetsItPass) {
     EXPECT_EQ(target.State, c.Hits ? KnockDown : c.TargetState);
     EXPECT_EQ(shooter.ProjectileInFlight, !c.Hits);
     EXPECT_EQ(bench.Io.CountEffects(owner, "grab.wav"), c.Hits ? 1 : 0);
-    if (c.Hits) EXPECT_EQ(shooter.ProjectileX, owner == 1 ? -100 : 700);
+    if (c.Hits) {
+        EXPECT_EQ(shooter.ProjectileX, owner == 1 ? -100 : 700);
+    }
 }
 
 std::vector<DodgeCase> DodgeCases() {
