@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/module1.h"
+#include "frontend/screen_pictures.h"
+#include "platform/font_text.h"
+
+namespace talvara {
+namespace {
+
+using platform::Surface;
+
+struct PictureSize {
+    std::string Name;
+    int Width, Height;
+};
+
+// Every picture the screens load, with the size of the control that shows it.
+std::vector<PictureSize> ScreenPictureSizes() {
+    std::vector<PictureSize> sizes = {
+        {"form1/vs.bmp", 87, 60},
+        {"form1/loading.bmp", 132, 47},
+        {"menu/title.bmp", 640, 480},
+        {"options/panel.bmp", 418, 379},
+        {"options/panel-level.bmp", 418, 379},
+        {"options/keyboard-lit.bmp", 130, 43},
+        {"options/keyboard-dim.bmp", 130, 43},
+        {"options/joystick-lit.bmp", 132, 60},
+        {"options/joystick-dim.bmp", 132, 60},
+        {"options/keys-layout.bmp", 373, 215},
+        {"options/joystick-layout.bmp", 321, 206},
+        {"select/background.bmp", 640, 480},
+        {"continue/panel.bmp", 418, 379},
+        {"gameover/gameover.bmp", 569, 196},
+    };
+    for (const RosterEntry& fighter : Roster) {
+        const std::string code = fighter.Code;
+        sizes.push_back({"form1/p1-" + code + ".bmp", 169, 250});
+        sizes.push_back({"form1/p2-" + code + ".bmp", 169, 250});
+        sizes.push_back({"select/grey-" + code + ".bmp", 100, 100});
+        sizes.push_back({"select/colour-" + code + ".bmp", 100, 100});
+    }
+    for (const char* item : {"mode", "level", "control", "play", "exit"})
+        for (int n = 0; n < 3; ++n)
+            sizes.push_back({"menu/" + std::string(item) + "-" + std::to_string(n) + ".bmp", 130, 33});
+    for (const char* choice :
+         {"options/vscom", "options/vsman", "options/normal", "options/hard", "continue/yes", "continue/no"})
+        for (const char* state : {"-lit.bmp", "-dim.bmp"})
+            sizes.push_back({std::string(choice) + state, 130, 58});
+    for (int n = 0; n < 3; ++n) {
+        sizes.push_back({"select/1p-" + std::to_string(n) + ".bmp", 32, 17});
+        sizes.push_back({"select/2p-" + std::to_string(n) + ".bmp", 32, 17});
+    }
+    return sizes;
+}
+
+int Red(uint16_t p) {
+    return (p >> 11) << 3;
+}
+int Green(uint16_t p) {
+    return ((p >> 5) & 63) << 2;
+}
+int Blue(uint16_t p) {
+    return (p & 31) << 3;
+}
+
+double MeanBrightness(const Surface& s) {
+    double sum = 0;
+    for (uint16_t p : s.Pixels()) sum += Red(p) + Green(p) + Blue(p);
+    return sum / (3.0 * s.Pixels().size());
+}
+
+TEST(ScreenPictures, EveryPictureHasTheSizeOfItsControlAndIsDrawn) {
+    for (const PictureSize& expected : ScreenPictureSizes()) {
+        SCOPED_TRACE(expected.Name);
+        ASSERT_TRUE(HasScreenPicture(expected.Name));
+        const Surface& picture = ScreenPicture(expected.Name);
+        EXPECT_EQ(picture.Width(), expected.Width);
+        EXPECT_EQ(picture.Height(), expected.Height);
+        // Artwork, not a flat stand-in: every picture holds many colours.
+        std::vector<bool> seen(65536);
+        int colours = 0;
+        for (uint16_t p : picture.Pixels()) colours += !seen[p] ? (seen[p] = true, 1) : 0;
+        EXPECT_GT(colours, 20);
+    }
+}
+
+TEST(ScreenPictures, FullScreenBackgroundsHaveNoTransparentHoles) {
+    for (const char* name :
+         {"menu/title.bmp", "select/background.bmp", "select/colour-n.bmp", "select/grey-t.bmp"}) {
+        SCOPED_TRACE(name);
+        const Surface& picture = ScreenPicture(name);
+        EXPECT_EQ(std::count(picture.Pixels().begin(), picture.Pixels().end(), 0), 0);
+    }
+}
+
+TEST(ScreenPictures, PlayerTwoPortraitFacesTheOtherWayWithTheNameUnmirrored) {
+    const Surface& p1 = ScreenPicture("form1/p1-g.bmp");
+    const Surface& p2 = ScreenPicture("form1/p2-g.bmp");
+    const int w = p1.Width();
+    int figureMirrored = 0, figureSame = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < w; ++x) {
+            figureMirrored += p2.Row(y)[x] == p1.Row(y)[w - 1 - x];
+            figureSame += p2.Row(y)[x] == p1.Row(y)[x];
+        }
+    EXPECT_EQ(figureMirrored, 200 * w);
+    EXPECT_LT(figureSame, 200 * w * 3 / 4);
+    for (int y = 210; y < p1.Height(); ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(p2.Row(y)[x], p1.Row(y)[x]) << "name row " << y;
+}
+
+TEST(ScreenPictures, GreyPortraitsAreGreyAndDarkerThanTheColourOnes) {
+    for (const RosterEntry& fighter : Roster) {
+        SCOPED_TRACE(fighter.Code);
+        const Surface& grey = ScreenPicture(std::string("select/grey-") + fighter.Code + ".bmp");
+        const Surface& colour = ScreenPicture(std::string("select/colour-") + fighter.Code + ".bmp");
+        int tinted = 0;
+        for (uint16_t p : grey.Pixels())
+            tinted += std::abs(Red(p) - Blue(p)) > 8 || std::abs(Red(p) - Green(p)) > 8;
+        EXPECT_EQ(tinted, 0);
+        EXPECT_LT(MeanBrightness(grey), MeanBrightness(colour));
+    }
+}
+
+TEST(ScreenPictures, StatesDifferTheWayTheScreensShowThem) {
+    // Markers blink dark, normal, bright; plates go from light wood to dark; dimmed choices are darker.
+    for (const char* marker : {"select/1p-", "select/2p-"}) {
+        SCOPED_TRACE(marker);
+        const std::string m = marker;
+        EXPECT_LT(MeanBrightness(ScreenPicture(m + "0.bmp")), MeanBrightness(ScreenPicture(m + "1.bmp")));
+        EXPECT_LT(MeanBrightness(ScreenPicture(m + "1.bmp")), MeanBrightness(ScreenPicture(m + "2.bmp")));
+    }
+    for (const char* item : {"mode", "level", "control", "play", "exit"}) {
+        SCOPED_TRACE(item);
+        const std::string m = std::string("menu/") + item + "-";
+        EXPECT_GT(MeanBrightness(ScreenPicture(m + "0.bmp")), MeanBrightness(ScreenPicture(m + "1.bmp")));
+        EXPECT_NE(ScreenPicture(m + "1.bmp").Pixels(), ScreenPicture(m + "2.bmp").Pixels());
+    }
+    for (const char* choice : {"options/vscom", "options/vsman", "options/normal", "options/hard",
+                               "options/keyboard", "options/joystick", "continue/yes", "continue/no"}) {
+        SCOPED_TRACE(choice);
+        EXPECT_GT(MeanBrightness(ScreenPicture(std::string(choice) + "-lit.bmp")),
+                  MeanBrightness(ScreenPicture(std::string(choice) + "-dim.bmp")));
+    }
+}
+
+TEST(ScreenPictures, ContinuePanelLeavesTheCountdownFieldPlain) {
+    const Surface& panel = ScreenPicture("continue/panel.bmp");
+    const uint16_t field = panel.Row(82)[146];
+    for (int y = 82; y < 82 + 122; ++y)
+        for (int x = 146; x < 146 + 128; ++x) ASSERT_EQ(panel.Row(y)[x], field) << x << "," << y;
+}
+
+TEST(ScreenPictures, TextComesFromInstalledFontFilesFoundThroughFontconfig) {
+    // The families the pictures are drawn with; fontconfig would quietly give another font for
+    // one that is not installed, so the file must be that family's own.
+    const struct {
+        const char* Family;
+        const char* FilePart;
+    } fonts[] = {{"DejaVu Serif", "DejaVuSerif-Bold"},
+                 {"DejaVu Sans", "DejaVuSans-Bold"},
+                 {"Kinnari", "Kinnari-Bold"}};
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(font.Family);
+        const std::string file = platform::FindFontFile(font.Family, true);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        EXPECT_NE(file.find(font.FilePart), std::string::npos) << file;
+        const platform::TextMask mask = platform::RenderText(font.Family, 24, true, "TALVARA");
+        EXPECT_GT(std::count_if(mask.Alpha.begin(), mask.Alpha.end(), [](uint8_t a) { return a > 128; }),
+                  100);
+    }
+}
+
+}  // namespace
+}  // namespace talvara
