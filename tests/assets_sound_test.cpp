@@ -131,16 +131,14 @@ TEST(MidiReader, SumsDeltaTimesThroughTheTempoMapToTheLastTrackEnd) {
     // 96 ticks a quarter. The tempo track plays 120 bpm, then 60 bpm from tick 192, and ends at tick 288;
     // the note track uses running status and ends later, at tick 416, which sets the length.
     const std::vector<uint8_t> bytes = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 19,
-        0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,               // 500000 us
-        0x81, 0x40, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40,         // +192: 1000000 us
-        0x60, 0xFF, 0x2F, 0x00,                              // +96
-        'M', 'T', 'r', 'k', 0, 0, 0, 16,
-        0x00, 0x99, 36, 100,                                 // drum note on channel 10
-        0x60, 36, 0,                                         // running status, velocity 0 = off
-        0x82, 0x40, 0x90, 60, 90,                            // +320: note on channel 1
-        0x00, 0xFF, 0x2F, 0x00,                              // ends at tick 416
+        'M',  'T',  'h',  'd',  0,  0,    0,    6,    0,    1,    0,  2,    0,    96,   'M',
+        'T',  'r',  'k',  0,    0,  0,    19,   0x00, 0xFF, 0x51, 3,  0x07, 0xA1, 0x20,  // 500000 us
+        0x81, 0x40, 0xFF, 0x51, 3,  0x0F, 0x42, 0x40,                                    // +192: 1000000 us
+        0x60, 0xFF, 0x2F, 0x00,                                                          // +96
+        'M',  'T',  'r',  'k',  0,  0,    0,    16,   0x00, 0x99, 36, 100,  // drum note on channel 10
+        0x60, 36,   0,               // running status, velocity 0 = off
+        0x82, 0x40, 0x90, 60,   90,  // +320: note on channel 1
+        0x00, 0xFF, 0x2F, 0x00,      // ends at tick 416
     };
     const MidiFile midi = ReadMidi(bytes);
     ASSERT_EQ(midi.Tracks.size(), 2u);
@@ -166,7 +164,8 @@ TEST(MidiReader, RejectsWhatIsNotAStandardMidiFile) {
         {"a header without tracks", header},
         {"a track without its end", withTrack({0x00, 0x90, 60, 100})},
         {"a data byte with no status before it", withTrack({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00})},
-        {"a chunk longer than the file", [&] {
+        {"a chunk longer than the file",
+         [&] {
              std::vector<uint8_t> bytes = withTrack({0x00, 0xFF, 0x2F, 0x00});
              bytes[bytes.size() - 5] = 9;
              return bytes;

@@ -9,8 +9,9 @@
 namespace talvara::testing {
 namespace {
 class Cursor {
-public:
-    Cursor(const std::vector<uint8_t>& bytes, size_t begin, size_t end) : bytes_(bytes), at_(begin), end_(end) {}
+  public:
+    Cursor(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
+        : bytes_(bytes), at_(begin), end_(end) {}
 
     bool AtEnd() const { return at_ >= end_; }
     uint8_t Peek() const {
@@ -37,15 +38,17 @@ public:
     }
     std::vector<uint8_t> Bytes(size_t count) {
         Need(count);
-        std::vector<uint8_t> out(bytes_.begin() + static_cast<long>(at_), bytes_.begin() + static_cast<long>(at_ + count));
+        std::vector<uint8_t> out(bytes_.begin() + static_cast<long>(at_),
+                                 bytes_.begin() + static_cast<long>(at_ + count));
         at_ += count;
         return out;
     }
     size_t Position() const { return at_; }
 
-private:
+  private:
     void Need(size_t count) const {
-        if (at_ + count > end_) throw std::runtime_error("MIDI data ends early at byte " + std::to_string(at_));
+        if (at_ + count > end_)
+            throw std::runtime_error("MIDI data ends early at byte " + std::to_string(at_));
     }
     const std::vector<uint8_t>& bytes_;
     size_t at_;
@@ -127,7 +130,8 @@ double MidiFile::Seconds() const {
         for (const Event& event : track.Events) {
             if (event.Status != 0xFF || event.MetaType != 0x51) continue;
             if (event.Data.size() != 3) throw std::runtime_error("tempo event of the wrong size");
-            microsPerQuarterFrom[event.Tick] = static_cast<uint32_t>(event.Data[0] << 16 | event.Data[1] << 8 | event.Data[2]);
+            microsPerQuarterFrom[event.Tick] =
+                static_cast<uint32_t>(event.Data[0] << 16 | event.Data[1] << 8 | event.Data[2]);
         }
     }
     double seconds = 0;
@@ -143,7 +147,8 @@ std::vector<int> MidiFile::ChannelsWithNotes() const {
     std::set<int> channels;
     for (const Track& track : Tracks)
         for (const Event& event : track.Events)
-            if ((event.Status & 0xF0) == 0x90 && event.Status < 0xF0 && event.Data[1] > 0) channels.insert(event.Status & 0x0F);
+            if ((event.Status & 0xF0) == 0x90 && event.Status < 0xF0 && event.Data[1] > 0)
+                channels.insert(event.Status & 0x0F);
     return {channels.begin(), channels.end()};
 }
 

@@ -39,25 +39,32 @@ std::vector<int> ArpeggioCycle(const std::vector<int>& keys) {
 
 int Length(const Score& score, const Section& section, int bar, const Strike& strike) {
     const int step = bar * score.StepsPerBar() + strike.Step;
-    return static_cast<int>(score.Tick(section.FirstBar, step + strike.Steps) - score.Tick(section.FirstBar, step)) - 15;
+    return static_cast<int>(score.Tick(section.FirstBar, step + strike.Steps) -
+                            score.Tick(section.FirstBar, step)) -
+           15;
 }
 
 // The root of the chord that follows a bar, across section boundaries.
 int NextChordRoot(const Score& score, const Section& section, int bar) {
     if (bar + 1 < section.Bars) return score.ChordRoot(section, bar + 1);
     const auto& form = score.Form();
-    const auto next = std::find_if(form.begin(), form.end(),
-                                   [&](const Section& s) { return s.FirstBar == section.FirstBar + section.Bars; });
+    const auto next = std::find_if(form.begin(), form.end(), [&](const Section& s) {
+        return s.FirstBar == section.FirstBar + section.Bars;
+    });
     return next == form.end() ? 0 : score.ChordRoot(*next, 0);
 }
 
 int BassKey(const Score& score, int root, int nextRoot, char letter) {
     const int key = score.PitchInWindow(root, BassLowKey);
     switch (letter) {
-        case 'r': return key;
-        case 't': return key + score.Pitch(root + 2) - score.Pitch(root);
-        case 'f': return key + score.Pitch(root + 4) - score.Pitch(root);
-        case 'o': return key + 12;
+        case 'r':
+            return key;
+        case 't':
+            return key + score.Pitch(root + 2) - score.Pitch(root);
+        case 'f':
+            return key + score.Pitch(root + 4) - score.Pitch(root);
+        case 'o':
+            return key + 12;
         case 'a': {
             // A chromatic step into the next chord, from below when the line climbs.
             const int next = score.PitchInWindow(nextRoot, BassLowKey);
@@ -78,7 +85,8 @@ void WriteHarmony(Score& score, midi::Track& track, int channel) {
         if (section.Ending) {
             const uint32_t start = score.Tick(section.FirstBar, 0);
             const uint32_t length = score.Tick(section.FirstBar + section.Bars, 0) - start - 30;
-            for (int key : ChordKeys(score, 0)) track.Note(start, length, channel, key, score.Humanize(loudness));
+            for (int key : ChordKeys(score, 0))
+                track.Note(start, length, channel, key, score.Humanize(loudness));
             continue;
         }
         for (int bar = 0; bar < section.Bars; ++bar) {
@@ -94,7 +102,8 @@ void WriteHarmony(Score& score, midi::Track& track, int channel) {
                                score.Humanize(velocity));
                 } else {
                     for (int key : keys)
-                        track.Note(start, static_cast<uint32_t>(length), channel, key, score.Humanize(velocity));
+                        track.Note(start, static_cast<uint32_t>(length), channel, key,
+                                   score.Humanize(velocity));
                 }
             }
         }

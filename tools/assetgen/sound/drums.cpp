@@ -10,9 +10,12 @@ constexpr int FillToms[] = {drum::HighTom, drum::MidTom, drum::LowTom, drum::Flo
 
 int Loudness(char mark) {
     switch (mark) {
-        case 'X': return 116;
-        case 'x': return 92;
-        case 'g': return 52;
+        case 'X':
+            return 116;
+        case 'x':
+            return 92;
+        case 'g':
+            return 52;
     }
     throw std::invalid_argument(std::string("unknown drum mark '") + mark + "'");
 }
@@ -44,7 +47,8 @@ void WriteDrums(Score& score, midi::Track& track) {
                 if (section.Drums < 2 && !line.InLightGroove) continue;
                 for (const Strike& strike : Strikes(line.Pattern)) {
                     if (strike.Step >= grooveSteps) continue;
-                    if (strike.Step == 0 && bar == 0 && section.FirstBar > 0 && line.Key == drum::Kick) continue;
+                    if (strike.Step == 0 && bar == 0 && section.FirstBar > 0 && line.Key == drum::Kick)
+                        continue;
                     Hit(score, track, absoluteBar, strike.Step, line.Key, Loudness(strike.Letter));
                 }
             }

@@ -102,8 +102,8 @@ Signal ProjectileHit() {
 
 // A blocked projectile: struck metal, inharmonic partials that ring and fade.
 Signal BlockClang() {
-    Signal out = Partials(0.4, {{523, 1, 0.12}, {1247, 0.6, 0.08}, {1890, 0.5, 0.06}, {2731, 0.35, 0.05},
-                                {3560, 0.2, 0.03}});
+    Signal out = Partials(
+        0.4, {{523, 1, 0.12}, {1247, 0.6, 0.08}, {1890, 0.5, 0.06}, {2731, 0.35, 0.05}, {3560, 0.2, 0.03}});
     MixInto(out, Decaying(HighPass(WhiteNoise(0.02, 81), 3000), 0.0005, 0.004), 0.6);
     MixInto(out, Decaying(Glide(0.1, 200, 90, 0.04), 0.001, 0.03), 0.4);
     return out;
@@ -130,16 +130,11 @@ struct Effect {
 
 void WriteSoundEffects(const std::filesystem::path& dir) {
     const Effect effects[] = {
-        {"punch.wav", Punch, 0.0015, 0.03},
-        {"bam1.wav", KickImpact, 0.0015, 0.04},
-        {"jumpk.wav", JumpKickBright, 0.001, 0.05},
-        {"jumpk2.wav", JumpKickDark, 0.0015, 0.05},
-        {"dropthing.wav", LandingThump, 0.003, 0.04},
-        {"grid.wav", WindUpHum, 0.02, 0.08},
-        {"gridrun.wav", Throw, 0.003, 0.05},
-        {"grab.wav", ProjectileHit, 0.0015, 0.05},
-        {"block.wav", BlockClang, 0.001, 0.06},
-        {"gridstop.wav", Clash, 0.002, 0.08},
+        {"punch.wav", Punch, 0.0015, 0.03},           {"bam1.wav", KickImpact, 0.0015, 0.04},
+        {"jumpk.wav", JumpKickBright, 0.001, 0.05},   {"jumpk2.wav", JumpKickDark, 0.0015, 0.05},
+        {"dropthing.wav", LandingThump, 0.003, 0.04}, {"grid.wav", WindUpHum, 0.02, 0.08},
+        {"gridrun.wav", Throw, 0.003, 0.05},          {"grab.wav", ProjectileHit, 0.0015, 0.05},
+        {"block.wav", BlockClang, 0.001, 0.06},       {"gridstop.wav", Clash, 0.002, 0.08},
     };
     for (const Effect& effect : effects)
         WriteWav(dir / effect.FileName, Finish(effect.Make(), effect.FadeInSeconds, effect.FadeOutSeconds),

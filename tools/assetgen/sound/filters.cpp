@@ -19,9 +19,15 @@ Signal Filter(const Signal& signal, Pass pass, double fromHz, double toHz, doubl
         band = bandNext + g * high;
         low = lowNext + g * bandNext;
         switch (pass) {
-            case Pass::Low: out[i] = lowNext; break;
-            case Pass::High: out[i] = high; break;
-            case Pass::Band: out[i] = bandNext * k; break;
+            case Pass::Low:
+                out[i] = lowNext;
+                break;
+            case Pass::High:
+                out[i] = high;
+                break;
+            case Pass::Band:
+                out[i] = bandNext * k;
+                break;
         }
     }
     return out;

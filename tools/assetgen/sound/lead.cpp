@@ -1,4 +1,5 @@
 // The tune and the counter part that answers or harmonizes it.
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,12 +8,14 @@
 namespace assetgen::music {
 namespace {
 struct TuneNote {
-    int Step;    // from the start of the section
+    int Step;  // from the start of the section
     int Steps;
     int Degree;  // above the root of the chord under the note, or Rest
 };
 
-int Modulo(int a, int b) { return ((a % b) + b) % b; }
+int Modulo(int a, int b) {
+    return ((a % b) + b) % b;
+}
 bool IsChordTone(int degreeAboveRoot) {
     const int inOctave = Modulo(degreeAboveRoot, 7);
     return inOctave == 0 || inOctave == 2 || inOctave == 4;
@@ -58,44 +61,54 @@ std::vector<TuneNote> AddTurns(const std::vector<TuneNote>& notes) {
 }
 
 std::vector<TuneNote> TuneOf(const Theme& theme, Tune tune, int stepsPerBar) {
-    if (tune == Tune::Verse) return Lay({&theme.Call, &theme.Answer, &theme.Call, &theme.Answer}, stepsPerBar);
+    if (tune == Tune::Verse)
+        return Lay({&theme.Call, &theme.Answer, &theme.Call, &theme.Answer}, stepsPerBar);
     return Lay({&theme.Bridge, &theme.Bridge, &theme.Call, &theme.Answer}, stepsPerBar);
 }
 
 // Keeps a line where it was: each bar's notes go to the octave nearest the last note heard, so the
-// motif keeps its shape while the chords move under it.
+// motif keeps its shape while the chords move under it, and no bar leaves the singable range.
 class Line {
-public:
+  public:
     explicit Line(int startDegree) : last_(startDegree) {}
 
     // Degrees counted from the tonic; Rest stays Rest.
     std::vector<int> Place(const Score& score, const Section& section, const std::vector<TuneNote>& notes) {
-        std::vector<int> placed;
-        int bar = -1, base = 0;
-        for (const TuneNote& note : notes) {
-            if (note.Degree == Rest) {
-                placed.push_back(Rest);
-                continue;
+        std::vector<int> placed(notes.size(), Rest);
+        for (size_t first = 0; first < notes.size();) {
+            const int bar = notes[first].Step / score.StepsPerBar();
+            size_t end = first;
+            int lowest = Rest, highest = -Rest, opening = Rest;
+            for (; end < notes.size() && notes[end].Step / score.StepsPerBar() == bar; ++end) {
+                const int degree = notes[end].Degree;
+                if (degree == Rest) continue;
+                if (opening == Rest) opening = degree;
+                lowest = std::min(lowest, degree);
+                highest = std::max(highest, degree);
             }
-            const int noteBar = note.Step / score.StepsPerBar();
-            if (noteBar != bar) {
-                bar = noteBar;
-                base = NearestBase(score.ChordRoot(section, bar), note.Degree);
+            if (opening != Rest) {
+                const int base = BaseFor(score.ChordRoot(section, bar), opening, lowest, highest);
+                for (size_t i = first; i < end; ++i) {
+                    if (notes[i].Degree == Rest) continue;
+                    placed[i] = base + notes[i].Degree;
+                    last_ = placed[i];
+                }
             }
-            last_ = base + note.Degree;
-            placed.push_back(last_);
+            first = end;
         }
         return placed;
     }
     int Last() const { return last_; }
 
-private:
-    int NearestBase(int root, int degree) const {
+  private:
+    static constexpr int Lowest = -5, Highest = 11;  // degrees from the tonic
+
+    int BaseFor(int root, int opening, int lowest, int highest) const {
         int best = root;
         for (int candidate : {root - 7, root + 7})
-            if (std::abs(candidate + degree - last_) < std::abs(best + degree - last_)) best = candidate;
-        if (best + degree > 11) best -= 7;
-        if (best + degree < -5) best += 7;
+            if (std::abs(candidate + opening - last_) < std::abs(best + opening - last_)) best = candidate;
+        while (best + highest > Highest && best + lowest - 7 >= Lowest) best -= 7;
+        while (best + lowest < Lowest && best + highest + 7 <= Highest) best += 7;
         return best;
     }
     int last_;
@@ -109,6 +122,16 @@ int HarmonyBelow(int placedDegree, int degreeAboveRoot) {
     return placedDegree - 2;
 }
 
+// E6: above it most lead instruments turn shrill, so a tune that would climb past it stays put.
+constexpr int HighestLeadKey = 88;
+
+int HighestKey(const Score& score, const std::vector<int>& degrees) {
+    int highest = 0;
+    for (int degree : degrees)
+        if (degree != Rest) highest = std::max(highest, score.Pitch(degree));
+    return highest;
+}
+
 struct Voice {
     midi::Track& Track;
     int Channel;
@@ -120,14 +143,17 @@ void Play(Score& score, Voice& voice, const Section& section, const TuneNote& no
     const uint32_t start = score.Tick(section.FirstBar, note.Step);
     const uint32_t end = score.Tick(section.FirstBar, note.Step + note.Steps);
     int velocity = voice.Velocity;
-    if (note.Step % stepsPerBar == 0) velocity += 12;
-    else if (note.Step % 4 == 0) velocity += 5;
+    if (note.Step % stepsPerBar == 0)
+        velocity += 12;
+    else if (note.Step % 4 == 0)
+        velocity += 5;
     voice.Track.Note(start, end - start - (note.Steps > 1 ? 20 : 12), voice.Channel, score.Pitch(degree),
                      score.Humanize(velocity));
 }
 }  // namespace
 
-void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter, int counterChannel) {
+void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter,
+                         int counterChannel) {
     const Theme& theme = score.Character();
     const int stepsPerBar = score.StepsPerBar();
     Voice leadVoice{lead, leadChannel, 92};
@@ -154,7 +180,7 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
         LandOnChordTones(tune, stepsPerBar);
         if (section.LeadHigh) tune = AddTurns(tune);
         const std::vector<int> placed = leadLine.Place(score, section, tune);
-        const int octave = section.LeadHigh ? 7 : 0;
+        const int octave = section.LeadHigh && HighestKey(score, placed) + 12 <= HighestLeadKey ? 7 : 0;
         for (size_t i = 0; i < tune.size(); ++i) {
             if (placed[i] == Rest) continue;
             Play(score, leadVoice, section, tune[i], placed[i] + octave);

@@ -8,7 +8,9 @@ namespace assetgen::midi {
 namespace {
 enum Order { NoteOff = 0, Setup = 1, NoteOn = 2 };
 
-uint8_t Byte(int value) { return static_cast<uint8_t>(value); }
+uint8_t Byte(int value) {
+    return static_cast<uint8_t>(value);
+}
 uint8_t DataByte(int value) {
     if (value < 0 || value > 127) throw std::out_of_range("MIDI data byte out of range");
     return static_cast<uint8_t>(value);
@@ -70,7 +72,9 @@ void Track::Note(uint32_t tick, uint32_t length, int channel, int key, int veloc
     Add(tick + length, NoteOff, {Status(0x80, channel), DataByte(key), Byte(64)});
 }
 
-void Track::EndAt(uint32_t tick) { end_ = std::max(end_, tick); }
+void Track::EndAt(uint32_t tick) {
+    end_ = std::max(end_, tick);
+}
 
 std::vector<uint8_t> Track::Encode() const {
     std::vector<Event> sorted = events_;

@@ -4,8 +4,12 @@
 
 namespace assetgen::music {
 namespace {
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int Modulo(int a, int b) { return a - b * FloorDiv(a, b); }
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int Modulo(int a, int b) {
+    return a - b * FloorDiv(a, b);
+}
 
 // Intro, the verse twice, the bridge, a quiet break, the verse varied, the bridge again, the last
 // verse and a closing chord.
@@ -30,9 +34,12 @@ std::vector<Section> MakeForm() {
 }
 }  // namespace
 
-Score::Score(const music::Theme& theme) : theme_(theme), form_(MakeForm()), random_(static_cast<uint32_t>(theme.Code)) {}
+Score::Score(const music::Theme& theme)
+    : theme_(theme), form_(MakeForm()), random_(static_cast<uint32_t>(theme.Code)) {}
 
-int Score::TotalBars() const { return form_.back().FirstBar + form_.back().Bars; }
+int Score::TotalBars() const {
+    return form_.back().FirstBar + form_.back().Bars;
+}
 
 double Score::Seconds() const {
     return static_cast<double>(TotalBars() * theme_.BeatsPerBar) * 60.0 / theme_.Tempo;

@@ -20,7 +20,7 @@ struct Section {
     int Bars;
     bool BridgeChords;
     Tune Lead;
-    bool LeadHigh;          // an octave up, with turns on the long notes
+    bool LeadHigh;          // turns on the long notes, and an octave up where the tune has room
     bool CounterHarmony;    // the counter part sings along under the lead
     bool CounterTakesTune;  // the counter part plays the verse tune while the lead rests
     int Drums;              // 0 silent, 1 light groove, 2 full kit
@@ -28,7 +28,7 @@ struct Section {
 };
 
 class Score {
-public:
+  public:
     explicit Score(const Theme& theme);
 
     const music::Theme& Character() const { return theme_; }
@@ -47,14 +47,15 @@ public:
     // Small, repeatable differences in loudness so the parts do not sound mechanical.
     int Humanize(int velocity);
 
-private:
+  private:
     const music::Theme& theme_;
     std::vector<Section> form_;
     uint32_t random_;
 };
 
 // Each writes one part of the whole piece into its track.
-void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter, int counterChannel);
+void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter,
+                         int counterChannel);
 void WriteHarmony(Score& score, midi::Track& track, int channel);
 void WriteBass(Score& score, midi::Track& track, int channel);
 void WriteDrums(Score& score, midi::Track& track);

@@ -7,21 +7,29 @@
 
 namespace assetgen::synth {
 namespace {
-double Seconds(size_t sample) { return static_cast<double>(sample) / SampleRate; }
+double Seconds(size_t sample) {
+    return static_cast<double>(sample) / SampleRate;
+}
 
 double WaveAt(Wave wave, double phase) {  // phase in cycles
     const double cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2 * M_PI * cycle);
-        case Wave::Triangle: return 1 - 4 * std::abs(cycle - 0.5);
-        case Wave::Saw: return 2 * cycle - 1;
-        case Wave::Square: return cycle < 0.5 ? 1 : -1;
+        case Wave::Sine:
+            return std::sin(2 * M_PI * cycle);
+        case Wave::Triangle:
+            return 1 - 4 * std::abs(cycle - 0.5);
+        case Wave::Saw:
+            return 2 * cycle - 1;
+        case Wave::Square:
+            return cycle < 0.5 ? 1 : -1;
     }
     return 0;
 }
 }  // namespace
 
-size_t SamplesFor(double seconds) { return static_cast<size_t>(std::lround(seconds * SampleRate)); }
+size_t SamplesFor(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * SampleRate));
+}
 
 double Noise::Next() {
     // xorshift32
@@ -54,7 +62,8 @@ Signal Partials(double seconds, std::initializer_list<Partial> partials) {
     Signal out(SamplesFor(seconds));
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = Seconds(i);
-        for (const Partial& p : partials) out[i] += p.Gain * std::exp(-t / p.DecaySeconds) * std::sin(2 * M_PI * p.Hz * t);
+        for (const Partial& p : partials)
+            out[i] += p.Gain * std::exp(-t / p.DecaySeconds) * std::sin(2 * M_PI * p.Hz * t);
     }
     return out;
 }
@@ -70,7 +79,8 @@ void Shape(Signal& signal, std::initializer_list<std::pair<double, double>> poin
     const std::vector<std::pair<double, double>> curve(points);
     for (size_t i = 0; i < signal.size(); ++i) {
         const double t = Seconds(i);
-        auto next = std::find_if(curve.begin(), curve.end(), [t](const auto& point) { return point.first > t; });
+        auto next =
+            std::find_if(curve.begin(), curve.end(), [t](const auto& point) { return point.first > t; });
         double gain;
         if (next == curve.begin()) {
             gain = next->second;
@@ -78,7 +88,8 @@ void Shape(Signal& signal, std::initializer_list<std::pair<double, double>> poin
             gain = curve.back().second;
         } else {
             const auto& before = *(next - 1);
-            gain = before.second + (next->second - before.second) * (t - before.first) / (next->first - before.first);
+            gain = before.second +
+                   (next->second - before.second) * (t - before.first) / (next->first - before.first);
         }
         signal[i] *= gain;
     }
@@ -114,7 +125,8 @@ std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutS
         // Raised-cosine ramps: the first and the last sample are exactly silent.
         if (i < fadeIn) signal[i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / fadeIn);
         const size_t fromEnd = n - 1 - i;
-        if (fromEnd < fadeOut) signal[i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(fromEnd) / fadeOut);
+        if (fromEnd < fadeOut)
+            signal[i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(fromEnd) / fadeOut);
     }
     double peak = 0;
     for (double sample : signal) peak = std::max(peak, std::abs(sample));

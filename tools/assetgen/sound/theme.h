@@ -11,16 +11,16 @@ namespace gm {
 constexpr int Harpsichord = 6, ElectricPiano = 4, ChurchOrgan = 19, RockOrgan = 18, Harmonica = 22;
 constexpr int OverdrivenGuitar = 29, DistortionGuitar = 30, FingerBass = 33, PickBass = 34, FretlessBass = 35;
 constexpr int SlapBass = 36, SynthBass = 38, Violin = 40, Cello = 42, Contrabass = 43, Harp = 46;
-constexpr int Strings = 48, SynthStrings = 50, Choir = 52, Trumpet = 56, Tuba = 58, FrenchHorn = 60;
+constexpr int Strings = 48, Choir = 52, Trumpet = 56, Tuba = 58, FrenchHorn = 60;
 constexpr int Brass = 61, AltoSax = 65, TenorSax = 66, Flute = 73, PanFlute = 75, SquareLead = 80;
-constexpr int SawLead = 81, WarmPad = 89, Sitar = 104;
+constexpr int SawLead = 81, Sitar = 104;
 }  // namespace gm
 
 // Keys of the General MIDI drum kit on channel 10.
 namespace drum {
 constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, FloorTom = 41, ClosedHat = 42;
 constexpr int LowTom = 45, OpenHat = 46, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51, Tambourine = 54;
-constexpr int Cowbell = 56, HighConga = 62, LowConga = 64, Shaker = 70;
+constexpr int Cowbell = 56, HighConga = 62, Shaker = 70;
 }  // namespace drum
 
 using Scale = std::array<int, 7>;  // semitones above the tonic
@@ -57,9 +57,9 @@ struct Theme {
     int BeatsPerBar;
     int Tonic;  // MIDI key of the tonic in the lead's register
     Scale Mode;
-    std::array<int, 4> VerseChords;   // scale degrees from 0, one bar each
+    std::array<int, 4> VerseChords;  // scale degrees from 0, one bar each
     std::array<int, 4> BridgeChords;
-    bool Sevenths;
+    bool Sevenths = false;             // four-note chords for a jazzier colour
     int Lead, Counter, Harmony, Bass;  // General MIDI programs
     Accompaniment Style;
     std::string HarmonyRhythm;  // one bar: 'x' strikes, '-' holds, '.' silent
@@ -67,7 +67,7 @@ struct Theme {
                                 // next chord, '-' holds, '.' silent
     std::vector<DrumLine> Drums;
     Motif Call, Answer, Bridge;
-    int SwingTicks;  // how late the off-beat eighths come, for a shuffle
+    int SwingTicks = 0;  // how late the off-beat eighths come, for a shuffle
 };
 
 // The nine pieces, one per fighter code.
