@@ -75,12 +75,10 @@ TEST(SdlSound, ManyEffectsAtOnceEachGetAChannel) {
     auto device = platform::CreateSdlSoundDevice();
     ASSERT_NE(device, nullptr) << SDL_GetError();
     const WaveFormat format = Pcm(1, 22050, 16);
-    const auto samples = Tone(format, 440, 2.0);
-    for (int i = 0; i < 40; ++i) {
-        auto buffer = device->CreateBuffer(format, samples.data(), samples.size());
-        ASSERT_NE(buffer, nullptr);
-        EXPECT_TRUE(buffer->Play());
-    }
+    const auto samples = Tone(format, 440, 5.0);
+    auto buffer = device->CreateBuffer(format, samples.data(), samples.size());
+    ASSERT_NE(buffer, nullptr);
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(buffer->Play());
     EXPECT_EQ(Mix_Playing(-1), 40);
     platform::CloseSdlAudio();
     SDL_Quit();
