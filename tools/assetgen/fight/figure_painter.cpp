@@ -1,0 +1,211 @@
+#include "fight/figure_painter.h"
+
+#include <cmath>
+
+namespace assetgen::fight {
+namespace {
+constexpr double FarShade = 0.78;
+
+Paint Lit(Rgb c, double gloss = 0.12) {
+    return {c, true, gloss};
+}
+
+// Points of the trunk by distance up from the hip and forward of its axis.
+Vec2 OnTrunk(const Joints& j, double up, double forward) {
+    return j.Hip + Direction(j.TrunkAngle) * up + Direction(j.TrunkAngle - 90) * forward;
+}
+
+void PaintArm(const FigureContext& f, bool nearSide) {
+    const FighterLook& l = f.Look;
+    const Skeleton& s = f.Bones;
+    const Frame& fr = f.Place;
+    const double k = nearSide ? 1.0 : FarShade;
+    const Vec2 shoulder = nearSide ? f.At.NearShoulder : f.At.FarShoulder;
+    const Vec2 elbow = nearSide ? f.At.NearElbow : f.At.FarElbow;
+    const Vec2 wrist = nearSide ? f.At.NearWrist : f.At.FarWrist;
+    const bool shortSleeve = l.Clothes == Garb::Gi || l.Clothes == Garb::Armour;
+    const Rgb upper = ScaleRgb(l.Sleeves || shortSleeve ? l.Costume : l.Skin, k);
+    const Rgb lower = ScaleRgb(l.Sleeves ? l.Costume : l.Skin, k);
+    const Rgb hand = ScaleRgb(l.Hands, k);
+    const double bulk = l.Sleeves ? 1.12 : 1.0;
+    std::vector<Piece> arm;
+    arm.push_back({fr.Cap(shoulder, elbow, s.UpperArmRadius * bulk, s.ElbowRadius * bulk), Lit(upper)});
+    arm.push_back({fr.Cap(elbow, wrist, s.ElbowRadius * bulk, s.WristRadius * bulk), Lit(lower)});
+    const Vec2 along = (wrist - elbow) * (1.0 / std::max(1e-6, Length(wrist - elbow)));
+    if (!(l.Hands == l.Skin) && !(l.Hands == l.Costume && l.Sleeves))
+        arm.push_back(
+            {fr.Cap(wrist - along * (s.Forearm * 0.32), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
+             Lit(hand)});
+    if (f.Body.OpenHands) {
+        arm.push_back({fr.Oval(wrist + along * (s.Fist * 1.1), s.Fist * 0.7, s.Fist * 1.25, -AngleOf(along)),
+                       Lit(ScaleRgb(l.Hands == l.Costume ? l.Skin : l.Hands, k))});
+    } else {
+        arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.85), s.Fist * 1.05, s.Fist, -AngleOf(along)),
+                       Lit(hand, 0.2)});
+    }
+    FillPart(f.Target, arm, l.Outline, f.OutlineWidth);
+    if (nearSide && (l.Clothes == Garb::Armour || l.Clothes == Garb::Mantle)) {
+        const Vec2 pad = Lerp(shoulder, elbow, 0.18);
+        FillPart(f.Target,
+                 {{fr.Oval(pad, s.UpperArmRadius * 1.5, s.UpperArmRadius * 1.15, -AngleOf(elbow - shoulder)),
+                   Lit(l.Clothes == Garb::Armour ? l.Trim : l.Costume, 0.35)}},
+                 l.Outline, f.OutlineWidth);
+    }
+}
+
+void PaintLeg(const FigureContext& f, bool nearSide) {
+    const FighterLook& l = f.Look;
+    const Skeleton& s = f.Bones;
+    const Frame& fr = f.Place;
+    const double k = nearSide ? 1.0 : FarShade;
+    const Vec2 hip = nearSide ? f.At.NearHip : f.At.FarHip;
+    const Vec2 knee = nearSide ? f.At.NearKnee : f.At.FarKnee;
+    const Vec2 ankle = nearSide ? f.At.NearAnkle : f.At.FarAnkle;
+    const Vec2 toe = nearSide ? f.At.NearToe : f.At.FarToe;
+    const double baggy = l.Clothes == Garb::Gi ? 1.18 : 1.0;
+    const Rgb legs = ScaleRgb(l.Legs, k), feet = ScaleRgb(l.Barefoot ? l.Skin : l.Feet, k);
+    std::vector<Piece> leg;
+    leg.push_back({fr.Cap(hip, knee, s.ThighRadius * baggy, s.KneeRadius * baggy), Lit(legs)});
+    leg.push_back(
+        {fr.Cap(knee, ankle, s.KneeRadius * baggy, s.AnkleRadius * (baggy > 1 ? 1.35 : 1.0)), Lit(legs)});
+    if (!l.Barefoot)
+        leg.push_back({fr.Cap(Lerp(knee, ankle, 0.5), ankle, s.KneeRadius * 0.98, s.AnkleRadius * 1.2),
+                       Lit(feet, 0.25)});
+    else if (baggy > 1)
+        leg.push_back({fr.Cap(Lerp(knee, ankle, 0.82), ankle, s.AnkleRadius * 1.2, s.AnkleRadius * 0.95),
+                       Lit(ScaleRgb(l.Skin, k))});
+    leg.push_back({fr.Cap(ankle, toe, s.AnkleRadius * 1.05, s.AnkleRadius * 0.7), Lit(feet, 0.2)});
+    FillPart(f.Target, leg, l.Outline, f.OutlineWidth);
+}
+
+void PaintCape(const FigureContext& f) {
+    const Joints& j = f.At;
+    const Skeleton& s = f.Bones;
+    const double sway = f.Body.Sway;
+    const Vec2 top = OnTrunk(j, s.Torso * 0.92, -s.ChestRadius * 0.6);
+    const Vec2 topFront = OnTrunk(j, s.Torso * 0.95, s.ChestRadius * 0.1);
+    const double drop = s.Leg() * 0.85 + s.Torso * 0.8;
+    const Vec2 hem = top + Vec2{-18 - 22 * sway, drop};
+    const Vec2 hemFront = topFront + Vec2{-4 - 14 * sway, drop * 0.95};
+    const std::vector<Vec2> cape = {top,
+                                    top + Vec2{-12 - 10 * sway, drop * 0.45},
+                                    hem + Vec2{-6, 0},
+                                    Lerp(hem, hemFront, 0.5) + Vec2{0, -5},
+                                    hemFront,
+                                    topFront};
+    FillPart(f.Target, {{f.Place.Poly(cape, 9), Lit(ScaleRgb(f.Look.Costume, 0.85))}}, f.Look.Outline,
+             f.OutlineWidth);
+}
+
+// Cloth below the waist over the thighs: robe skirts and coat tails.
+void PaintSkirt(const FigureContext& f) {
+    const FighterLook& l = f.Look;
+    const Joints& j = f.At;
+    const Skeleton& s = f.Bones;
+    const double length = l.Clothes == Garb::Robe ? 0.55 : 0.4;
+    const Vec2 thighs = Lerp(Lerp(j.NearHip, j.NearKnee, length), Lerp(j.FarHip, j.FarKnee, length), 0.5);
+    const Vec2 back = OnTrunk(j, 6, -s.WaistRadius * 1.05), front = OnTrunk(j, 6, s.WaistRadius * 1.05);
+    const Vec2 down = (thighs - j.Hip) * (1.0 / std::max(1.0, Length(thighs - j.Hip)));
+    const Vec2 side = {-down.Y, down.X};
+    const double half = s.PelvisRx * 1.15;
+    const std::vector<Vec2> skirt = {back, front, thighs - side * half + down * 3,
+                                     thighs + side * half + down * 3};
+    const std::vector<Vec2> ordered = {skirt[0], skirt[1], skirt[2], skirt[3]};
+    FillPart(f.Target, {{f.Place.Poly({ordered[0], ordered[1], ordered[2], ordered[3]}, 6), Lit(l.Costume)}},
+             l.Outline, f.OutlineWidth);
+    FillPart(f.Target,
+             {{f.Place.Cap(thighs - side * half + down * 3, thighs + side * half + down * 3, 1.8, 1.8),
+               Lit(l.Trim)}},
+             l.Outline, 0.8);
+}
+
+void PaintTrunk(const FigureContext& f) {
+    const FighterLook& l = f.Look;
+    const Joints& j = f.At;
+    const Skeleton& s = f.Bones;
+    const Frame& fr = f.Place;
+    const double angle = -j.TrunkAngle;
+    const Vec2 waist = OnTrunk(j, 9, 0), chest = OnTrunk(j, s.Torso - s.ChestRadius * 0.55, -1);
+    const Rgb top = l.Clothes == Garb::Mantle ? l.Legs : l.Costume;
+    std::vector<Piece> trunk;
+    trunk.push_back({fr.Oval(j.Hip, s.PelvisRy, s.PelvisRx, angle + 90), Lit(l.Legs)});
+    trunk.push_back({fr.Cap(waist, chest, s.WaistRadius, s.ChestRadius), Lit(top)});
+    FillPart(f.Target, trunk, l.Outline, f.OutlineWidth);
+
+    const double c = s.ChestRadius, t = s.Torso;
+    switch (l.Clothes) {
+        case Garb::Gi:
+            FillPart(f.Target,
+                     {{fr.Poly({OnTrunk(j, t + 1, 0.15 * c), OnTrunk(j, t - 3, 0.95 * c),
+                                OnTrunk(j, t * 0.55, 0.8 * c)},
+                               3),
+                       Lit(l.Skin)}},
+                     ScaleRgb(l.Costume, 0.55), 1.2);
+            break;
+        case Garb::Vest:
+            FillPart(f.Target,
+                     {{fr.Poly({OnTrunk(j, t + 1, 0.1 * c), OnTrunk(j, t - 2, 0.98 * c),
+                                OnTrunk(j, 12, 0.95 * c), OnTrunk(j, 14, 0.45 * c)},
+                               4),
+                       Lit(l.Skin)}},
+                     l.Trim, 1.6);
+            break;
+        case Garb::Robe:
+            FillPart(f.Target,
+                     {{fr.Poly({OnTrunk(j, t + 1, 0.2 * c), OnTrunk(j, t - 4, 0.9 * c),
+                                OnTrunk(j, t * 0.62, 0.75 * c)},
+                               3),
+                       Lit(l.Skin)}},
+                     l.Trim, 1.4);
+            break;
+        case Garb::Armour:
+            FillPart(f.Target,
+                     {{fr.Oval(OnTrunk(j, t * 0.62, c * 0.25), c * 0.78, t * 0.3, angle), Lit(l.Trim, 0.45)}},
+                     l.Outline, 1.2);
+            FillPart(
+                f.Target,
+                {{fr.Oval(OnTrunk(j, t * 0.62, c * 0.3), c * 0.55, t * 0.2, angle), Lit(l.Costume, 0.3)}},
+                ScaleRgb(l.Costume, 0.6), 0.8);
+            break;
+        case Garb::Mantle:
+            FillPart(f.Target,
+                     {{fr.Poly({OnTrunk(j, t + 2, -0.2 * c), OnTrunk(j, t + 2, 0.7 * c),
+                                OnTrunk(j, t * 0.45, 0.35 * c)},
+                               3),
+                       Lit(l.Trim, 0.4)}},
+                     l.Outline, 1.2);
+            break;
+    }
+    // Belt or sash at the waist, knotted in front.
+    const double beltWidth = l.Clothes == Garb::Robe || l.Clothes == Garb::Armour ? 4.2 : 3.0;
+    const Rgb belt = l.Clothes == Garb::Vest ? Rgb{92, 64, 44} : l.Trim;
+    std::vector<Piece> sash = {{fr.Cap(OnTrunk(j, 12, -s.WaistRadius * 1.02),
+                                       OnTrunk(j, 12, s.WaistRadius * 1.02), beltWidth, beltWidth),
+                                Lit(belt, 0.3)}};
+    if (l.Clothes == Garb::Gi || l.Clothes == Garb::Robe) {
+        const Vec2 knot = OnTrunk(j, 12, s.WaistRadius * 0.9);
+        const double swing = 6 * f.Body.Sway;
+        sash.push_back({fr.Cap(knot, knot + Vec2{-4 - swing, 17}, 2.4, 2.0), Lit(belt)});
+        sash.push_back({fr.Cap(knot, knot + Vec2{3 - swing, 15}, 2.4, 2.0), Lit(belt)});
+    }
+    FillPart(f.Target, sash, l.Outline, 1.2);
+}
+}  // namespace
+
+void PaintFigure(Canvas& canvas, const FighterLook& look, const Pose& pose, const Frame& frame) {
+    const Skeleton bones = SkeletonOf(look.Body);
+    const Joints at = Solve(pose, bones);
+    const FigureContext f{canvas, look, bones, pose, at, frame, 1.7};
+    if (look.Clothes == Garb::Mantle) PaintCape(f);
+    PaintHairBehind(f);
+    PaintArm(f, false);
+    PaintLeg(f, false);
+    PaintTrunk(f);
+    PaintLeg(f, true);
+    if (look.Clothes == Garb::Robe || look.Clothes == Garb::Vest) PaintSkirt(f);
+    PaintHead(f);
+    PaintArm(f, true);
+    if (pose.Energy > 0) PaintEnergy(f);
+}
+
+}  // namespace assetgen::fight

@@ -1,0 +1,26 @@
+#pragma once
+#include "common/sdf_canvas.h"
+#include "fight/fighter_looks.h"
+#include "fight/figure_frame.h"
+#include "fight/skeleton.h"
+
+namespace assetgen::fight {
+
+// Draws one fighter in a pose: body, costume, head and hair, and the energy of a special attack.
+void PaintFigure(Canvas& canvas, const FighterLook& look, const Pose& pose, const Frame& frame);
+
+// What the painters of a figure's parts share.
+struct FigureContext {
+    Canvas& Target;
+    const FighterLook& Look;
+    const Skeleton& Bones;
+    const Pose& Body;
+    const Joints& At;
+    const Frame& Place;
+    double OutlineWidth;
+};
+void PaintHead(const FigureContext& f);
+void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body
+void PaintEnergy(const FigureContext& f);
+
+}  // namespace assetgen::fight

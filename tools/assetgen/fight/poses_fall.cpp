@@ -1,0 +1,200 @@
+// Being hit, knocked down, winning, losing.
+#include <algorithm>
+
+#include "fight/poses.h"
+
+namespace assetgen::fight {
+namespace {
+double ArmLength(const Skeleton& s) {
+    return s.UpperArm + s.Forearm;
+}
+
+// Sitting on the floor, trunk leaning back by `lean` degrees, legs out in front.
+Pose Sitting(const Skeleton& s, double hipX, double lean) {
+    Pose p;
+    p.Hip = {hipX, Floor - s.PelvisRy * 0.9};
+    p.Lean = lean;
+    Feet(p, s, hipX + s.Leg() * 0.8, hipX + s.Leg() * 0.72);
+    p.FarFoot = p.NearFoot = 150;
+    return p;
+}
+}  // namespace
+
+Pose HitCell(const Skeleton& s, const FighterLook&, int cell) {
+    Pose p = Stance(s);
+    if (cell == 0) {  // head snapped back by a punch
+        p.Hip.X -= 3;
+        p.Lean = -14;
+        p.HeadTilt = -22;
+        Feet(p, s, StandX + s.Leg() * 0.22, StandX - s.Leg() * 0.34);
+        const double arm = ArmLength(s);
+        PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.55, arm * 0.35});
+        PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, arm * 0.6});
+        p.EyesShut = true;
+        p.Sway = 0.9;
+    } else {  // doubled over by a blow to the body
+        p.Hip.X -= 5;
+        p.Hip.Y += 6;
+        p.Lean = 34;
+        p.HeadTilt = 12;
+        Feet(p, s, StandX + s.Leg() * 0.2, StandX - s.Leg() * 0.32);
+        const Vec2 belly = p.Hip + Vec2{s.WaistRadius * 1.1, -s.Torso * 0.3};
+        PlaceHand(p, s, false, belly + Vec2{2, -2});
+        PlaceHand(p, s, true, belly + Vec2{4, 4});
+        p.EyesShut = true;
+        p.Sway = -0.4;
+    }
+    return p;
+}
+
+Pose KnockDownCell(const Skeleton& s, const FighterLook&, int cell) {
+    const double arm = ArmLength(s);
+    switch (cell) {
+        case 0: {  // thrown back
+            Pose p = Stance(s);
+            p.Hip.X -= 4;
+            p.Lean = -30;
+            p.HeadTilt = -20;
+            Feet(p, s, StandX + s.Leg() * 0.35, StandX - s.Leg() * 0.05);
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.7, -arm * 0.2});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.5, arm * 0.5});
+            p.EyesShut = true;
+            p.Sway = 1;
+            return p;
+        }
+        case 1:  // flying back
+        case 2: {
+            Pose p;
+            p.Hip = {StandX + (cell == 1 ? 14.0 : 30.0), cell == 1 ? 110.0 : 140.0};
+            p.Lean = cell == 1 ? -55 : -78;
+            p.HeadTilt = -10;
+            p.FarLeg = {cell == 1 ? 60.0 : 95.0, cell == 1 ? 20.0 : 60.0};
+            p.NearLeg = {cell == 1 ? 40.0 : 80.0, cell == 1 ? 0.0 : 40.0};
+            p.FarFoot = p.NearFoot = 120;
+            p.FarArm = {150, 170};
+            p.NearArm = {120, 150};
+            p.EyesShut = true;
+            p.Sway = 1;
+            return p;
+        }
+        case 3: {
+            Pose p = Lying(s, 6, 0.35, 136);
+            p.EyesShut = true;
+            return p;
+        }
+        case 4: {  // up on one knee
+            Pose p;
+            p.Hip = {StandX + 8, s.AnkleFloor() - s.Leg() * 0.52};
+            p.Lean = 18;
+            p.HeadTilt = 6;
+            PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.42, s.AnkleFloor()});
+            p.NearLeg = {-10, -85};
+            p.NearFoot = -120;
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.5, arm * 0.5});
+            PlaceHand(p, s, true, {p.Hip.X + s.Leg() * 0.3, p.Hip.Y + 4});
+            return p;
+        }
+        default: {
+            Pose p = Mix(Stance(s), Crouched(s), 0.55);
+            Guard(p, s, -6, 8);
+            return p;
+        }
+    }
+}
+
+Pose WinnerCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Stance(s, cell == 1 ? 1.5 : 0);
+    p.Lean = 0;
+    Feet(p, s, StandX + s.Leg() * 0.22, StandX - s.Leg() * 0.2);
+    const double arm = ArmLength(s), lift = cell == 1 ? 6 : 0;
+    p.HeadTilt = -8;
+    const Vec2 far = ShoulderOf(p, s, false), near = ShoulderOf(p, s, true);
+    switch (look.Win) {
+        case Victory::FistUp:
+            PlaceHand(p, s, true, near + Vec2{arm * 0.15, -arm * 0.9 - lift});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.05, arm * 0.55});
+            break;
+        case Victory::BothArms:
+            PlaceHand(p, s, true, near + Vec2{-arm * 0.3, -arm * 0.85 - lift});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.35, -arm * 0.8 - lift});
+            break;
+        case Victory::Point:
+            PlaceHand(p, s, true, near + Vec2{arm * 0.95, -arm * 0.15 - lift * 0.5});
+            PlaceHand(p, s, false, far + Vec2{-arm * 0.05, arm * 0.45});
+            p.HeadTilt = 0;
+            break;
+    }
+    p.OpenHands = look.Win == Victory::Point;
+    p.Sway = cell == 0 ? 0.4 : 0.8;
+    return p;
+}
+
+Pose KnockedOutCell(const Skeleton& s, const FighterLook&, int cell) {
+    const double arm = ArmLength(s);
+    Pose p;
+    switch (cell) {
+        case 0:  // reeling
+            p = Stance(s);
+            p.Lean = -10;
+            p.HeadTilt = -25;
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.85});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, arm * 0.85});
+            break;
+        case 1:  // knees giving way
+            p = Mix(Stance(s), Crouched(s), 0.6);
+            p.Lean = 6;
+            p.HeadTilt = 20;
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.15, arm * 0.9});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.05, arm * 0.92});
+            break;
+        case 2:  // on the knees
+            p.Hip = {StandX + 6, s.AnkleFloor() - s.Thigh * 0.95};
+            p.Lean = 4;
+            p.HeadTilt = 28;
+            p.FarLeg = {20, -85};
+            p.NearLeg = {10, -88};
+            p.FarFoot = p.NearFoot = -100;
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, arm * 0.95});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{0, arm * 0.95});
+            break;
+        case 3:  // sitting back
+            p = Sitting(s, StandX + 16, -25);
+            p.HeadTilt = -15;
+            PlaceHand(p, s, false, {p.Hip.X - 14, Floor - s.Fist});
+            PlaceHand(p, s, true, {p.Hip.X - 10, Floor - s.Fist});
+            break;
+        case 4:  // going down
+            p = Sitting(s, StandX + 30, -62);
+            p.HeadTilt = -10;
+            p.FarArm = {-50, -10};
+            p.NearArm = {-30, 20};
+            break;
+        default:
+            p = Lying(s, 8, cell == 5 ? 0.15 : 0.05, 176);
+            if (cell == 6) {
+                p.HeadTilt = 25;
+                p.NearArm = {70, 95};
+                p.FarArm = {-100, -80};
+            }
+            break;
+    }
+    p.EyesShut = true;
+    p.Sway = 0.5;
+    return p;
+}
+
+Pose TimeLossCell(const Skeleton& s, const FighterLook&, int) {
+    // Out of breath, bent over with the hands on the knees.
+    Pose p = Mix(Stance(s), Crouched(s), 0.3);
+    Feet(p, s, StandX + s.Leg() * 0.24, StandX - s.Leg() * 0.2);
+    p.Lean = 42;
+    p.HeadTilt = 18;
+    const Joints j = Solve(p, s);
+    PlaceHand(p, s, false, j.FarKnee + Vec2{2, -6});
+    PlaceHand(p, s, true, j.NearKnee + Vec2{0, -4});
+    p.EyesShut = true;
+    p.Sway = -0.5;
+    return p;
+}
+
+}  // namespace assetgen::fight
