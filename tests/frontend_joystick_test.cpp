@@ -180,7 +180,9 @@ TEST(JoystickRun, NoJoystickMeansTheControlScreenKeepsTheKeyboard) {
     for (const Json& open : run.Events("open")) {
         EXPECT_TRUE(open["settings"].Str("Player1Device").empty() ||
                     open["settings"].Str("Player1Device") == "Keyboard");
-        if (open.Str("screen") != "Menu1") EXPECT_TRUE(open["settings"].Bool("NoJoystick"));
+        if (open.Str("screen") != "Menu1") {
+            EXPECT_TRUE(open["settings"].Bool("NoJoystick"));
+        }
     }
 }
 
