@@ -50,6 +50,7 @@ Image GameOver() {
     style.OutlineColour = {50, 0, 0};
     style.ShadowX = 6, style.ShadowY = 6;
     style.ShadowColour = {90, 70, 70};
+    style.Size = FitSize("GAME OVER", style, 569 - 16);
     DrawText(image, "GAME OVER", style, 284, 96);
     return image;
 }
