@@ -8,7 +8,7 @@
 namespace talvara {
 
 const char* const Usage =
-    "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N]\n"
+    "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
     "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n";
@@ -23,13 +23,23 @@ int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
 }
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, char** argv) {
+std::string CommandLine::ReplayOptions() const {
+    std::string options;
+    if (!FightPlayer1.empty()) options += " --fight " + FightPlayer1 + " " + FightPlayer2;
+    if (TwoPlayer) options += " --two-player";
+    if (Seed) options += " --seed " + std::to_string(*Seed);
+    if (Headless && HeadlessOptions.Joystick) options += " --joystick";
+    return options;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    const size_t count = args.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string arg = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw platform::UsageError(arg + " needs a value");
-            return argv[++i];
+            if (i + 1 >= count) throw platform::UsageError(arg + " needs a value");
+            return args[++i];
         };
         if (arg == "--headless") {
             cl.Headless = true;
@@ -64,6 +74,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             for (const std::string& code : {cl.FightPlayer1, cl.FightPlayer2})
                 if (Module1::SlotOfCode(code) < 0)
                     throw platform::UsageError("--fight: unknown fighter code \"" + code + "\" (n p s u m r g i t)");
+        } else if (arg == "--record") {
+            cl.RecordFile = value();
+        } else if (arg == "--replay") {
+            cl.ReplayFile = value();
         } else if (arg == "--two-player") {
             cl.TwoPlayer = true;
         } else {
@@ -71,6 +85,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
     }
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
+    if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
+        throw platform::UsageError("--record and --replay do not go together");
     return cl;
 }
 

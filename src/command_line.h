@@ -19,10 +19,13 @@ struct CommandLine {
     // --fight P1 P2: straight into a fight between two fighter codes
     std::string FightPlayer1, FightPlayer2;
     bool TwoPlayer = false;
+    std::string RecordFile, ReplayFile;
+    // The options a record must carry for its replay to start the same way.
+    std::string ReplayOptions() const;
 };
 
 // Throws platform::UsageError with a message for a bad command line.
-CommandLine ParseCommandLine(int argc, char** argv);
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
 extern const char* const Usage;
 
 }  // namespace talvara

@@ -1,5 +1,6 @@
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "command_line.h"
 #include "fight/form1.h"
@@ -8,6 +9,7 @@
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/forms.h"
+#include "platform/journal.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
@@ -50,6 +52,8 @@ int Run(const CommandLine& cl) {
     if (cl.TraceBlits) trace.EnableBlits();
     for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
     if (cl.Seed) platform::SeedRandom(*cl.Seed);
+    platform::Journal& journal = platform::Journal::Get();
+    if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
 
     int code = 0;
     try {
@@ -63,16 +67,34 @@ int Run(const CommandLine& cl) {
         code = 1;
     }
     if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
+    // The replay ends one pump later, once the pass that was running when the program ended is done.
+    journal.CountPump();
+    journal.Record("end", std::to_string(code));
+    journal.Close();
     if (trace.Enabled()) trace.Write(trace.Event("exit").Int("code", code));
     trace.Close();
     return code;
+}
+
+// A replay starts the way its record was made: the record's options come before the given ones.
+std::vector<std::string> Arguments(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--replay") continue;
+        std::istringstream options(platform::Journal::Get().StartReplay(args[i + 1]));
+        std::vector<std::string> recorded;
+        for (std::string word; options >> word;) recorded.push_back(word);
+        args.insert(args.begin(), recorded.begin(), recorded.end());
+        break;
+    }
+    return args;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        return Run(ParseCommandLine(argc, argv));
+        return Run(ParseCommandLine(Arguments(argc, argv)));
     } catch (const platform::UsageError& error) {
         std::cerr << "talvara: " << error.what() << "\n" << Usage;
         return 2;

@@ -57,16 +57,18 @@ TEST(PauseKey, WorksOnlyAfterTheFirstPassAndHoldsTheLoopAndTheClock) {
             before = passes[i - 1].Int("t");
             after = passes[i].Int("t");
         }
-    ASSERT_GE(before, 2000);
-    ASSERT_LT(before, 2030);
+    // The key-up at 2000 ms reaches the pump that follows the pass drawn just before it.
+    ASSERT_GE(before, 1980);
+    ASSERT_LT(before, 2000);
     EXPECT_EQ(after, 5000) << "the next pass runs right after the resume";
-    // The clock stood at 59 during the pause and ticks again one full second after the resume.
+    // The pause came before the 2000 ms tick, so the clock stood at 60; it ticks again one full
+    // second after the resume.
     for (const Json& pass : passes) {
         if (pass.Int("t") >= 5000 && pass.Int("t") < 6000) {
-            EXPECT_EQ(pass.Int("TimeOnes"), 9) << pass.Int("t");
+            EXPECT_EQ(pass.Int("TimeTens") * 10 + pass.Int("TimeOnes"), 60) << pass.Int("t");
         }
         if (pass.Int("t") >= 6017) {
-            EXPECT_EQ(pass.Int("TimeOnes"), 8) << pass.Int("t");
+            EXPECT_EQ(pass.Int("TimeTens") * 10 + pass.Int("TimeOnes"), 59) << pass.Int("t");
             break;
         }
     }

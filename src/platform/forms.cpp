@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/font_text.h"
+#include "platform/journal.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 
@@ -94,30 +95,75 @@ void Application::Close(Screen& screen) {
     screen.Unload();
 }
 
+void Application::DeliverKey(const InputEvent& event) {
+    Screen* target = Top();
+    if (!target) return;
+    const bool down = event.Type == InputEvent::Kind::KeyDown;
+    Journal::Get().Record("key", std::string(down ? "down " : "up ") + std::to_string(event.Code));
+    Trace& trace = Trace::Get();
+    if (trace.Enabled())
+        trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", down ? "down" : "up").Int("code", event.Code));
+    if (!down) {
+        target->KeyUp(event.Code);
+        return;
+    }
+    target->KeyDown(event.Code);
+    const int character = vk::CharacterOf(event.Code);
+    if (character && target->IsOpen()) {
+        if (trace.Enabled())
+            trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
+        target->KeyPress(character);
+    }
+}
+
+void Application::Tick(Timer& timer) {
+    Screen& owner = timer.owner_;
+    const auto index = std::find(owner.timers_.begin(), owner.timers_.end(), &timer) - owner.timers_.begin();
+    Journal::Get().Record("tick", owner.Name() + " " + std::to_string(index));
+    timer.ticking_ = true;
+    try {
+        timer.onTick_();
+    } catch (...) {
+        timer.ticking_ = false;
+        throw;
+    }
+    timer.ticking_ = false;
+}
+
+// A replayed pump delivers what the record holds for it, whatever the input and the clock say.
+void Application::Replay() {
+    Journal& journal = Journal::Get();
+    for (const Journal::Entry& entry : journal.TakeDue()) {
+        if (entry.Kind == "end") throw ProgramEnd{entry.Words.empty() ? 0 : std::stoi(entry.Words[0])};
+        if (entry.Kind == "key" && entry.Words.size() == 2) {
+            DeliverKey({entry.Words[0] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                        std::stoi(entry.Words[1])});
+        } else if (entry.Kind == "tick" && entry.Words.size() == 2) {
+            for (Screen* screen : open_) {
+                const size_t index = std::stoul(entry.Words[1]);
+                if (screen->Name() == entry.Words[0] && index < screen->timers_.size()) {
+                    Tick(*screen->timers_[index]);
+                    break;
+                }
+            }
+        }
+    }
+    if (journal.Exhausted()) throw ProgramEnd{0};
+}
+
 void Application::DoEvents() {
+    Journal& journal = Journal::Get();
+    journal.CountPump();
     backend_.PollInput(pending_);
     std::vector<InputEvent> events;
     events.swap(pending_);
-    Trace& trace = Trace::Get();
-    for (const InputEvent& event : events) {
+    for (const InputEvent& event : events)
         if (event.Type == InputEvent::Kind::Quit) throw ProgramEnd{0};
-        Screen* target = Top();
-        if (!target) continue;
-        const bool down = event.Type == InputEvent::Kind::KeyDown;
-        if (trace.Enabled())
-            trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", down ? "down" : "up").Int("code", event.Code));
-        if (down) {
-            target->KeyDown(event.Code);
-            const int character = vk::CharacterOf(event.Code);
-            if (character && target->IsOpen()) {
-                if (trace.Enabled())
-                    trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
-                target->KeyPress(character);
-            }
-        } else {
-            target->KeyUp(event.Code);
-        }
+    if (journal.Replaying()) {
+        Replay();
+        return;
     }
+    for (const InputEvent& event : events) DeliverKey(event);
 
     std::vector<Timer*> due;
     const int64_t now = backend_.NowMs();
@@ -129,14 +175,7 @@ void Application::DoEvents() {
         // Keep the phase, but let missed ticks go.
         const int64_t late = now - timer->due_;
         timer->due_ += (late / timer->interval_ + 1) * timer->interval_;
-        timer->ticking_ = true;
-        try {
-            timer->onTick_();
-        } catch (...) {
-            timer->ticking_ = false;
-            throw;
-        }
-        timer->ticking_ = false;
+        Tick(*timer);
     }
 }
 
@@ -148,7 +187,13 @@ int64_t Application::NextTimerDue() const {
     return next;
 }
 
-void Application::WaitForEvents() { backend_.WaitUntil(NextTimerDue()); }
+void Application::WaitForEvents() {
+    // A replay takes its events from the record, so it never waits for the clock.
+    if (Journal::Get().Replaying())
+        backend_.WaitUntil(backend_.NowMs() + 1);
+    else
+        backend_.WaitUntil(NextTimerDue());
+}
 
 void Application::Refresh() {
     if (fightOnScreen_) return;

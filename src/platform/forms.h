@@ -121,6 +121,9 @@ public:
 private:
     friend class Timer;
     void TraceScreen(const char* ev, const Screen& screen);
+    void DeliverKey(const InputEvent& event);
+    void Tick(Timer& timer);
+    void Replay();
     Backend& backend_;
     std::vector<Screen*> open_;
     bool fightOnScreen_ = false;
