@@ -25,6 +25,7 @@ Image ContinuePanel() {
     GoldFrame(panel, DigitX, DigitY, DigitWidth, DigitHeight, 8);
     FillPolygon(panel, RoundedRect(DigitX - 1, DigitY - 1, DigitWidth + 2, DigitHeight + 2, 8),
                 Rgb{26, 6, 8});
+    panel.FillRect(DigitX, DigitY, DigitWidth, DigitHeight, {26, 6, 8});
     TextStyle line;
     line.Family = PlainFont;
     line.Size = 15;

@@ -129,6 +129,7 @@ Image TitleArtwork() {
     for (int y = 0; y < name.Height(); ++y)
         for (int x = 0; x < name.Width(); ++x)
             if (name.At(x, y) != Rgb{}) image.Set(TitleNameX + x, TitleNameY + y, name.At(x, y));
+    MakeOpaque(image);
     return image;
 }
 
