@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "fight/stage_hud.h"
 #include "fighters/fight_state.h"
 #include "media/fight_display.h"
 #include "media/music.h"
@@ -41,7 +42,6 @@ private:
     void LoadPictures();
     void SetLoading(int width);
     void FramePass(int pass);
-    void DrawStageAndHud();
     void Present();
     void ReadJoystick();
     void TracePass(int pass) const;
@@ -64,11 +64,7 @@ private:
     platform::JoystickState JoystickState;
     bool ignoreFailures_ = false;  // the first pass of a joystick fight
 
-    struct Pictures {
-        const platform::Surface *ClockOnes = nullptr, *ClockTens = nullptr, *Pause = nullptr, *Ground = nullptr,
-                                *Backdrop = nullptr, *Bar = nullptr, *Power2 = nullptr, *Power1 = nullptr,
-                                *Cloud1 = nullptr, *Cloud2 = nullptr, *Shadow1 = nullptr, *Shadow2 = nullptr;
-    } pictures_;
+    HudPictures pictures_;
     std::string groundFile_, backdropFile_;
 };
 

@@ -1,6 +1,7 @@
 #include "fight/computer_opponent.h"
 #include "fight/form1.h"
 #include "fight/round_end.h"
+#include "fight/stage_hud.h"
 #include "fighters/advance_fighter.h"
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
@@ -17,14 +18,6 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
-namespace {
-// Half of the ground's offset, rounded to the nearest integer with ties to even.
-int16_t HalfToEven(int16_t value) {
-    const int down = value >= 0 ? value / 2 : (value - 1) / 2;  // floor
-    if (value % 2 == 0) return static_cast<int16_t>(value / 2);
-    return static_cast<int16_t>(down % 2 == 0 ? down : down + 1);
-}
-}  // namespace
 
 void Form1::SetLoading(int width) {
     Loading.Width = width;
@@ -152,39 +145,11 @@ void Form1::RunFight() {
     for (int pass = 1; FightRunning; ++pass) FramePass(pass);
 }
 
-void Form1::DrawStageAndHud() {
-    FightState& f = Fight;
-    if (f.CloudTick > 3) {
-        f.CloudTick = 0;
-        if (++f.CloudScroll == 640) f.CloudScroll = 1;
-    }
-    ++f.CloudTick;
-    Draw(*pictures_.Cloud1, {0, 0, 640 - f.CloudScroll, 270}, f.CloudScroll, 0);
-    Draw(*pictures_.Cloud2, {640 - f.CloudScroll, 0, 640, 270}, 0, 0);
-
-    f.BackdropScroll = HalfToEven(f.StageScroll);
-    if (f.BackdropScroll > 80) f.BackdropScroll = 80;
-    if (f.BackdropScroll < 0) f.BackdropScroll = 0;
-    Draw(*pictures_.Backdrop, {f.BackdropScroll, 0, f.BackdropScroll + 640, 250}, 0, 90);
-
-    if (f.StageScroll > 160) f.StageScroll = 160;
-    if (f.StageScroll < 0) f.StageScroll = 0;
-    Draw(*pictures_.Ground, {f.StageScroll, 0, f.StageScroll + 640, 150}, 0, 330);
-
-    Draw(*pictures_.Bar, {0, 0, 640, 49}, 0, 0);
-    Draw(*pictures_.ClockTens, {27 * TimeTens, 2, 27 * TimeTens + 27, 24}, 295, 12);
-    Draw(*pictures_.ClockOnes, {27 * TimeOnes, 2, 27 * TimeOnes + 27, 24}, 318, 12);
-    Draw(*f.Sheets1.Name, {0, 2, 152, 44}, 0, 35);
-    Draw(*f.Sheets2.Name, {0, 2, 152, 44}, 487, 35);
-    Draw(*pictures_.Shadow1, {0, 0, 69, 18}, f.Player1.X + 13, 390);
-    Draw(*pictures_.Shadow2, {0, 0, 69, 18}, f.Player2.X + 60, 390);
-}
-
 void Form1::FramePass(int pass) {
     const GameSettings& settings = Module1::Settings();
     Application& app = Application::Get();
 
-    DrawStageAndHud();
+    DrawStageAndHud(Fight, *this, pictures_, TimeTens, TimeOnes);
     Player2HeadOfFramePose(Fight, *this);
     AdvanceFighter1(Fight, *this);
     if (settings.Player2Device == "Computer") ComputerOpponent(Fight, *this);
