@@ -240,5 +240,34 @@ INSTANTIATE_TEST_SUITE_P(Level25, OpponentLevelBonus,
                                            LevelCase{2, Kick, 2, 1, 35}, LevelCase{1, Punch, 1, 2, 15},
                                            LevelCase{1, JumpKick, 3, 3, 15}));
 
+// A defender holding Down in its corner is pushed a pixel by every kick; the push stops where its cell
+// still fits the screen, so its next crouch can be drawn.
+TEST(CornerPush, StopsAtTheScreenEdge) {
+    for (int defender : {1, 2}) {
+        FighterBench bench;
+        bench.Fight.Player1.X = defender == 1 ? 0 : 475;
+        bench.Fight.Player2.X = defender == 1 ? 20 : 500;
+        Fighter& attacker = Player(bench.Fight, 3 - defender);
+        attacker.State = Kick;
+        attacker.KickCell = 2;
+        attacker.Tick = defender == 1 ? 1 : 2;
+        bench.Fight.Player2.IdlePose = false;
+        FlagsOf(bench.Fight, defender) = Held("D");
+        ASSERT_NO_THROW(bench.Frames(2)) << "defender " << defender;
+        EXPECT_EQ(DamageOf(bench.Fight, defender), 11);
+        EXPECT_EQ(Player(bench.Fight, defender).X, defender == 1 ? 0 : 500);
+    }
+}
+
+TEST(CornerPush, Player1sReactionStopsAtTheScreenEdge) {
+    FighterBench bench;
+    bench.Fight.Player1.X = 0;
+    bench.Fight.Player1.State = Hurt;
+    bench.Fight.Player1Flags = Held("R");
+    ASSERT_NO_THROW(bench.Frames(2));
+    EXPECT_EQ(bench.Io.DrawsOf("p1-punch")[0].X, 0);
+    EXPECT_EQ(bench.Io.DrawsOf("p1-walk")[0].X, 0);
+}
+
 }  // namespace
 }  // namespace talvara::testing

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "fighters/movement.h"
+
 namespace talvara {
 namespace {
 bool HoldsDown(const Fighter&, const ControlFlags& flags) {
@@ -50,7 +52,7 @@ void MeleeHitTest(FighterSide& s, Melee attack, int16_t cell) {
     s.Play(rule.Sound[by]);
     s.OpponentDamage += rule.Damage[by] + (s.Player == 2 ? s.Fight.OpponentLevel : 0);
     if (rule.Reaction != KnockDown && (s.OpponentFlags.Up || s.OpponentFlags.Down)) {
-        s.Opponent.X += s.Player == 1 ? 1 : -1;  // away from the attacker
+        PushOnePixel(s.Opponent, 3 - s.Player);
     } else {
         s.Opponent.State = rule.Reaction;
     }

@@ -137,7 +137,18 @@ void KnockDownSlide(FighterSide& s) {
 }
 
 void ReactionPush(FighterSide& s) {
-    s.Self.X += s.Player == 1 ? -1 : 1;
+    PushOnePixel(s.Self, s.Player);
+}
+
+// A fighter held in its corner and hit again and again would otherwise be pushed on until its cell
+// left the screen, and the next draw of a step without a clamp would end the fight. The push stops
+// where the cell still fits: player 1 at 0, player 2 at 500.
+void PushOnePixel(Fighter& f, int player) {
+    if (player == 1) {
+        if (f.X > 0) f.X -= 1;
+    } else {
+        if (f.X < 640 - 140) f.X += 1;
+    }
 }
 
 void ClampLoser(FighterSide& s) {

@@ -20,6 +20,8 @@ void SetKnockDownHeight(Fighter& f);
 void ClampBeforeFall(FighterSide& s);
 void KnockDownSlide(FighterSide& s);
 void ReactionPush(FighterSide& s);
+// One pixel away from the opponent, after a hit reaction or a hit met holding Up or Down.
+void PushOnePixel(Fighter& f, int player);
 
 void ClampLoser(FighterSide& s);
 void LoserSlide(FighterSide& s);
