@@ -10,7 +10,7 @@ bool HoldsDown(const Fighter&, const ControlFlags& flags) {
     return flags.Down;
 }
 
-// The standing kick passes under the middle of a straight jump and under the other jumps forward.
+// The standing kick goes under the middle of a straight jump, a jump kick and a forward jump.
 bool AboveStandingKick(const Fighter& d, const ControlFlags&) {
     return d.State == JumpKick || d.State == JumpForward ||
            (d.State == Jump && d.JumpCell >= 3 && d.JumpCell <= 7);
@@ -32,6 +32,7 @@ struct MeleeRule {
 
 const MeleeRule& RuleOf(Melee attack) {
     static const std::array<MeleeRule, 5> rules = {{
+        // in the order of Melee
         {1, {2, 2}, 25, HoldsDown, {15, 15}, Stagger, {"punch.wav", "punch.wav"}},
         {2, {2, 1}, 30, AboveStandingKick, {10, 10}, Hurt, {"bam1.wav", "bam1.wav"}},
         {2, {1, 1}, 30, AboveCrouchingAttack, {10, 10}, Hurt, {"bam1.wav", "bam1.wav"}},

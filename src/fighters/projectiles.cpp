@@ -12,7 +12,7 @@ void Remove(Fighter& owner, int16_t nowhere) {
     owner.ProjectileX = nowhere;
 }
 
-// Mid-jump, guarding or holding Down lets a projectile pass.
+// Mid-jump, guarding (the guard then stops it) or holding Down lets a projectile pass.
 bool Dodges(const Fighter& target, const ControlFlags& targetFlags) {
     auto midJump = [](int16_t cell) { return cell >= 3 && cell <= 6; };
     return target.State == Block || midJump(target.JumpCell) || midJump(target.JumpForwardCell) ||
