@@ -46,26 +46,40 @@ constexpr int CellHeight(CellKind k) {
     return k == CellKind::Tall ? 320 : 190;
 }
 
-// The rightmost point a pose reaches, to keep a figure turned to face left inside a wide cell.
-double RightmostOf(const Pose& pose, const Skeleton& s) {
-    const Joints j = Solve(pose, s);
-    double right = j.Head.X + s.HeadRx * 1.6;
-    for (Vec2 p :
-         {j.FarToe, j.NearToe, j.FarAnkle, j.NearAnkle, j.FarKnee, j.NearKnee, j.FarWrist, j.NearWrist})
-        right = std::max(right, p.X + 8);
-    return right;
-}
+// Room around a cell to draw a figure in before it is fitted into the cell.
+constexpr int Margin = 60;
 
 // Row 0 faces right as drawn; row 1 is the mirror image in the standard cell's frame, so that the
-// body stands where the game's shadow and hit tests expect it. A wide cell's extra width lies to
-// the right, so a figure that falls back to the right there is moved just far enough to stay inside.
-Frame FrameFor(CellKind kind, int row, const Pose& pose, const Skeleton& s) {
+// body stands where the game's shadow and hit tests expect it.
+Frame FrameFor(CellKind kind, int row) {
     Frame frame;
     frame.Mirror = row == 1;
-    frame.Offset = {0, kind == CellKind::Tall ? 130.0 : 0.0};
-    if (kind == CellKind::Wide && row == 1)
-        frame.Offset.X = std::clamp(RightmostOf(pose, s) - 139, 0.0, 40.0);
+    frame.Offset = {Margin, kind == CellKind::Tall ? 130.0 : 0.0};
     return frame;
+}
+
+// How far to move a drawing sideways so that the whole figure (a far-flung foot, a hair tail, a
+// body lying down) lies inside a cell of `width`.
+int FittingShift(const Image& drawn, int width) {
+    int left = drawn.Width(), right = -1;
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x)
+            if (!(drawn.At(x, y) == Rgb{})) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (right < 0) return 0;
+    if (left - Margin < 1) return 1 - (left - Margin);
+    if (right - Margin > width - 2) return width - 2 - (right - Margin);
+    return 0;
+}
+
+Image CutCell(const Image& drawn, int width, int shift) {
+    Image cell(width, drawn.Height());
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < width; ++x)
+            if (drawn.Inside(x + Margin - shift, y)) cell.At(x, y) = drawn.At(x + Margin - shift, y);
+    return cell;
 }
 
 void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, const SheetSpec& sheet) {
@@ -74,10 +88,18 @@ void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, co
     Image image(w * sheet.Cells, h * 2);
     for (int cell = 0; cell < sheet.Cells; ++cell) {
         const Pose pose = sheet.PoseOf(bones, look, cell);
+        int shift = 0;
         for (int row = 0; row < 2; ++row) {
-            Canvas canvas(w, h);
-            PaintFigure(canvas, look, pose, FrameFor(sheet.Kind, row, pose, bones));
-            image.Paste(canvas.Flatten(), cell * w, row * h);
+            Canvas canvas(w + 2 * Margin, h);
+            PaintFigure(canvas, look, pose, FrameFor(sheet.Kind, row));
+            const Image drawn = canvas.Flatten();
+            // Row 1 mirrors row 0's move, so both players' figures stand alike; only a wide cell,
+            // whose spare width lies on one side, fits each row on its own.
+            if (row == 0 || sheet.Kind == CellKind::Wide)
+                shift = FittingShift(drawn, w);
+            else
+                shift = -shift;
+            image.Paste(CutCell(drawn, w, shift), cell * w, row * h);
         }
     }
     WriteBmp(image, (folder / (std::string(look.Code) + sheet.Suffix)).string());

@@ -226,9 +226,10 @@ void PaintHairBehind(const FigureContext& f) {
     const HeadSpace h = HeadOf(f);
     const double sway = f.Body.Sway;
     if (l.HairStyle == Hair::Ponytail) {
+        // It falls along the back of the neck, whichever way the head is turned.
         const Vec2 root = h(-1.0, -0.3);
-        const Vec2 mid = root + Vec2{-10 - 8 * sway, 14};
-        const Vec2 end = mid + Vec2{-4 - 10 * sway, 26};
+        const Vec2 mid = h(-1.75 - 0.5 * sway, 0.7);
+        const Vec2 end = h(-1.95 - 0.8 * sway, 2.3);
         FillPart(f.Target,
                  {{fr.Cap(root, mid, 5.5, 5.0), Lit(l.HairColour, 0.25)},
                   {fr.Cap(mid, end, 5.0, 2.0), Lit(l.HairColour, 0.25)}},

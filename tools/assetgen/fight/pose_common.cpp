@@ -27,8 +27,8 @@ Pose Stance(const Skeleton& s, double bob) {
 
 Pose Crouched(const Skeleton& s) {
     Pose p;
-    p.Hip = {StandX - 2, s.AnkleFloor() - s.Leg() * 0.5};
-    p.Lean = 20;
+    p.Hip = {StandX - 2, s.AnkleFloor() - s.Leg() * 0.42};
+    p.Lean = 24;
     p.HeadTilt = -12;
     Feet(p, s, StandX + s.Leg() * 0.34, StandX - s.Leg() * 0.22);
     p.NearFoot = 70;
@@ -63,10 +63,10 @@ Pose Lying(const Skeleton& s, double margin, double kneeBend, double rightLimit)
     p.Lean = -88;
     p.HeadTilt = 8;
     const double ankleX = std::min(p.Hip.X + s.Leg() * (1 - kneeBend), rightLimit - s.AnkleRadius - 3);
-    Feet(p, s, ankleX + 4, ankleX);
+    Feet(p, s, ankleX - 5, ankleX);
     p.FarFoot = p.NearFoot = 170;
-    p.FarArm = {-60, -20};
-    p.NearArm = {-20, 30};
+    p.FarArm = {75, 92};
+    p.NearArm = {65, 85};
     p.Sway = 0.6;
     return p;
 }

@@ -170,11 +170,10 @@ Pose KnockedOutCell(const Skeleton& s, const FighterLook&, int cell) {
             p.NearArm = {-30, 20};
             break;
         default:
-            p = Lying(s, 8, cell == 5 ? 0.15 : 0.05, 176);
-            if (cell == 6) {
+            p = Lying(s, 8, cell == 5 ? 0.26 : 0.2, 168);
+            if (cell == 6) {  // still: the head rolled aside, an arm fallen open
                 p.HeadTilt = 25;
-                p.NearArm = {70, 95};
-                p.FarArm = {-100, -80};
+                p.NearArm = {35, 60};
             }
             break;
     }

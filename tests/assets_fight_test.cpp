@@ -1,0 +1,288 @@
+// The fight's picture files as the game needs them: names, folders, BMP format, least sizes, the
+// colour key, and a few things a player sees at once (figures where the cells say, the sky's seam).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/bmp_reader.h"
+#include "platform/surface.h"
+
+namespace {
+using talvara::platform::Rgb565;
+
+struct Raw {
+    int Width = 0, Height = 0;
+    std::vector<std::array<uint8_t, 3>> Pixels;  // r, g, b, top row first
+    const std::array<uint8_t, 3>& At(int x, int y) const {
+        return Pixels[static_cast<size_t>(y) * Width + x];
+    }
+    bool Clear(int x, int y) const { return At(x, y) == std::array<uint8_t, 3>{0, 0, 0}; }
+    uint16_t Key(int x, int y) const { return Rgb565(At(x, y)[0], At(x, y)[1], At(x, y)[2]); }
+};
+
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(b[at + i]) << (8 * i);
+    return v;
+}
+
+std::string PathOf(const std::string& folder, const std::string& name) {
+    return std::string(TALVARA_PROGRAM_DIR) + "/" + (folder.empty() ? "" : folder + "/") + name;
+}
+
+// Reads the file as the uncompressed 24-bit BMP the generator writes, checking that format.
+Raw ReadRaw(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Raw raw;
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le(b, 28, 2) != 24 || Le(b, 30, 4) != 0) {
+        ADD_FAILURE() << path << ": not an uncompressed 24-bit BMP";
+        return raw;
+    }
+    raw.Width = static_cast<int>(Le(b, 18, 4));
+    const auto h = static_cast<int32_t>(Le(b, 22, 4));
+    raw.Height = std::abs(h);
+    const size_t stride = (static_cast<size_t>(raw.Width) * 3 + 3) / 4 * 4, offset = Le(b, 10, 4);
+    if (b.size() < offset + stride * raw.Height) {
+        ADD_FAILURE() << path << ": pixel data cut short";
+        return {};
+    }
+    for (int y = 0; y < raw.Height; ++y) {
+        const uint8_t* row = b.data() + offset + stride * (h > 0 ? raw.Height - 1 - y : y);
+        for (int x = 0; x < raw.Width; ++x)
+            raw.Pixels.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    }
+    return raw;
+}
+
+const char* const Codes[] = {"n", "p", "s", "u", "m", "r", "g", "i", "t"};
+
+enum class Kind { Sprite, Layer, Solid };
+struct Picture {
+    std::string Folder, Name;
+    int Width, Height;
+    Kind Use;
+    int CellWidth = 0, CellHeight = 0, Cells = 0;
+};
+
+struct SheetRow {
+    const char* Suffix;
+    int CellWidth, CellHeight, Cells;
+};
+const SheetRow Sheets[] = {
+    {"-stand.bmp", 140, 190, 4},  {"-walk.bmp", 140, 190, 10},  {"-sit.bmp", 140, 190, 2},
+    {"-jump.bmp", 140, 320, 10},  {"-kjump.bmp", 140, 190, 6},  {"-sp.bmp", 140, 190, 10},
+    {"-pstand.bmp", 140, 190, 2}, {"-kstand.bmp", 140, 190, 3}, {"-ksit.bmp", 140, 190, 3},
+    {"-psit.bmp", 140, 190, 2},   {"-apunch.bmp", 140, 190, 6}, {"-punch.bmp", 140, 190, 2},
+    {"-winner.bmp", 140, 190, 2}, {"-loss.bmp", 180, 190, 7},   {"-block.bmp", 140, 190, 1},
+    {"-tloss.bmp", 140, 190, 1},
+};
+
+std::vector<Picture> AllPictures() {
+    std::vector<Picture> all = {
+        {"", "time1.bmp", 270, 24, Kind::Layer},      {"", "pause.bmp", 120, 34, Kind::Layer},
+        {"", "barra.bmp", 640, 49, Kind::Layer},      {"", "Power.bmp", 274, 15, Kind::Solid},
+        {"", "cloud.bmp", 640, 270, Kind::Solid},     {"", "shadow.bmp", 69, 18, Kind::Layer},
+        {"", "cenario.bmp", 800, 150, Kind::Solid},   {"", "cenario1.bmp", 800, 150, Kind::Solid},
+        {"", "cenario_1.bmp", 800, 150, Kind::Solid},
+    };
+    for (int i = 2; i <= 6; ++i)
+        all.push_back({"", "cenario" + std::to_string(i) + ".bmp", 720, 250, Kind::Layer});
+    for (const char* code : Codes) {
+        for (const SheetRow& s : Sheets)
+            all.push_back({code, code + std::string(s.Suffix), s.CellWidth * s.Cells,
+                           std::max(380, s.CellHeight * 2), Kind::Sprite, s.CellWidth, s.CellHeight,
+                           s.Cells});
+        all.push_back({code, code + std::string("-sp1.bmp"), 100, 60, Kind::Sprite, 100, 30, 1});
+        all.push_back({code, code + std::string("-name.bmp"), 152, 44, Kind::Layer});
+    }
+    return all;
+}
+
+// Opaque pixels of one cell (row 0 or 1), with their extent.
+struct Ink {
+    int Count = 0, Left = 1 << 20, Right = -1, Top = 1 << 20, Bottom = -1;
+    double SumX = 0;
+    double MeanX() const { return Count ? SumX / Count : 0; }
+};
+Ink InkOf(const Raw& raw, int x0, int y0, int w, int h) {
+    Ink ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (raw.Key(x0 + x, y0 + y) != 0) {
+                ++ink.Count;
+                ink.SumX += x;
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+            }
+    return ink;
+}
+
+TEST(FightPictures, EveryPictureHasItsNameFolderFormatAndLeastSize) {
+    for (const Picture& p : AllPictures()) {
+        SCOPED_TRACE(PathOf(p.Folder, p.Name));
+        const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
+        EXPECT_GE(raw.Width, p.Width);
+        EXPECT_GE(raw.Height, p.Height);
+        // The game's own loader reads it too.
+        const auto surface = talvara::platform::LoadBmpFile(PathOf(p.Folder, p.Name));
+        EXPECT_EQ(surface.Width(), raw.Width);
+    }
+}
+
+TEST(FightPictures, NothingButTheBackgroundFallsOnTheColourKey) {
+    // A colour that is not black but truncates to 0 in 16 bits would punch a hole in a figure or a
+    // solid layer; solid layers may not have black at all.
+    for (const Picture& p : AllPictures()) {
+        SCOPED_TRACE(PathOf(p.Folder, p.Name));
+        const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
+        int strays = 0, holes = 0;
+        for (int y = 0; y < raw.Height; ++y)
+            for (int x = 0; x < raw.Width; ++x) {
+                if (!raw.Clear(x, y) && raw.Key(x, y) == 0) ++strays;
+                if (raw.Key(x, y) == 0) ++holes;
+            }
+        EXPECT_EQ(strays, 0);
+        if (p.Use == Kind::Solid) {
+            EXPECT_EQ(holes, 0);
+        }
+    }
+}
+
+TEST(FightPictures, EveryCellHoldsAFigureOnClearGroundFacingItsPlayer) {
+    for (const Picture& p : AllPictures()) {
+        if (p.Use != Kind::Sprite) continue;
+        SCOPED_TRACE(PathOf(p.Folder, p.Name));
+        const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
+        for (int c = 0; c < p.Cells; ++c) {
+            const int x0 = c * p.CellWidth;
+            for (int row = 0; row < 2; ++row) {
+                const int y0 = row * p.CellHeight;
+                SCOPED_TRACE("cell " + std::to_string(c) + " row " + std::to_string(row));
+                EXPECT_TRUE(raw.Clear(x0, y0) && raw.Clear(x0 + p.CellWidth - 1, y0));
+                EXPECT_GT(InkOf(raw, x0, y0, p.CellWidth, p.CellHeight).Count,
+                          p.CellHeight > 30 ? 1500 : 300);
+            }
+            // Row 1 is the figure turned round: its weight lies on the other side of the cell.
+            const Ink right = InkOf(raw, x0, 0, p.CellWidth, p.CellHeight);
+            const Ink left = InkOf(raw, x0, p.CellHeight, p.CellWidth, p.CellHeight);
+            if (p.CellWidth == 140) {
+                EXPECT_NEAR(right.MeanX() + left.MeanX(), 139, 3);
+            }
+        }
+    }
+}
+
+TEST(FightPictures, CellsShowWhatTheirStateDoes) {
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const std::string c = code;
+        // Standing on the floor: feet at the cell's bottom, the body where the floor shadow lies.
+        const Raw stand = ReadRaw(PathOf(c, c + "-stand.bmp"));
+        const Ink idle = InkOf(stand, 0, 0, 140, 190);
+        EXPECT_GE(idle.Bottom, 180);
+        EXPECT_NEAR(idle.MeanX(), 13 + 34, 14);
+        // The punch's and kick's hit cells reach well forward of the stance.
+        const Raw punch = ReadRaw(PathOf(c, c + "-pstand.bmp"));
+        EXPECT_GE(InkOf(punch, 140, 0, 140, 190).Right, idle.Right + 18);
+        const Raw kick = ReadRaw(PathOf(c, c + "-kstand.bmp"));
+        EXPECT_GE(InkOf(kick, 280, 0, 140, 190).Right, idle.Right + 25);
+        // The straight jump lands on the bottom of the tall cell and clears the projectile's
+        // path (rows 190 to 219 of the tall cell) at its top.
+        const Raw jump = ReadRaw(PathOf(c, c + "-jump.bmp"));
+        for (int cell : {0, 9}) EXPECT_GE(InkOf(jump, cell * 140, 0, 140, 320).Bottom, 305);
+        for (int cell = 3; cell <= 6; ++cell) EXPECT_LT(InkOf(jump, cell * 140, 0, 140, 320).Bottom, 190);
+        // The crouch is drawn from cell 1, well below the standing height.
+        const Raw sit = ReadRaw(PathOf(c, c + "-sit.bmp"));
+        EXPECT_GT(InkOf(sit, 140, 0, 140, 190).Top, idle.Top + 35);
+        // Knocked out ends lying: wide and low.
+        const Raw loss = ReadRaw(PathOf(c, c + "-loss.bmp"));
+        for (int row = 0; row < 2; ++row) {
+            const Ink lying = InkOf(loss, 6 * 180, row * 190, 180, 190);
+            EXPECT_GT(lying.Right - lying.Left, 2 * (lying.Bottom - lying.Top));
+            EXPECT_GT(lying.Left, 0);
+            EXPECT_LT(lying.Right, 179);
+        }
+    }
+}
+
+TEST(FightPictures, SkyEdgesMeetAndTheBackdropsHorizonIsHiddenByTheGround) {
+    const Raw sky = ReadRaw(PathOf("", "cloud.bmp"));
+    double seam = 0, inner = 0;
+    for (int y = 0; y < sky.Height; ++y)
+        for (int ch = 0; ch < 3; ++ch) {
+            seam += std::abs(sky.At(0, y)[ch] - sky.At(639, y)[ch]);
+            inner += std::abs(sky.At(320, y)[ch] - sky.At(319, y)[ch]);
+        }
+    EXPECT_LE(seam, inner * 2 + 270 * 3 * 2) << "the sky's left and right edges do not meet";
+    for (int i = 2; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const Raw backdrop = ReadRaw(PathOf("", "cenario" + std::to_string(i) + ".bmp"));
+        // The sky shows through the top, and the scenery is solid down to the ground's top edge.
+        EXPECT_GT(InkOf(backdrop, 0, 0, 720, 60).Count, 0);
+        EXPECT_LT(InkOf(backdrop, 0, 0, 720, 30).Count, 720 * 30 / 2);
+        EXPECT_EQ(InkOf(backdrop, 0, 200, 720, 50).Count, 720 * 50);
+    }
+}
+
+TEST(FightPictures, HudDigitsAndShadowAreDrawnWhereTheGameReadsThem) {
+    const Raw digits = ReadRaw(PathOf("", "time1.bmp"));
+    std::vector<std::vector<uint16_t>> glyphs;
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_GT(InkOf(digits, 27 * d, 2, 27, 22).Count, 60) << d;
+        std::vector<uint16_t> g;
+        for (int y = 2; y < 24; ++y)
+            for (int x = 0; x < 27; ++x) g.push_back(digits.Key(27 * d + x, y) != 0);
+        glyphs.push_back(g);
+    }
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) EXPECT_NE(glyphs[a], glyphs[b]) << a << " and " << b;
+
+    const Raw shadow = ReadRaw(PathOf("", "shadow.bmp"));
+    EXPECT_TRUE(shadow.Clear(0, 0) && shadow.Clear(68, 17) && shadow.Clear(0, 17) && shadow.Clear(68, 0));
+    const auto& middle = shadow.At(34, 9);
+    EXPECT_NE(shadow.Key(34, 9), 0);
+    EXPECT_LT(middle[0], 96);  // a dark grey, not a colour
+    EXPECT_LE(std::abs(middle[0] - middle[1]), 8);
+    // The bar's two power slots are filled where the damage strip is drawn over them.
+    const Raw bar = ReadRaw(PathOf("", "barra.bmp"));
+    EXPECT_EQ(InkOf(bar, 19, 16, 274, 15).Count, 274 * 15);
+    EXPECT_EQ(InkOf(bar, 347, 16, 274, 15).Count, 274 * 15);
+}
+
+TEST(FightPictures, NoTwoFightersShareAPalette) {
+    // Colour histograms of each fighter's stand cells, in coarse bins; any two must differ in a
+    // good part of their colour.
+    std::vector<std::vector<double>> histograms;
+    for (const char* code : Codes) {
+        const Raw stand = ReadRaw(PathOf(code, std::string(code) + "-stand.bmp"));
+        std::vector<double> h(512, 0);
+        double total = 0;
+        for (int y = 0; y < 190; ++y)
+            for (int x = 0; x < 560; ++x)
+                if (!stand.Clear(x, y)) {
+                    const auto& p = stand.At(x, y);
+                    h[(p[0] >> 5) * 64 + (p[1] >> 5) * 8 + (p[2] >> 5)] += 1;
+                    ++total;
+                }
+        for (double& v : h) v /= total;
+        histograms.push_back(h);
+    }
+    for (size_t a = 0; a < histograms.size(); ++a)
+        for (size_t b = a + 1; b < histograms.size(); ++b) {
+            double distance = 0;
+            for (size_t i = 0; i < 512; ++i) distance += std::abs(histograms[a][i] - histograms[b][i]);
+            EXPECT_GT(distance, 0.6) << Codes[a] << " and " << Codes[b] << " look alike";
+        }
+}
+
+}  // namespace
