@@ -162,17 +162,19 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
             break;
         }
         case Hair::HornedHelm: {
+            // Two horns sweeping out and up from the helmet's sides, the far one darker.
             const Rgb horn{232, 222, 192};
             for (double side : {-1.0, 1.0}) {
-                const double s = side > 0 ? 1.0 : 0.8;
+                const double x = 0.35 * side - 0.1;
                 FillPart(f.Target,
-                         {{fr.Poly(h({{-0.35 + 0.3 * side, -0.6},
-                                      {-0.05 + 0.3 * side, -0.75},
-                                      {0.2 + 0.4 * side, -1.35},
-                                      {0.05 + 0.3 * side, -2.05},
-                                      {-0.25 + 0.3 * side, -1.4}}),
+                         {{fr.Poly(h({{x - 0.35, -0.55},
+                                      {x + 0.25, -0.75},
+                                      {x + 0.55, -1.3},
+                                      {x + 0.45, -2.3},
+                                      {x + 0.05, -1.5},
+                                      {x - 0.3, -1.1}}),
                                    3),
-                           Lit(ScaleRgb(horn, s), 0.3)}},
+                           Lit(ScaleRgb(horn, side > 0 ? 1.0 : 0.8), 0.3)}},
                          l.Outline, 1.4);
             }
             part(HairCap(SpikeRing(-150, 85, 6, 1.12, 1.15, 0)), l.HairColour, 4);

@@ -11,8 +11,9 @@ void Feet(Pose& pose, const Skeleton& s, double farX, double nearX) {
 
 void Guard(Pose& pose, const Skeleton& s, double dx, double dy) {
     const double arm = s.UpperArm + s.Forearm;
-    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + Vec2{arm * 0.56 + dx, -arm * 0.2 + dy});
-    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + Vec2{arm * 0.5 + dx * 0.5, -arm * 0.08 + dy});
+    // Lead fist forward at chin height, rear fist by the chest, leaving the face in view.
+    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + Vec2{arm * 0.62 + dx, -arm * 0.12 + dy});
+    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + Vec2{arm * 0.5 + dx * 0.5, arm * 0.04 + dy});
 }
 
 Pose Stance(const Skeleton& s, double bob) {

@@ -17,8 +17,8 @@ Skeleton SkeletonOf(const Build& b) {
     s.Foot = 14 * h;
     s.Torso = 50 * h;
     s.Neck = 8 * h;
-    s.HeadRx = 11.5 * h;
-    s.HeadRy = 13 * h;
+    s.HeadRx = 12.4 * h;
+    s.HeadRy = 13.8 * h;
     s.UpperArm = 29 * h;
     s.Forearm = 27 * h;
     s.Fist = 6 * std::sqrt(k);
