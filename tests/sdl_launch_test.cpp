@@ -18,20 +18,20 @@ using testing::TempDir;
 
 // Runs the test inside `dir` and goes back after.
 class InDirectory {
-public:
+  public:
     explicit InDirectory(const std::string& dir) : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~InDirectory() { std::filesystem::current_path(old_); }
 
-private:
+  private:
     std::filesystem::path old_;
 };
 
 // A companion that writes its arguments to `report` and ends.
 void WriteCompanion(const std::string& path, const std::string& report) {
-    std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << report << ".part'\nmv '" << report << ".part' '" << report
-                        << "'\n";
+    std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << report << ".part'\nmv '" << report << ".part' '"
+                        << report << "'\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
@@ -100,7 +100,8 @@ TEST(SdlLaunch, MissingOrUnrunnableProgramIsAnErrorReport) {
             platform::LaunchSdlProgram(program, false);
             ADD_FAILURE() << program << " was started";
         } catch (const platform::ErrorReport& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("cannot start " + program + ": ", 0), 0u) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("cannot start " + program + ": ", 0), 0u)
+                << error.what();
         }
     }
 }

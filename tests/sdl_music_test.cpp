@@ -18,18 +18,19 @@ constexpr double HighHz = 369.99;  // F sharp above it, key 66: not a harmonic o
 // A flute holding key 60 for one second, then key 66 for one second.
 void WriteTwoNotePiece(const std::string& path) {
     const std::vector<uint8_t> track = {
-        0x00, 0xC0, 73,                    // flute
-        0x00, 0x90, 60, 100,               // key 60 on
-        0x87, 0x40, 0x80, 60, 64,          // a second later (960 ticks at 120 bpm), off
-        0x00, 0x90, 66, 100,               // key 66 on
-        0x87, 0x40, 0x80, 66, 64,          // a second later, off
-        0x00, 0xFF, 0x2F, 0x00,            // end of track
+        0x00, 0xC0, 73,              // flute
+        0x00, 0x90, 60,   100,       // key 60 on
+        0x87, 0x40, 0x80, 60,   64,  // a second later (960 ticks at 120 bpm), off
+        0x00, 0x90, 66,   100,       // key 66 on
+        0x87, 0x40, 0x80, 66,   64,  // a second later, off
+        0x00, 0xFF, 0x2F, 0x00,      // end of track
     };
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                                 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
+    std::vector<uint8_t> file = {
+        'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
     file.insert(file.end(), track.begin(), track.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 enum class Heard { Silence, Low, High, Other };
@@ -37,7 +38,8 @@ enum class Heard { Silence, Low, High, Other };
 std::vector<Heard> Listen(const std::vector<float>& mix, int rate, size_t block) {
     std::vector<Heard> heard;
     for (size_t at = 0; at + block <= mix.size(); at += block) {
-        const float low = ToneLevel(mix, at, block, LowHz, rate), high = ToneLevel(mix, at, block, HighHz, rate);
+        const float low = ToneLevel(mix, at, block, LowHz, rate),
+                    high = ToneLevel(mix, at, block, HighHz, rate);
         float peak = 0;
         for (size_t i = at; i < at + block; ++i) peak = std::max(peak, std::abs(mix[i]));
         if (peak < 0.001f)
@@ -74,7 +76,8 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     const size_t block = 1024;
     const double blockSeconds = static_cast<double>(block) / capture.Rate();
     const std::vector<Heard> heard = Listen(capture.Finish(), capture.Rate(), block);
-    const auto firstSound = std::find_if(heard.begin(), heard.end(), [](Heard h) { return h != Heard::Silence; });
+    const auto firstSound =
+        std::find_if(heard.begin(), heard.end(), [](Heard h) { return h != Heard::Silence; });
     ASSERT_NE(firstSound, heard.end()) << "the piece was never heard";
 
     // The pause: the longest silence after the piece began.
@@ -112,7 +115,8 @@ TEST(SdlMusic, MissingFileAndStrayCommandsStaySilent) {
         auto music = platform::CreateSdlMusicDevice();
         for (const char* command : {"Play", "Pause", "Stop", "Close"}) music->Command(command, "");
         music->Command("Open", dir.File("Music-x.mid"));
-        for (const char* command : {"Play", "Pause", "Play", "Stop", "Close", "Close"}) music->Command(command, "");
+        for (const char* command : {"Play", "Pause", "Play", "Stop", "Close", "Close"})
+            music->Command(command, "");
         EXPECT_FALSE(Mix_PlayingMusic());
 
         for (int fight = 0; fight < 2; ++fight) {

@@ -106,7 +106,8 @@ TEST(SdlSound, FormatsTheMixerCannotTakeGiveNoBuffer) {
         {"4-bit", Pcm(1, 22050, 4), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(device->CreateBuffer(c.format, samples.data(), samples.size()) != nullptr, c.taken) << c.what;
+        EXPECT_EQ(device->CreateBuffer(c.format, samples.data(), samples.size()) != nullptr, c.taken)
+            << c.what;
 
     // No whole frame is no sound at all, not a failure.
     auto empty = device->CreateBuffer(Pcm(2, 22050, 16), samples.data(), 3);

@@ -26,7 +26,8 @@ AudioOutput& Output() {
 // Lets go of the samples of channels that have finished.
 void CollectFinished(AudioOutput& output) {
     for (size_t channel = 0; channel < output.Channels.size(); ++channel)
-        if (output.Channels[channel] && !Mix_Playing(static_cast<int>(channel))) output.Channels[channel].reset();
+        if (output.Channels[channel] && !Mix_Playing(static_cast<int>(channel)))
+            output.Channels[channel].reset();
 }
 
 int FreeChannel(AudioOutput& output) {
@@ -77,7 +78,9 @@ void CloseSdlAudio() {
     output.Open = false;
 }
 
-unsigned SdlAudioOpening() { return Output().Opening; }
+unsigned SdlAudioOpening() {
+    return Output().Opening;
+}
 
 bool PlayToEnd(std::shared_ptr<MixedSamples> samples) {
     AudioOutput& output = Output();
@@ -95,6 +98,8 @@ void SetSdlMusic(Mix_Music* music) {
     output.Music = music;
 }
 
-Mix_Music* SdlMusic() { return Output().Music; }
+Mix_Music* SdlMusic() {
+    return Output().Music;
+}
 
 }  // namespace talvara::platform

@@ -13,7 +13,7 @@ namespace talvara::platform {
 namespace {
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
@@ -40,7 +40,8 @@ public:
                 out.push_back({InputEvent::Kind::Quit, 0});
             } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
                 if (int code = VirtualKeyOf(e.key.keysym))
-                    out.push_back({e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
+                    out.push_back(
+                        {e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 ShowLastFrame();
             }
@@ -49,7 +50,8 @@ public:
         while (!script_.Empty() && script_.NextTime() <= now) {
             ScriptEvent s = script_.Pop();
             if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
-                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
+                                                                    : InputEvent::Kind::KeyUp,
                                KeypadCode(s.Code, (SDL_GetModState() & KMOD_NUM) != 0)});
             else if (s.Type == ScriptEvent::Kind::End)
                 out.push_back({InputEvent::Kind::Quit, 0});
@@ -79,9 +81,10 @@ public:
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void MessageBox(const std::string& title, const std::string& text) override {
-        const SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                          0, "OK"};
-        const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, title.c_str(), text.c_str(), 1, &ok, nullptr};
+        const SDL_MessageBoxButtonData ok{
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+        const SDL_MessageBoxData box{
+            SDL_MESSAGEBOX_WARNING, window_, title.c_str(), text.c_str(), 1, &ok, nullptr};
         int pressed = 0;
         SDL_ShowMessageBox(&box, &pressed);
     }
@@ -91,24 +94,25 @@ public:
     std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
 
-private:
+  private:
     void CreateWindow() {
         if (window_) return;
         const Uint32 flags = options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int w = options_.Windowed ? 2 * ScreenWidth : ScreenWidth;
         const int h = options_.Windowed ? 2 * ScreenHeight : ScreenHeight;
-        window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags);
+        window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) return;
         SDL_DisplayMode mode;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            refreshRate_ = mode.refresh_rate;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                     ScreenHeight);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     ScreenWidth, ScreenHeight);
         if (!texture_) throw ErrorReport(std::string("cannot create the screen texture: ") + SDL_GetError());
         // Black until the game draws, rather than whatever the window system leaves there.
         const std::vector<uint16_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);

@@ -16,14 +16,15 @@ std::string SoundFont() {
          {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
           "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return std::filesystem::canonical(candidate, ec).string();
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return std::filesystem::canonical(candidate, ec).string();
     }
     return {};
 }
 
 // One piece at a time, played once. Nothing fails loudly: without a device or a file the fight is silent.
 class SdlMusicDevice : public MusicDevice {
-public:
+  public:
     ~SdlMusicDevice() override { Close(); }
 
     void Command(const std::string& command, const std::string& file) override {
@@ -45,7 +46,7 @@ public:
         }
     }
 
-private:
+  private:
     enum class State { Opened, Playing, Paused, Stopped };
 
     // Loaded afresh for every opening: a halted piece started again would play twice over.
@@ -76,6 +77,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MusicDevice> CreateSdlMusicDevice() { return std::make_unique<SdlMusicDevice>(); }
+std::unique_ptr<MusicDevice> CreateSdlMusicDevice() {
+    return std::make_unique<SdlMusicDevice>();
+}
 
 }  // namespace talvara::platform

@@ -12,7 +12,7 @@ constexpr uint32_t HighestRate = 384000;
 constexpr uint16_t MostChannels = 8;
 
 class SdlSoundBuffer : public SoundBuffer {
-public:
+  public:
     SdlSoundBuffer(std::shared_ptr<MixedSamples> samples, unsigned opening)
         : samples_(std::move(samples)), opening_(opening) {}
 
@@ -22,13 +22,14 @@ public:
         return PlayToEnd(samples_);
     }
 
-private:
+  private:
     std::shared_ptr<MixedSamples> samples_;
     unsigned opening_;
 };
 
 // The file's samples converted to the output's rate, sample format and channels.
-std::shared_ptr<MixedSamples> ConvertToOutput(const WaveFormat& format, const uint8_t* samples, size_t bytes) {
+std::shared_ptr<MixedSamples> ConvertToOutput(const WaveFormat& format, const uint8_t* samples,
+                                              size_t bytes) {
     if (format.FormatTag != PcmTag || format.Channels == 0 || format.Channels > MostChannels) return nullptr;
     if (format.SamplesPerSec < LowestRate || format.SamplesPerSec > HighestRate) return nullptr;
     if (format.BitsPerSample != 8 && format.BitsPerSample != 16) return nullptr;
@@ -48,7 +49,8 @@ std::shared_ptr<MixedSamples> ConvertToOutput(const WaveFormat& format, const ui
                                                  static_cast<Uint8>(outChannels), outRate);
     if (!stream) return nullptr;
     std::vector<uint8_t> converted;
-    if (SDL_AudioStreamPut(stream, samples, static_cast<int>(wholeBytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+    if (SDL_AudioStreamPut(stream, samples, static_cast<int>(wholeBytes)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
         converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
         const int got = SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
         converted.resize(got > 0 ? static_cast<size_t>(got) : 0);
@@ -59,7 +61,7 @@ std::shared_ptr<MixedSamples> ConvertToOutput(const WaveFormat& format, const ui
 }
 
 class SdlSoundDevice : public SoundDevice {
-public:
+  public:
     std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, const uint8_t* samples,
                                               size_t bytes) override {
         if (!OpenSdlAudio()) return nullptr;
