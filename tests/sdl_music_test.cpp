@@ -25,9 +25,10 @@ void WriteTwoNotePiece(const std::string& path) {
         0x87, 0x40, 0x80, 66,   64,  // a second later, off
         0x00, 0xFF, 0x2F, 0x00,      // end of track
     };
-    std::vector<uint8_t> file = {
-        'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
-        1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
+    // Format 0, one track, 480 ticks to the beat.
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};
+    const uint8_t trackHeader[] = {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
+    file.insert(file.end(), std::begin(trackHeader), std::end(trackHeader));
     file.insert(file.end(), track.begin(), track.end());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
