@@ -110,9 +110,7 @@ void PaintSkirt(const FigureContext& f) {
     const double half = s.PelvisRx * 1.15;
     const std::vector<Vec2> skirt = {back, front, thighs - side * half + down * 3,
                                      thighs + side * half + down * 3};
-    const std::vector<Vec2> ordered = {skirt[0], skirt[1], skirt[2], skirt[3]};
-    FillPart(f.Target, {{f.Place.Poly({ordered[0], ordered[1], ordered[2], ordered[3]}, 6), Lit(l.Costume)}},
-             l.Outline, f.OutlineWidth);
+    FillPart(f.Target, {{f.Place.Poly(skirt, 6), Lit(l.Costume)}}, l.Outline, f.OutlineWidth);
     FillPart(f.Target,
              {{f.Place.Cap(thighs - side * half + down * 3, thighs + side * half + down * 3, 1.8, 1.8),
                Lit(l.Trim)}},

@@ -24,7 +24,6 @@ Pose PunchCell(const Skeleton& s, const FighterLook&, int cell) {
     }
     p.Lean = 16;
     p.Hip.X += 4;
-    Feet(p, s, StandX + s.Leg() * 0.42, StandX - s.Leg() * 0.3);
     const Vec2 shoulder = ShoulderOf(p, s, true);
     p.NearArm = {92, 90};
     if (shoulder.X + ArmLength(s) + s.Fist * 2 > FarEdge)
