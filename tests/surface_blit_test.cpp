@@ -53,3 +53,26 @@ TEST(BltFast, ARectangleTouchingBothEdgesExactlyFits) {
     EXPECT_TRUE(dst.BltFast(4, 4, Numbered(4, 4), {0, 0, 4, 4}));
     EXPECT_EQ(dst.Row(7)[7], 16);
 }
+
+TEST(BltFast, APreparedPictureDrawsExactlyLikeAnUnpreparedOne) {
+    // Rows that are opaque, transparent, or mixed in different places, blitted through windows
+    // that cut them in every way.
+    Surface plain(12, 6, "plain");
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) plain.Row(y)[x] = static_cast<uint16_t>(100 + y * 12 + x);
+    for (int x = 0; x < 12; ++x) plain.Row(1)[x] = 0;  // all transparent
+    plain.Row(2)[0] = plain.Row(2)[11] = 0;            // transparent ends
+    plain.Row(3)[5] = plain.Row(3)[6] = 0;             // transparent middle
+    for (int x = 0; x < 12; x += 2) plain.Row(4)[x] = 0;
+    Surface prepared = plain;
+    prepared.PrepareColourKey();
+    for (int left = 0; left < 12; ++left)
+        for (int right = left; right <= 12; ++right) {
+            Surface a(16, 8), b(16, 8);
+            a.Fill(7);
+            b.Fill(7);
+            ASSERT_TRUE(a.BltFast(2, 1, plain, {left, 0, right, 6}));
+            ASSERT_TRUE(b.BltFast(2, 1, prepared, {left, 0, right, 6}));
+            ASSERT_EQ(a.Pixels(), b.Pixels()) << left << ".." << right;
+        }
+}

@@ -21,6 +21,7 @@ void FightDisplay::IniciaDirectDraw() {
 
 const Surface* FightDisplay::LoadBitmapSurface(const std::string& PicturePath, int owner, int progress) {
     Surface picture = platform::LoadBmpFile(PicturePath);
+    picture.PrepareColourKey();
     const std::string file = std::filesystem::path(PicturePath).filename().string();
     Trace& trace = Trace::Get();
     if (trace.Enabled())

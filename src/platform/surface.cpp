@@ -18,19 +18,50 @@ void Surface::FillRect(Rect r, uint16_t colour) {
 }
 
 namespace {
-// Written as a select so that the compiler turns it into vector blends.
-void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+// Written as a select so that the compiler turns it into vector blends; built for AVX2 too and
+// picked at run time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
 }
 }  // namespace
+
+void Surface::PrepareColourKey() {
+    rowKeys_.assign(static_cast<size_t>(height_), RowKey{});
+    for (int y = 0; y < height_; ++y) {
+        RowKey& key = rowKeys_[y];
+        const uint16_t* row = Row(y);
+        for (int x = 0; x < width_; ++x) {
+            int32_t& first = row[x] ? key.FirstOpaque : key.FirstZero;
+            int32_t& last = row[x] ? key.LastOpaque : key.LastZero;
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+}
 
 bool Surface::BltFast(int x, int y, const Surface& source, Rect src) {
     if (src.Left < 0 || src.Top < 0 || src.Right > source.width_ || src.Bottom > source.height_ ||
         src.Left > src.Right || src.Top > src.Bottom)
         return false;
     if (x < 0 || y < 0 || x + src.Width() > width_ || y + src.Height() > height_) return false;
-    for (int row = 0; row < src.Height(); ++row)
-        KeyedRow(Row(y + row) + x, source.Row(src.Top + row) + src.Left, src.Width());
+    const bool prepared = !source.rowKeys_.empty();
+    for (int row = 0; row < src.Height(); ++row) {
+        int left = src.Left, right = src.Right;
+        bool keyed = true;
+        if (prepared) {
+            const RowKey& key = source.rowKeys_[src.Top + row];
+            left = std::max(left, key.FirstOpaque);
+            right = std::min(right, key.LastOpaque + 1);
+            if (key.FirstOpaque < 0 || left >= right) continue;
+            keyed = key.FirstZero >= 0 && left <= key.LastZero && right > key.FirstZero;
+        }
+        const uint16_t* from = source.Row(src.Top + row) + left;
+        uint16_t* to = Row(y + row) + x + (left - src.Left);
+        if (keyed)
+            KeyedRow(to, from, right - left);
+        else
+            std::copy(from, from + (right - left), to);
+    }
     return true;
 }
 

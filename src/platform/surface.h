@@ -30,6 +30,9 @@ public:
     std::vector<uint16_t>& Pixels() { return pixels_; }
     const std::vector<uint16_t>& Pixels() const { return pixels_; }
     void Fill(uint16_t colour);
+    // Notes, row by row, where the transparent and the opaque pixels lie, so that blits from this
+    // picture copy opaque spans whole and skip empty ones. The pixels must not change afterwards.
+    void PrepareColourKey();
     void FillRect(Rect r, uint16_t colour);  // clipped to the surface
 
     // Colour-keyed fast blit of `src` from `source` to (x, y) of this surface. Fails, drawing
@@ -41,7 +44,12 @@ public:
     void CopyClippedKeyed(int x, int y, const Surface& source);
 
 private:
+    struct RowKey {
+        int32_t FirstZero = -1, LastZero = -1;      // -1: no transparent pixel in the row
+        int32_t FirstOpaque = -1, LastOpaque = -1;  // -1: the whole row is transparent
+    };
     int width_ = 0, height_ = 0;
+    std::vector<RowKey> rowKeys_;
     std::string name_;
     std::vector<uint16_t> pixels_;
 };
