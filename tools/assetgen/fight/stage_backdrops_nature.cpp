@@ -79,9 +79,13 @@ Image PaintEmberWastes() {
             return MixRgb(MixRgb({92, 56, 52}, haze, 0.35), {255, 130, 30}, lava * (1 - y / 400.0));
         });
     Canvas smoke(W, H);
-    for (int i = 0; i < 7; ++i)
-        smoke.Fill(Ellipse{{430.0 - i * 22, 60.0 - i * 9}, 22.0 + i * 5, 13.0 + i * 2, 0},
-                   {MixRgb({110, 96, 96}, {70, 62, 66}, i / 7.0), true, 0}, 0, 0.9);
+    // Billows that grow and pale as the smoke drifts away from the crater.
+    for (int i = 0; i < 14; ++i) {
+        const double t = i / 13.0;
+        const Vec2 at{430.0 - t * 200 + 14 * std::sin(i * 1.7), 58.0 - t * 48 + 6 * std::cos(i * 2.3)};
+        smoke.Fill(Ellipse{at, 14.0 + t * 26, 10.0 + t * 12, 10 * std::sin(i * 1.3)},
+                   {MixRgb({96, 84, 86}, {168, 160, 164}, t), true, 0}, 0, 0.85 - 0.35 * t);
+    }
     smoke.Glow({430, 72}, 30, {255, 120, 40}, 0.7);
     smoke.CompositeOnto(img, 0, 0);
     FillBelow(
@@ -144,7 +148,7 @@ Image PaintDesertRuins() {
         ruins.Fill(Capsule{{px, 238}, {px + 16, 96}, 5, 3.5}, {{120, 88, 60}, true, 0.05});
         for (int k = 0; k < 6; ++k) {
             const double a = -150 + k * 60;
-            ruins.Fill(Ellipse{Vec2{px + 16, 96} + Direction(a + 90) * 20.0, 24, 6, a},
+            ruins.Fill(Ellipse{Vec2{px + 16, 96} + Direction(a + 90) * 20.0, 24, 6, -a},
                        {{70, 124, 60}, true, 0.05});
         }
     }
