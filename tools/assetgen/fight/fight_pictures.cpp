@@ -1,6 +1,6 @@
 #include <string>
 
-#include "fight/fighter_looks.h"
+#include "common/fighter_looks.h"
 #include "fight/fighter_sheets.h"
 #include "fight/hud_pictures.h"
 #include "fight/stage_backdrops.h"
@@ -26,7 +26,7 @@ void WriteFightPictures(const std::filesystem::path& dir) {
     write(fight::PaintCitadel(), "cenario4.bmp");
     write(fight::PaintEmberWastes(), "cenario5.bmp");
     write(fight::PaintDesertRuins(), "cenario6.bmp");
-    const auto& looks = fight::FighterLooks();
+    const auto& looks = FighterLooks();
     for (size_t i = 0; i < looks.size(); ++i)
         fight::WriteFighterSheets(dir, looks[i], talvara::Roster[i].DisplayName);
 }

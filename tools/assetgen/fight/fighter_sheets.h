@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "fight/fighter_looks.h"
+#include "common/fighter_looks.h"
 
 namespace assetgen::fight {
 // Writes every sheet, the projectile and the name plate of one fighter into its own folder.

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/fighter_looks.h"
 #include "common/sdf_canvas.h"
-#include "fight/fighter_looks.h"
 #include "fight/figure_frame.h"
 #include "fight/skeleton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/fighter_looks.h"
 #include "common/image.h"
-#include "fight/fighter_looks.h"
 
 namespace assetgen::fight {
 // The 152 x 44 plate with the fighter's name for the top of the fight screen.

@@ -1,5 +1,5 @@
 #pragma once
-#include "fight/fighter_looks.h"
+#include "common/fighter_looks.h"
 #include "fight/skeleton.h"
 
 namespace assetgen::fight {

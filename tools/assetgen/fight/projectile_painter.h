@@ -1,6 +1,6 @@
 #pragma once
+#include "common/fighter_looks.h"
 #include "common/image.h"
-#include "fight/fighter_looks.h"
 
 namespace assetgen::fight {
 // The fighter's projectile flying right, 100 x 30, on black.

@@ -91,16 +91,16 @@ class BustPainter {
                                 {-1.3, 0.2},
                                 {-0.6, 0.1}}),
                         Lit(Scale(hair, 0.85), -1.5, 0.5, 1.8));
-        if (look_.HasBand && look_.HairStyle == Hair::Spiky) {
+        if (look_.Band && look_.HairStyle == Hair::Spiky) {
             // Headband tails blowing back.
             FillPolygon(
                 image_,
                 Smooth({{-0.8, -0.45}, {-1.7, -0.2}, {-2.5, 0.3}, {-2.0, 0.15}, {-1.4, 0.0}, {-0.8, -0.15}}),
-                Scale(look_.Band, 0.8));
+                Scale(look_.BustBand, 0.8));
             FillPolygon(
                 image_,
                 Smooth({{-0.8, -0.35}, {-1.5, 0.2}, {-2.1, 0.9}, {-1.7, 0.6}, {-1.2, 0.3}, {-0.7, -0.1}}),
-                Scale(look_.Band, 0.7));
+                Scale(look_.BustBand, 0.7));
         }
         if (look_.HairStyle == Hair::Hood)
             FillPolygon(image_,
@@ -115,7 +115,7 @@ class BustPainter {
     }
 
     void Torso() {
-        const double w = look_.Build;
+        const double w = look_.BustShoulders;
         const auto body = Smooth({{-0.6, 1.45},
                                   {-2.6 * w, 2.0},
                                   {-3.3 * w, 2.9},
@@ -187,7 +187,7 @@ class BustPainter {
     }
 
     void Neck() {
-        const double thick = look_.Build > 1.1 ? 0.12 : 0.0;
+        const double thick = look_.BustShoulders > 1.1 ? 0.12 : 0.0;
         FillPolygon(
             image_,
             Ring({{-0.55 - thick, 0.7}, {0.45 + thick, 0.8}, {0.6 + thick, 1.6}, {-0.65 - thick, 1.6}}),
@@ -264,7 +264,7 @@ class BustPainter {
         if (look_.Paint)
             for (double x : {0.12, 0.28, 0.72})
                 FillPolygon(image_, Ring({{x, 0.22}, {x + 0.07, 0.22}, {x + 0.05, 0.48}, {x - 0.01, 0.48}}),
-                            look_.Band);
+                            look_.BustBand);
         if (look_.Scar)
             StrokePath(image_, {P(0.05, -0.35), P(0.2, 0.0), P(0.35, 0.42)}, U(0.05), {170, 90, 80});
         switch (look_.BeardStyle) {
@@ -419,12 +419,12 @@ class BustPainter {
     }
 
     void Extras() {
-        if (look_.HasBand && look_.HairStyle == Hair::Spiky) {
+        if (look_.Band && look_.HairStyle == Hair::Spiky) {
             FillPolygon(
                 image_,
                 Smooth(
                     {{-0.95, -0.55}, {0.1, -0.72}, {1.05, -0.52}, {1.07, -0.3}, {0.1, -0.45}, {-0.95, -0.3}}),
-                Lit(look_.Band, 0, -0.5, 1.2));
+                Lit(look_.BustBand, 0, -0.5, 1.2));
         }
         if (look_.Crown) {
             std::vector<Pt> crown = {P(-0.9, -0.58)};
@@ -434,7 +434,7 @@ class BustPainter {
             }
             crown.push_back(P(1.06, -0.55));
             crown.push_back(P(0.1, -0.4));
-            FillPolygon(image_, crown, Lit(look_.Band, 0.3, -0.8, 1.2, 0.45));
+            FillPolygon(image_, crown, Lit(look_.BustBand, 0.3, -0.8, 1.2, 0.45));
             FillEllipse(
                 image_, P(0.35, -0.62).X, P(0.35, -0.62).Y, U(0.12), U(0.12),
                 RadialGradient(P(0.38, -0.66).X, P(0.38, -0.66).Y, U(0.14), {255, 140, 150}, {150, 0, 30}));

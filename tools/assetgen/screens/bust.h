@@ -1,6 +1,6 @@
 #pragma once
+#include "common/fighter_looks.h"
 #include "common/image.h"
-#include "screens/fighter_looks.h"
 
 namespace assetgen::screens {
 

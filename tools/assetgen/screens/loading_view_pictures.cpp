@@ -1,6 +1,6 @@
 #include <string>
 
-#include "screens/fighter_looks.h"
+#include "common/fighter_looks.h"
 #include "screens/picture_sets.h"
 #include "screens/portraits.h"
 #include "screens/text_art.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "screens/fighter_looks.h"
+#include "common/fighter_looks.h"
 #include "screens/keycaps.h"
 #include "screens/ornament.h"
 #include "screens/picture_sets.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "common/fighter_looks.h"
 #include "screens/bust.h"
-#include "screens/fighter_looks.h"
 #include "screens/raster.h"
 #include "screens/text_art.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/image.h"
 
-namespace assetgen::fight {
+namespace assetgen {
 
 enum class Hair { Spiky, Ponytail, Bun, Bald, Long, Hood, HornedHelm, Mohawk, Swept };
 enum class Beard { None, Full, Goatee, Moustache };
@@ -17,28 +17,39 @@ struct Build {
     double Height = 1, Bulk = 1, Shoulders = 1, Hips = 1;
 };
 
-// One fighter's look in the fight: the same people as on the selection screen, in full figure.
+// One fighter's look, shared by the full figures of the fight and the portrait busts of the screens
+// so that both show the same person.
 struct FighterLook {
     const char* Code;
-    Build Body;
+    const char* Name;  // the display name
     Rgb Skin, HairColour, Eyes;
-    Rgb Costume, Trim, Legs, Feet, Hands;
+    Rgb Costume, Trim;
     Hair HairStyle;
     Beard BeardStyle;
     Garb Clothes;
-    bool Sleeves;  // the costume covers the whole arm
-    bool Barefoot;
-    bool Band;  // a headband in the trim colour
-    bool Mask;  // cloth over the face from the nose down
-    bool Crown;
-    bool GlowingEyes;
+    bool Band = false;  // a headband
+    bool Mask = false;  // cloth over the face from the nose down
+    bool Crown = false;
+    bool GlowingEyes = false;
+
+    // Only the fight's full figures show these.
+    Build Body;
+    Rgb Legs, Feet, Hands;
+    bool Sleeves = false;  // the costume covers the whole arm
+    bool Barefoot = false;
     Projectile Shot;
     Rgb Energy, EnergyCore;
     Victory Win;
     Rgb Outline;
+
+    // Only the screens' busts show these; the bust's shoulders are drawn on their own scale.
+    double BustShoulders = 1.0;
+    Rgb BustBand{};      // the headband, crown or paint of the bust
+    bool Paint = false;  // marks under the eyes in the bust band colour
+    bool Scar = false;
 };
 
 // The nine, in roster order (n p s u m r g i t).
 const std::array<FighterLook, 9>& FighterLooks();
 
-}  // namespace assetgen::fight
+}  // namespace assetgen
