@@ -20,4 +20,8 @@ struct WaveParse {
 
 WaveParse ParseWave(const uint8_t* data, size_t size);
 
+// No larger file can be a WAV file that the parser accepts: its tags within the 16-bit positions,
+// then at most 4 GiB of samples.
+constexpr size_t MaxWaveFileBytes = 32767 + 8 + size_t{UINT32_MAX};
+
 }  // namespace talvara

@@ -127,7 +127,9 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
 }
 
 Surface LoadBmpFile(const std::string& path) {
-    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    // The largest picture's pixels, with room for any header and palette before them.
+    constexpr size_t MaxFileBytes = size_t{4} * MaxBmpSide * MaxBmpSide + 65536;
+    std::vector<uint8_t> bytes = ReadFileBytes(path, MaxFileBytes);
     BmpResult result = DecodeBmp(bytes.data(), bytes.size(), path);
     if (!result.Picture) throw ErrorReport(path + ": " + result.Problem);
     return std::move(*result.Picture);
