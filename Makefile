@@ -2,7 +2,12 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: play test build bootstrap clean
+# The same suite once more with AddressSanitizer, LeakSanitizer and UBSan, in a build dir of its own.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	-DTALVARA_SANITIZE=ON
+
+.PHONY: play test test-sanitize build bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -17,5 +22,10 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
+test-sanitize: bootstrap
+	@cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j2
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
