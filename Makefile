@@ -6,8 +6,11 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 SANITIZE_BUILD ?= build-asan
 SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
 	-DTALVARA_SANITIZE=ON
+# libFuzzer targets (clang), each run for FUZZ_SECONDS; findings land in $(FUZZ_BUILD)/findings.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: play test test-sanitize build bootstrap clean
+.PHONY: play test test-sanitize fuzz build bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -27,5 +30,11 @@ test-sanitize: bootstrap
 	@cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j2
 
+fuzz:
+	@scripts/bootstrap --fuzz
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build $(FUZZ_BUILD)
+	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
