@@ -43,8 +43,20 @@ std::string Quote(const std::string& arg) {
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script) {
+    return RunGame(args, script, RunSetup{});
+}
+
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script, const RunSetup& setup) {
     TempDir dir;
-    std::string command = "cd " + Quote(dir.Path()) + " && " + Quote(TALVARA_EXE) + " --headless --trace trace.jsonl";
+    for (const auto& [name, content] : setup.WorkFiles)
+        std::ofstream(dir.File(name), std::ios::binary) << content;
+    std::string command = "cd " + Quote(dir.Path()) + " &&";
+    for (const std::string& variable : setup.Environment) {
+        const size_t equals = variable.find('=');
+        command += " " + variable.substr(0, equals) + "=" + Quote(variable.substr(equals + 1));
+    }
+    for (const std::string& word : setup.Launcher) command += " " + Quote(word);
+    command += " " + Quote(setup.Exe) + (setup.Headless ? " --headless" : "") + " --trace trace.jsonl";
     if (!script.empty()) {
         std::ofstream(dir.File("script.txt")) << script;
         command += " --script script.txt";

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/json.h"
@@ -19,9 +20,19 @@ struct GameRun {
     const Json& Pass(int n) const;  // the record of pass n (1-based) of the first fight
 };
 
+// Which game runs and what its working directory holds beforehand.
+struct RunSetup {
+    std::string Exe = TALVARA_EXE;
+    bool Headless = true;
+    std::vector<std::string> Environment;                        // NAME=VALUE for this run only
+    std::vector<std::string> Launcher;                           // a command that runs the game
+    std::vector<std::pair<std::string, std::string>> WorkFiles;  // name, content
+};
+
 // Runs `talvara --headless ARGS` with `script` as its script file. The run happens in a fresh
 // temporary directory (the program folder still holds every data file).
 GameRun RunGame(const std::vector<std::string>& args, const std::string& script = "");
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script, const RunSetup& setup);
 
 // A temporary folder that is removed at the end of the test.
 class TempDir {
