@@ -35,15 +35,21 @@ namespace {
 namespace vk = platform::vk;
 using platform::InputEvent;
 
-// Bytes of heap in use by the whole process.
-size_t HeapInUse() {
+// Bytes of heap in use by the whole process. The sanitizer counts exactly what is allocated; malloc
+// also counts the small blocks its thread cache keeps for reuse, at most 7 of each of its 64 sizes
+// up to 1 KiB: 240 KiB at the very most.
 #if defined(__SANITIZE_ADDRESS__)
+size_t HeapInUse() {
     return __sanitizer_get_current_allocated_bytes();
+}
+constexpr size_t HeapCountSlack = 0;
 #else
+size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-#endif
 }
+constexpr size_t HeapCountSlack = 240 * 1024;
+#endif
 
 // The screens, and every picture they have shown, live from their first use to the end of the
 // program. Making them all first keeps them out of what the fights are measured by.
@@ -258,13 +264,14 @@ void PlayHundredFights(bool twoPlayers) {
         std::find_if(measures.begin(), measures.end(), [](const Measure& m) { return m.FightsDone == 1; });
     ASSERT_NE(afterFirst, measures.end());
     ASSERT_EQ(measures.back().FightsDone, Fights);
-    EXPECT_EQ(measures.back().Bytes, afterFirst->Bytes)
+    EXPECT_LE(measures.back().Bytes, afterFirst->Bytes + HeapCountSlack)
         << "heap in use after the last fight against after the first";
 
     // A fight's pictures alone take megabytes; what the first fight leaves behind is the odd
     // first-use cache of the program.
     const size_t before = measures.front().Bytes;
-    EXPECT_LT(afterFirst->Bytes, before + 16 * 1024) << "the first fight's pictures are still held";
+    EXPECT_LT(afterFirst->Bytes, before + HeapCountSlack + 16 * 1024)
+        << "the first fight's pictures are still held";
     size_t least = SIZE_MAX, most = 0;
     for (size_t peak : player.Peaks()) {
         least = std::min(least, peak - before);
