@@ -139,6 +139,7 @@ TEST(ReadOnlyProgramFolder, PlaysAsUsual) {
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_TRUE(run.Events("error").empty()) << run.Stderr;
     EXPECT_GT(run.Passes().size(), 100u);
+    EXPECT_FALSE(run.Events("sound").empty()) << "effects are read from the folder as the fight goes";
     ASSERT_FALSE(run.Events("open").empty());
     EXPECT_EQ(run.Events("open").back().Str("screen"), "Continue1");
 }
