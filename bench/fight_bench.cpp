@@ -43,7 +43,9 @@ Stats Measure(int repetitions, const std::function<double()>& once) {
     return {samples.front(), samples[samples.size() / 2]};
 }
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Runs a headless fight of n vs m until `untilMs`; returns wall seconds and the passes run.
 std::pair<double, int> RunFight(int64_t untilMs, const std::string& traceFile = {}) {
@@ -97,8 +99,9 @@ std::vector<Draw> DrawsOfOnePass() {
         if (line.find("\"ev\":\"blit\"") == std::string::npos) continue;
         Draw d;
         char name[128] = {};
-        std::sscanf(line.c_str() + line.find("\"file\""), "\"file\":\"%127[^\"]\",\"owner\":%d,\"src\":[%d,%d,%d,%d],\"at\":[%d,%d]",
-                    name, &d.Owner, &d.Src.Left, &d.Src.Top, &d.Src.Right, &d.Src.Bottom, &d.X, &d.Y);
+        std::sscanf(line.c_str() + line.find("\"file\""),
+                    "\"file\":\"%127[^\"]\",\"owner\":%d,\"src\":[%d,%d,%d,%d],\"at\":[%d,%d]", name,
+                    &d.Owner, &d.Src.Left, &d.Src.Top, &d.Src.Right, &d.Src.Bottom, &d.X, &d.Y);
         d.File = name;
         passes.back().push_back(d);
     }
@@ -132,7 +135,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::unique_ptr<platform::Surface>> pictures;
     size_t pixels = 0;
     for (const Draw& d : draws) {
-        if (!pictures.count(d.File)) pictures[d.File] = std::make_unique<platform::Surface>(platform::LoadBmpFile(PathOf(d.File)));
+        if (!pictures.count(d.File))
+            pictures[d.File] = std::make_unique<platform::Surface>(platform::LoadBmpFile(PathOf(d.File)));
         pixels += static_cast<size_t>(d.Src.Width()) * d.Src.Height();
     }
     platform::Surface back(640, 480);
@@ -147,8 +151,9 @@ int main(int argc, char** argv) {
     SDL_Init(0);
     std::map<std::string, SDL_Surface*> sdlPictures;
     for (auto& [name, surface] : pictures) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(surface->Pixels().data(), surface->Width(), surface->Height(),
-                                                            16, surface->Width() * 2, SDL_PIXELFORMAT_RGB565);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(surface->Pixels().data(), surface->Width(), surface->Height(),
+                                               16, surface->Width() * 2, SDL_PIXELFORMAT_RGB565);
         SDL_SetColorKey(s, SDL_TRUE, 0);
         SDL_SetSurfaceRLE(s, 1);
         sdlPictures[name] = s;
@@ -164,10 +169,12 @@ int main(int argc, char** argv) {
             }
         return Seconds(start) / inner;
     });
-    std::printf("2. the pass's %zu draws (%zu pixels): ours min %.1f us median %.1f us; SDL RLE min %.1f us median %.1f us;"
-                " ours/SDL %.2f\n",
-                draws.size(), pixels, ours.Min * 1e6, ours.Median * 1e6, sdl.Min * 1e6, sdl.Median * 1e6,
-                ours.Median / sdl.Median);
+    std::printf(
+        "2. the pass's %zu draws (%zu pixels): ours min %.1f us median %.1f us; SDL RLE min %.1f us median "
+        "%.1f us;"
+        " ours/SDL %.2f\n",
+        draws.size(), pixels, ours.Min * 1e6, ours.Median * 1e6, sdl.Min * 1e6, sdl.Median * 1e6,
+        ours.Median / sdl.Median);
 
     // 3. The bandwidth floor: a plain copy of as many pixel bytes.
     std::vector<uint16_t> from(pixels, 1), to(pixels);
@@ -179,13 +186,15 @@ int main(int argc, char** argv) {
         }
         return Seconds(start) / inner;
     });
-    std::printf("3. copy floor: min %.1f us median %.1f us; our draws / copy %.2f, our whole pass / copy %.2f\n",
-                copy.Min * 1e6, copy.Median * 1e6, ours.Median / copy.Median, passMedian / copy.Median);
+    std::printf(
+        "3. copy floor: min %.1f us median %.1f us; our draws / copy %.2f, our whole pass / copy %.2f\n",
+        copy.Min * 1e6, copy.Median * 1e6, ours.Median / copy.Median, passMedian / copy.Median);
 
     // 4. The fight's 50 loads against reading the same bytes (warm file cache).
     std::vector<std::string> files;
     {
-        const std::string file = (std::filesystem::temp_directory_path() / "talvara-bench-loads.jsonl").string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / "talvara-bench-loads.jsonl").string();
         platform::HeadlessOptions options;
         options.UntilMs = 100;
         platform::HeadlessBackend backend(options, {});
@@ -219,8 +228,9 @@ int main(int argc, char** argv) {
         for (const std::string& f : files) platform::ReadFileBytes(f);
         return Seconds(start);
     });
-    std::printf("4. set-up, %zu loads: min %.2f ms median %.2f ms; reading the bytes median %.2f ms; ratio %.2f\n",
-                files.size(), loads.Min * 1e3, loads.Median * 1e3, reads.Median * 1e3, loads.Median / reads.Median);
+    std::printf(
+        "4. set-up, %zu loads: min %.2f ms median %.2f ms; reading the bytes median %.2f ms; ratio %.2f\n",
+        files.size(), loads.Min * 1e3, loads.Median * 1e3, reads.Median * 1e3, loads.Median / reads.Median);
 
     // 5. One effect end to end: read, parse, buffer, play into a headless slot.
     platform::HeadlessBackend backend({}, {});

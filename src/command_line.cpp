@@ -56,7 +56,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const auto colon = shot.find(':');
             if (colon == std::string::npos || colon + 1 == shot.size())
                 throw platform::UsageError("--shot expects MS:FILE, got " + shot);
-            cl.HeadlessOptions.Shots.emplace_back(Number("--shot", shot.substr(0, colon), 0), shot.substr(colon + 1));
+            cl.HeadlessOptions.Shots.emplace_back(Number("--shot", shot.substr(0, colon), 0),
+                                                  shot.substr(colon + 1));
         } else if (arg == "--fps") {
             cl.HeadlessOptions.Fps = static_cast<int>(Number(arg, value(), 1));
             if (cl.HeadlessOptions.Fps > 1000) throw platform::UsageError("--fps: at most 1000");
@@ -73,7 +74,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.FightPlayer2 = value();
             for (const std::string& code : {cl.FightPlayer1, cl.FightPlayer2})
                 if (Module1::SlotOfCode(code) < 0)
-                    throw platform::UsageError("--fight: unknown fighter code \"" + code + "\" (n p s u m r g i t)");
+                    throw platform::UsageError("--fight: unknown fighter code \"" + code +
+                                               "\" (n p s u m r g i t)");
         } else if (arg == "--record") {
             cl.RecordFile = value();
         } else if (arg == "--replay") {

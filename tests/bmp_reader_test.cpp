@@ -81,19 +81,30 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& spec) {
             const Colour& c = Pixels[y][x];
             const int index = (y * 2 + x) % (1 << std::min(spec.Bpp, 8));
             switch (spec.Bpp) {
-                case 1: row[0] |= static_cast<uint8_t>(index << (7 - x)); break;
-                case 4: row[0] |= static_cast<uint8_t>(index << (x ? 0 : 4)); break;
-                case 8: row[x] = static_cast<uint8_t>(index); break;
+                case 1:
+                    row[0] |= static_cast<uint8_t>(index << (7 - x));
+                    break;
+                case 4:
+                    row[0] |= static_cast<uint8_t>(index << (x ? 0 : 4));
+                    break;
+                case 8:
+                    row[x] = static_cast<uint8_t>(index);
+                    break;
                 case 16: {
-                    const uint16_t v = spec.Compression == 3 ? Rgb565(c.R, c.G, c.B)
-                                                             : static_cast<uint16_t>(((c.R >> 3) << 10) |
-                                                                                     ((c.G >> 3) << 5) | (c.B >> 3));
+                    const uint16_t v =
+                        spec.Compression == 3
+                            ? Rgb565(c.R, c.G, c.B)
+                            : static_cast<uint16_t>(((c.R >> 3) << 10) | ((c.G >> 3) << 5) | (c.B >> 3));
                     row[2 * x] = static_cast<uint8_t>(v);
                     row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
                     break;
                 }
-                case 24: row[3 * x] = c.B, row[3 * x + 1] = c.G, row[3 * x + 2] = c.R; break;
-                case 32: row[4 * x] = c.B, row[4 * x + 1] = c.G, row[4 * x + 2] = c.R, row[4 * x + 3] = 0x55; break;
+                case 24:
+                    row[3 * x] = c.B, row[3 * x + 1] = c.G, row[3 * x + 2] = c.R;
+                    break;
+                case 32:
+                    row[4 * x] = c.B, row[4 * x + 1] = c.G, row[4 * x + 2] = c.R, row[4 * x + 3] = 0x55;
+                    break;
             }
         }
     }
@@ -114,25 +125,24 @@ TEST_P(BmpFormats, DecodesEveryPixelToRgb565) {
             int index = y * 2 + x;
             if (spec.Bpp == 1) index %= 2;  // two palette entries: red, green
             const Colour& c = Pixels[index / 2][index % 2];
-            EXPECT_EQ(result.Picture->Row(y)[x], Rgb565(c.R, c.G, c.B)) << spec.Name << " pixel " << x << "," << y;
+            EXPECT_EQ(result.Picture->Row(y)[x], Rgb565(c.R, c.G, c.B))
+                << spec.Name << " pixel " << x << "," << y;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, BmpFormats,
-                         ::testing::Values(BmpSpec{"1-bit", 1, 0, false, 40}, BmpSpec{"4-bit", 4, 0, false, 40},
-                                           BmpSpec{"8-bit", 8, 0, false, 40}, BmpSpec{"8-bit core", 8, 0, false, 12},
-                                           BmpSpec{"16-bit 555", 16, 0, false, 40},
-                                           BmpSpec{"16-bit 565 fields", 16, 3, false, 40},
-                                           BmpSpec{"24-bit", 24, 0, false, 40},
-                                           BmpSpec{"24-bit top-down", 24, 0, true, 40},
-                                           BmpSpec{"32-bit", 32, 0, false, 40},
-                                           BmpSpec{"32-bit fields V4", 32, 3, true, 108}),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllKinds, BmpFormats,
+    ::testing::Values(BmpSpec{"1-bit", 1, 0, false, 40}, BmpSpec{"4-bit", 4, 0, false, 40},
+                      BmpSpec{"8-bit", 8, 0, false, 40}, BmpSpec{"8-bit core", 8, 0, false, 12},
+                      BmpSpec{"16-bit 555", 16, 0, false, 40}, BmpSpec{"16-bit 565 fields", 16, 3, false, 40},
+                      BmpSpec{"24-bit", 24, 0, false, 40}, BmpSpec{"24-bit top-down", 24, 0, true, 40},
+                      BmpSpec{"32-bit", 32, 0, false, 40}, BmpSpec{"32-bit fields V4", 32, 3, true, 108}),
+    [](const auto& info) {
+        std::string name = info.param.Name;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(BmpReader, ColoursThatTruncateToZeroBecomeTransparentBlack) {
     std::vector<uint8_t> file = MakeBmp({"24", 24, 0, false, 40});
@@ -161,17 +171,17 @@ TEST_P(BrokenBmp, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenBmp,
-    ::testing::Values(
-        BrokenCase{"Truncated", [](auto& f) { f.resize(f.size() - 3); }, "does not fit"},
-        BrokenCase{"HeaderOnly", [](auto& f) { f.resize(20); }, "too short"},
-        BrokenCase{"NotABitmap", [](auto& f) { f[0] = 'P'; }, "signature"},
-        BrokenCase{"HugeWidth", [](auto& f) { Put32(f, 18, 100000); }, "too large"},
-        BrokenCase{"HugeButUnderLimit", [](auto& f) { Put32(f, 18, 16384), Put32(f, 22, 16384); }, "does not fit"},
-        BrokenCase{"ZeroHeight", [](auto& f) { Put32(f, 22, 0); }, "zero size"},
-        BrokenCase{"RunLengthEncoded", [](auto& f) { Put32(f, 30, 1); }, "compression"},
-        BrokenCase{"TwoBitsPerPixel", [](auto& f) { Put16(f, 28, 2); }, "bit depth"},
-        BrokenCase{"OffsetPastEnd", [](auto& f) { Put32(f, 10, 0xFFFFFFF0u); }, "does not fit"},
-        BrokenCase{"UnknownHeader", [](auto& f) { Put32(f, 14, 64); }, "header size"}),
+    ::testing::Values(BrokenCase{"Truncated", [](auto& f) { f.resize(f.size() - 3); }, "does not fit"},
+                      BrokenCase{"HeaderOnly", [](auto& f) { f.resize(20); }, "too short"},
+                      BrokenCase{"NotABitmap", [](auto& f) { f[0] = 'P'; }, "signature"},
+                      BrokenCase{"HugeWidth", [](auto& f) { Put32(f, 18, 100000); }, "too large"},
+                      BrokenCase{"HugeButUnderLimit",
+                                 [](auto& f) { Put32(f, 18, 16384), Put32(f, 22, 16384); }, "does not fit"},
+                      BrokenCase{"ZeroHeight", [](auto& f) { Put32(f, 22, 0); }, "zero size"},
+                      BrokenCase{"RunLengthEncoded", [](auto& f) { Put32(f, 30, 1); }, "compression"},
+                      BrokenCase{"TwoBitsPerPixel", [](auto& f) { Put16(f, 28, 2); }, "bit depth"},
+                      BrokenCase{"OffsetPastEnd", [](auto& f) { Put32(f, 10, 0xFFFFFFF0u); }, "does not fit"},
+                      BrokenCase{"UnknownHeader", [](auto& f) { Put32(f, 14, 64); }, "header size"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BmpReader, PaletteRunningPastTheEndIsRefused) {

@@ -24,7 +24,9 @@ public:
 };
 
 // u for which floor(ways * u + 1) gives r.
-double DrawFor(int r, int ways) { return (r - 1 + 0.5) / ways; }
+double DrawFor(int r, int ways) {
+    return (r - 1 + 0.5) / ways;
+}
 
 struct Case {
     const char* Name;

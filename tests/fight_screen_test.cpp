@@ -15,7 +15,8 @@ namespace {
 // The first pass whose clock shows tens:ones, or -1.
 int FirstPassShowing(const GameRun& run, int tens, int ones) {
     for (const Json& pass : run.Passes())
-        if (pass.Int("TimeTens") == tens && pass.Int("TimeOnes") == ones) return static_cast<int>(pass.Int("n"));
+        if (pass.Int("TimeTens") == tens && pass.Int("TimeOnes") == ones)
+            return static_cast<int>(pass.Int("n"));
     return -1;
 }
 }  // namespace
@@ -181,16 +182,15 @@ TEST_P(NextScreen, IsChosenByTheUnload) {
     while (app.Top()) app.Close(*app.Top());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NextScreen,
-    ::testing::Values(NextScreenCase{"Computer", 5, false, false, "Staff.exe"},
-                      NextScreenCase{"Computer", 3, false, false, "Order1"},
-                      NextScreenCase{"Computer", 3, false, true, "Continue1"},
-                      NextScreenCase{"Computer", 5, false, true, "Continue1"},
-                      NextScreenCase{"Computer", 2, true, true, "GameOver1"},
-                      NextScreenCase{"Keyboard", 0, false, false, "Menu1"},
-                      NextScreenCase{"Keyboard", 0, false, true, "Menu1"},
-                      NextScreenCase{"Keyboard", 5, false, false, "Staff.exe"}));
+INSTANTIATE_TEST_SUITE_P(Table, NextScreen,
+                         ::testing::Values(NextScreenCase{"Computer", 5, false, false, "Staff.exe"},
+                                           NextScreenCase{"Computer", 3, false, false, "Order1"},
+                                           NextScreenCase{"Computer", 3, false, true, "Continue1"},
+                                           NextScreenCase{"Computer", 5, false, true, "Continue1"},
+                                           NextScreenCase{"Computer", 2, true, true, "GameOver1"},
+                                           NextScreenCase{"Keyboard", 0, false, false, "Menu1"},
+                                           NextScreenCase{"Keyboard", 0, false, true, "Menu1"},
+                                           NextScreenCase{"Keyboard", 5, false, false, "Staff.exe"}));
 }  // namespace
 
 TEST(HeadlessDriver, BadScriptLineEndsWithCode2NamingTheLine) {

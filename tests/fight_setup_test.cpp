@@ -18,19 +18,19 @@ TEST(FightSetUp, LoadsTheFiftyPicturesInOrderWhileTheBarFills) {
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const auto loads = run.Events("load");
     const std::vector<std::pair<std::string, int>> expected = {
-        {"time1.bmp", 20},    {"time1.bmp", 20},     {"pause.bmp", 20},    {"cenario1.bmp", 20},
-        {"cenario5.bmp", 20}, {"barra.bmp", 20},     {"Power.bmp", 20},    {"Power.bmp", 70},
-        {"cloud.bmp", 70},    {"cloud.bmp", 70},     {"s-pstand.bmp", 70}, {"s-walk.bmp", 70},
-        {"s-stand.bmp", 70},  {"s-kstand.bmp", 70},  {"s-sit.bmp", 70},    {"s-ksit.bmp", 70},
-        {"s-jump.bmp", 120},  {"s-psit.bmp", 120},   {"s-kjump.bmp", 120}, {"s-jump.bmp", 120},
-        {"s-sp.bmp", 120},    {"s-sp1.bmp", 120},    {"s-apunch.bmp", 120}, {"s-punch.bmp", 120},
-        {"s-winner.bmp", 120}, {"s-loss.bmp", 120},  {"s-block.bmp", 180}, {"s-name.bmp", 180},
-        {"s-tloss.bmp", 180}, {"shadow.bmp", 180},   {"g-pstand.bmp", 180}, {"g-walk.bmp", 180},
-        {"g-stand.bmp", 180}, {"g-kstand.bmp", 180}, {"g-sit.bmp", 180},   {"g-ksit.bmp", 180},
-        {"g-jump.bmp", 230},  {"g-psit.bmp", 230},   {"g-kjump.bmp", 230}, {"g-jump.bmp", 230},
-        {"g-sp.bmp", 230},    {"g-sp1.bmp", 230},    {"g-apunch.bmp", 230}, {"g-punch.bmp", 300},
-        {"g-winner.bmp", 300}, {"g-loss.bmp", 300},  {"g-block.bmp", 300}, {"g-name.bmp", 300},
-        {"g-tloss.bmp", 300}, {"shadow.bmp", 361},
+        {"time1.bmp", 20},     {"time1.bmp", 20},     {"pause.bmp", 20},     {"cenario1.bmp", 20},
+        {"cenario5.bmp", 20},  {"barra.bmp", 20},     {"Power.bmp", 20},     {"Power.bmp", 70},
+        {"cloud.bmp", 70},     {"cloud.bmp", 70},     {"s-pstand.bmp", 70},  {"s-walk.bmp", 70},
+        {"s-stand.bmp", 70},   {"s-kstand.bmp", 70},  {"s-sit.bmp", 70},     {"s-ksit.bmp", 70},
+        {"s-jump.bmp", 120},   {"s-psit.bmp", 120},   {"s-kjump.bmp", 120},  {"s-jump.bmp", 120},
+        {"s-sp.bmp", 120},     {"s-sp1.bmp", 120},    {"s-apunch.bmp", 120}, {"s-punch.bmp", 120},
+        {"s-winner.bmp", 120}, {"s-loss.bmp", 120},   {"s-block.bmp", 180},  {"s-name.bmp", 180},
+        {"s-tloss.bmp", 180},  {"shadow.bmp", 180},   {"g-pstand.bmp", 180}, {"g-walk.bmp", 180},
+        {"g-stand.bmp", 180},  {"g-kstand.bmp", 180}, {"g-sit.bmp", 180},    {"g-ksit.bmp", 180},
+        {"g-jump.bmp", 230},   {"g-psit.bmp", 230},   {"g-kjump.bmp", 230},  {"g-jump.bmp", 230},
+        {"g-sp.bmp", 230},     {"g-sp1.bmp", 230},    {"g-apunch.bmp", 230}, {"g-punch.bmp", 300},
+        {"g-winner.bmp", 300}, {"g-loss.bmp", 300},   {"g-block.bmp", 300},  {"g-name.bmp", 300},
+        {"g-tloss.bmp", 300},  {"shadow.bmp", 361},
     };
     ASSERT_EQ(loads.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -78,7 +78,8 @@ TEST(FightSetUp, StageAndOpponentLevelFollowPlayerTwosFighter) {
         EXPECT_EQ(run.Pass(1).Int("OpponentLevel"), c.Level) << c.Code;
     }
     // Against a person the level is always 0.
-    EXPECT_EQ(RunGame({"--fight", "n", "t", "--two-player", "--until", "100"}).Pass(1).Int("OpponentLevel"), 0);
+    EXPECT_EQ(RunGame({"--fight", "n", "t", "--two-player", "--until", "100"}).Pass(1).Int("OpponentLevel"),
+              0);
 }
 
 TEST(FightSetUp, UnloadStopsAndClosesTheMusicBeforeTheNextScreenOpens) {
@@ -90,7 +91,7 @@ TEST(FightSetUp, UnloadStopsAndClosesTheMusicBeforeTheNextScreenOpens) {
         if (ev == "music") order.push_back(record.Str("command"));
         if (ev == "close" || ev == "open") order.push_back(ev + " " + record.Str("screen"));
     }
-    const std::vector<std::string> expected = {"open Menu1", "open Form1", "Open",  "Play",
-                                               "close Form1", "Stop",      "Close", "open Continue1"};
+    const std::vector<std::string> expected = {"open Menu1",  "open Form1", "Open",  "Play",
+                                               "close Form1", "Stop",       "Close", "open Continue1"};
     EXPECT_EQ(order, expected);
 }

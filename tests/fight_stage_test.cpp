@@ -16,7 +16,9 @@ struct Drawn {
 class RecordingIo : public FightIo {
 public:
     std::vector<Drawn> Draws;
-    void Draw(const Surface& surface, Rect src, int x, int y) override { Draws.push_back({&surface, src, x, y}); }
+    void Draw(const Surface& surface, Rect src, int x, int y) override {
+        Draws.push_back({&surface, src, x, y});
+    }
     void PlayEffect(int, const std::string&) override {}
     double Random() override { return 0; }
 };
@@ -71,8 +73,8 @@ TEST(StageAndHud, GroundAndBackdropScrollAreClampedWithTheBackdropAtHalfSpeed) {
         int16_t StageScroll;
         int Backdrop, Ground;
     };
-    const Case cases[] = {{164, 80, 160}, {-4, 0, 0}, {80, 40, 80}, {81, 40, 81}, {83, 42, 83}, {161, 80, 160},
-                          {1, 0, 1},      {3, 2, 3}};
+    const Case cases[] = {{164, 80, 160}, {-4, 0, 0},     {80, 40, 80}, {81, 40, 81},
+                          {83, 42, 83},   {161, 80, 160}, {1, 0, 1},    {3, 2, 3}};
     for (const Case& c : cases) {
         Stage stage;
         stage.Fight.StageScroll = c.StageScroll;

@@ -94,5 +94,5 @@ TEST(Screens, ClosingInsideAHandlerRunsTheUnloadAtOnceAndTheNextScreenGetsTheKey
     app.Open(above);
     app.DoEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"Below load", "Above load", "Above key 65", "Above unload",
-                                              "Below key 68"}));
+                                             "Below key 68"}));
 }

@@ -20,7 +20,7 @@ const char* const ArcadeOpponents[5] = {"m", "r", "g", "i", "t"};
 
 // The arcade run on the screens' own handlers; fights are won or lost by closing the fight screen.
 class ArcadeTest : public ScreensHarness {
-  protected:
+protected:
     ArcadeTest() {
         platform::Trace::Get().Open(dir_.File("trace.jsonl"), [this] { return backend_.NowMs(); });
     }
@@ -66,7 +66,7 @@ class ArcadeTest : public ScreensHarness {
         return programs;
     }
 
-  private:
+private:
     TempDir dir_;
 };
 

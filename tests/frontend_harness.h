@@ -17,7 +17,7 @@ namespace talvara::testing {
 // The screens in this process on a headless Application, driven by calling their handlers. Fights
 // are never run: a test ends one by closing the fight screen with the result it wants.
 class ScreensHarness : public ::testing::Test {
-  protected:
+protected:
     explicit ScreensHarness(bool joystickAttached = false)
         : backend_(Options(joystickAttached), platform::Script{}), app_(backend_) {
         Module1::Settings() = GameSettings{};
@@ -76,7 +76,7 @@ class ScreensHarness : public ::testing::Test {
     platform::HeadlessBackend backend_;
     platform::Application app_;
 
-  private:
+private:
     static platform::HeadlessOptions Options(bool joystick) {
         platform::HeadlessOptions options;
         options.Joystick = joystick;

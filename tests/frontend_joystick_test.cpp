@@ -37,7 +37,7 @@ TEST(JoystickMapping, AxisThresholdsAndButtons) {
 
 // A joystick that can be pulled out, counting the acquires.
 class PluggableJoystick : public platform::Joystick {
-  public:
+public:
     bool Attached = true;
     int Acquires = 0;
     platform::JoystickState State;
@@ -54,14 +54,14 @@ class PluggableJoystick : public platform::Joystick {
 
 // A machine whose next attached joystick the test decides.
 class JoystickMachine : public platform::HeadlessBackend {
-  public:
+public:
     JoystickMachine() : platform::HeadlessBackend({}, platform::Script{}) {}
     std::unique_ptr<platform::Joystick> Attached;
     std::unique_ptr<platform::Joystick> OpenJoystick() override { return std::move(Attached); }
 };
 
 class JoystickDeviceTest : public ::testing::Test {
-  protected:
+protected:
     ~JoystickDeviceTest() override { basDInput::Release(); }
 
     PluggableJoystick* Plug() {
@@ -118,7 +118,7 @@ TEST_F(JoystickDeviceTest, FightKeepsTheLastFoundDeviceWhenNoneIsAttached) {
 }
 
 class JoystickMenuTest : public ScreensHarness {
-  protected:
+protected:
     JoystickMenuTest() : ScreensHarness(true) {}
 };
 

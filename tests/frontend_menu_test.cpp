@@ -8,7 +8,7 @@ namespace {
 namespace vk = platform::vk;
 
 class MenuTest : public ScreensHarness {
-  protected:
+protected:
     Menu1Screen& menu = Menu1Screen::Get();
 
     // Which items show their highlighted (1) or pressed (2) picture, as "01000".

@@ -11,7 +11,7 @@ namespace {
 namespace vk = platform::vk;
 
 class OptionsTest : public ScreensHarness {
-  protected:
+protected:
     OptionScreen& Option(platform::Screen& screen) { return dynamic_cast<OptionScreen&>(screen); }
 
     // Opens the screen over the menu, presses the keys and returns the choice selected at the end.

@@ -11,7 +11,7 @@ namespace {
 namespace vk = platform::vk;
 
 class SelectTest : public ScreensHarness {
-  protected:
+protected:
     Start1Screen& select = Start1Screen::Get();
 
     void OpenSelection(const char* player2Device) {

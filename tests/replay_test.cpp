@@ -26,9 +26,10 @@ TEST(Replay, ARecordedFightReplaysToTheSameFinalState) {
     const std::string record = dir.File("fight.rec");
     // One-player fight against the computer, with keys from a script and the random draws of the
     // computer opponent, ended by the clock passing 20 s.
-    auto recorded = RunGame({"--fight", "u", "t", "--seed", "7", "--until", "20000", "--record", record},
-                            "300 down D\n1500 up D\n1600 down COMMA\n2600 up COMMA\n3000 tap W\n"
-                            "4000 down PERIOD\n4500 up PERIOD\n6000 tap P\n7000 tap P\n9000 down A\n12000 up A\n");
+    auto recorded =
+        RunGame({"--fight", "u", "t", "--seed", "7", "--until", "20000", "--record", record},
+                "300 down D\n1500 up D\n1600 down COMMA\n2600 up COMMA\n3000 tap W\n"
+                "4000 down PERIOD\n4500 up PERIOD\n6000 tap P\n7000 tap P\n9000 down A\n12000 up A\n");
     ASSERT_EQ(recorded.ExitCode, 0) << recorded.Stderr;
     ASSERT_GT(recorded.Passes().size(), 300u);
 

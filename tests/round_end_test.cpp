@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "fight/round_end.h"
+
+#include <gtest/gtest.h>
 
 using namespace talvara;
 using platform::Rect;
@@ -35,11 +35,11 @@ TEST(RoundEnd, KnockOutThresholdsAndClamps) {
         int16_t Shown1, Shown2;
     };
     const Case cases[] = {
-        {1, 262, Idle, Idle, true, 1, 262},        // 262 is not a knock-out of player 2
-        {1, 263, Winner, Loser, false, 1, 263},    // 263 is
-        {1, 285, Winner, Loser, false, 1, 263},    // a hit from 255 to 285 shows 263
-        {261, 1, Idle, Idle, true, 261, 1},        // 261 is not a knock-out of player 1
-        {262, 1, Loser, Winner, false, 262, 1},    // 262 is
+        {1, 262, Idle, Idle, true, 1, 262},          // 262 is not a knock-out of player 2
+        {1, 263, Winner, Loser, false, 1, 263},      // 263 is
+        {1, 285, Winner, Loser, false, 1, 263},      // a hit from 255 to 285 shows 263
+        {261, 1, Idle, Idle, true, 261, 1},          // 261 is not a knock-out of player 1
+        {262, 1, Loser, Winner, false, 262, 1},      // 262 is
         {300, 300, Loser, Winner, false, 262, 263},  // both past: player 1's test comes second, player 2 wins
     };
     for (const Case& c : cases) {
@@ -74,7 +74,8 @@ TEST(RoundEnd, TimeOverDecidesByDamageOnlyWhileTheRoundIsInPlay) {
         int16_t Damage1, Damage2;
         int16_t State1, State2;
     };
-    const Case cases[] = {{50, 80, Winner, TimeLoss}, {80, 50, TimeLoss, Winner}, {60, 60, TimeLoss, TimeLoss}};
+    const Case cases[] = {
+        {50, 80, Winner, TimeLoss}, {80, 50, TimeLoss, Winner}, {60, 60, TimeLoss, TimeLoss}};
     for (const Case& c : cases) {
         Round round;
         round.Fight.Player1Damage = c.Damage1;

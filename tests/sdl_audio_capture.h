@@ -20,7 +20,7 @@ namespace talvara::testing {
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
@@ -32,7 +32,7 @@ class ScopedEnv {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -40,7 +40,7 @@ class ScopedEnv {
 // Everything the mixer plays goes to a file through SDL's disk audio driver, in the output's own
 // format, which is read back as the left channel's samples.
 class AudioCapture {
-  public:
+public:
     AudioCapture() : driver_("SDL_AUDIODRIVER", "disk"), file_("SDL_DISKAUDIOFILE", dir_.File("mix.raw")) {}
     ~AudioCapture() {
         platform::CloseSdlAudio();
@@ -71,7 +71,7 @@ class AudioCapture {
         return left;
     }
 
-  private:
+private:
     TempDir dir_;
     ScopedEnv driver_, file_;
     int rate_ = 0, channels_ = 0;

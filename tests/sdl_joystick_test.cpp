@@ -11,7 +11,7 @@ using platform::JoystickState;
 // SDL's virtual joystick stands in for a real one. There is no window, so nothing is in front:
 // each test says whether background input is allowed.
 class SdlJoystickTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         if (index_ >= 0) Detach();
         SDL_Quit();  // also forgets the hints

@@ -18,13 +18,13 @@ using testing::TempDir;
 
 // Runs the test inside `dir` and goes back after.
 class InDirectory {
-  public:
+public:
     explicit InDirectory(const std::string& dir) : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~InDirectory() { std::filesystem::current_path(old_); }
 
-  private:
+private:
     std::filesystem::path old_;
 };
 

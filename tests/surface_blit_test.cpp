@@ -35,8 +35,8 @@ TEST(BltFast, RefusesRectanglesOutsideEitherSurfaceAndDrawsNothing) {
         Rect Src;
     };
     const Case cases[] = {
-        {"source right edge", 0, 0, {2, 0, 5, 2}},   {"source bottom edge", 0, 0, {0, 3, 2, 5}},
-        {"source negative", 0, 0, {-1, 0, 2, 2}},    {"destination left", -1, 0, {0, 0, 2, 2}},
+        {"source right edge", 0, 0, {2, 0, 5, 2}},  {"source bottom edge", 0, 0, {0, 3, 2, 5}},
+        {"source negative", 0, 0, {-1, 0, 2, 2}},   {"destination left", -1, 0, {0, 0, 2, 2}},
         {"destination right", 7, 0, {0, 0, 2, 2}},  {"destination bottom", 0, 7, {0, 0, 2, 2}},
         {"inverted rectangle", 0, 0, {3, 0, 1, 2}},
     };

@@ -12,14 +12,21 @@ std::string Le32(uint32_t v) {
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
     return s;
 }
-std::string Le16(uint16_t v) { return Le32(v).substr(0, 2); }
+std::string Le16(uint16_t v) {
+    return Le32(v).substr(0, 2);
+}
 
 std::string Fmt(uint16_t channels = 1, uint32_t rate = 22050, uint16_t bits = 16) {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-    return "fmt " + Le32(16) + Le16(1) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) + Le16(bits);
+    return "fmt " + Le32(16) + Le16(1) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) +
+           Le16(bits);
 }
-std::string Data(const std::string& samples) { return "data" + Le32(static_cast<uint32_t>(samples.size())) + samples; }
-std::string Riff(const std::string& body) { return "RIFF" + Le32(static_cast<uint32_t>(body.size() + 4)) + "WAVE" + body; }
+std::string Data(const std::string& samples) {
+    return "data" + Le32(static_cast<uint32_t>(samples.size())) + samples;
+}
+std::string Riff(const std::string& body) {
+    return "RIFF" + Le32(static_cast<uint32_t>(body.size() + 4)) + "WAVE" + body;
+}
 
 talvara::WaveParse Parse(const std::string& file) {
     return ParseWave(reinterpret_cast<const uint8_t*>(file.data()), file.size());
@@ -41,7 +48,8 @@ TEST(WaveParser, FindsFormatAndSamples) {
         auto wave = Parse(c.File);
         ASSERT_TRUE(wave.Ok) << c.Name << ": " << wave.Problem;
         EXPECT_EQ(wave.SamplesBytes, c.Bytes) << c.Name;
-        EXPECT_EQ(c.File.substr(wave.SamplesOffset, wave.SamplesBytes), c.File.substr(c.File.size() - c.Bytes))
+        EXPECT_EQ(c.File.substr(wave.SamplesOffset, wave.SamplesBytes),
+                  c.File.substr(c.File.size() - c.Bytes))
             << c.Name;
         EXPECT_EQ(wave.Format.FormatTag, 1) << c.Name;
     }

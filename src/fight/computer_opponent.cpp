@@ -23,13 +23,25 @@ void ComputerOpponent(FightState& fight, FightIo& io) {
     if (reach > 18) out.Left = true;
     if (reach < 30) {
         switch (draw(8)) {
-            case 1: out.Punch = true; break;
-            case 2: out.Down = out.Punch = true; break;
-            case 3: out.Kick = true; break;
-            case 4: out.Down = out.Kick = true; break;
+            case 1:
+                out.Punch = true;
+                break;
+            case 2:
+                out.Down = out.Punch = true;
+                break;
+            case 3:
+                out.Kick = true;
+                break;
+            case 4:
+                out.Down = out.Kick = true;
+                break;
             case 5:
-            case 6: out.Up = out.Kick = true; break;
-            default: out.Up = out.Right = true; break;
+            case 6:
+                out.Up = out.Kick = true;
+                break;
+            default:
+                out.Up = out.Right = true;
+                break;
         }
     }
     if (reach > 150 && p1.Right && p1.Up) {

@@ -22,24 +22,38 @@ constexpr Point Player2Portrait[9] = {{378, 71}, {379, 71}, {379, 70}, {378, 70}
 // The flag a key holds for player 1 or player 2, or nullptr.
 bool* Player1Flag(ControlFlags& f, int code) {
     switch (code) {
-        case vk::A: return &f.Left;
-        case vk::D: return &f.Right;
-        case vk::W: return &f.Up;
-        case vk::S: return &f.Down;
-        case vk::Comma: return &f.Punch;
-        case vk::Period: return &f.Kick;
-        default: return nullptr;
+        case vk::A:
+            return &f.Left;
+        case vk::D:
+            return &f.Right;
+        case vk::W:
+            return &f.Up;
+        case vk::S:
+            return &f.Down;
+        case vk::Comma:
+            return &f.Punch;
+        case vk::Period:
+            return &f.Kick;
+        default:
+            return nullptr;
     }
 }
 bool* Player2Flag(ControlFlags& f, int code) {
     switch (code) {
-        case vk::Left: return &f.Left;
-        case vk::Up: return &f.Up;
-        case vk::Right: return &f.Right;
-        case vk::Down: return &f.Down;
-        case vk::Numpad0: return &f.Punch;
-        case vk::Decimal: return &f.Kick;
-        default: return nullptr;
+        case vk::Left:
+            return &f.Left;
+        case vk::Up:
+            return &f.Up;
+        case vk::Right:
+            return &f.Right;
+        case vk::Down:
+            return &f.Down;
+        case vk::Numpad0:
+            return &f.Punch;
+        case vk::Decimal:
+            return &f.Kick;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -62,10 +76,10 @@ Form1& Form1::Get() {
 void Form1::ResetControls() {
     for (int k = 0; k < 9; ++k) {
         const std::string code = Module1::CodeOfSlot(k);
-        PicturePlay1[k] = {&ScreenPicture("form1/p1-" + code + ".bmp"), Player1Portrait[k].X, Player1Portrait[k].Y,
-                           false};
-        PicturePlay2[k] = {&ScreenPicture("form1/p2-" + code + ".bmp"), Player2Portrait[k].X, Player2Portrait[k].Y,
-                           false};
+        PicturePlay1[k] = {&ScreenPicture("form1/p1-" + code + ".bmp"), Player1Portrait[k].X,
+                           Player1Portrait[k].Y, false};
+        PicturePlay2[k] = {&ScreenPicture("form1/p2-" + code + ".bmp"), Player2Portrait[k].X,
+                           Player2Portrait[k].Y, false};
     }
     Picture1 = {&ScreenPicture("form1/vs.bmp"), 283, 160, true};
     Picture2 = {&ScreenPicture("form1/loading.bmp"), 258, 389, true};

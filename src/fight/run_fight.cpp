@@ -18,7 +18,6 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
-
 void Form1::SetLoading(int width) {
     Loading.Width = width;
     Application::Get().Refresh();
@@ -115,7 +114,8 @@ void Form1::SetUpFight() {
     const StageLayers stage = StageFor(settings.Player2Fighter);
     groundFile_ = stage.Ground;
     backdropFile_ = stage.Backdrop;
-    Fight.OpponentLevel = OpponentLevelFor(settings.Player2Fighter, settings.Player2Device, settings.LevelBonus);
+    Fight.OpponentLevel =
+        OpponentLevelFor(settings.Player2Fighter, settings.Player2Device, settings.LevelBonus);
 
     display_.IniciaDirectDraw();
     LoadPictures();
@@ -180,10 +180,10 @@ void Form1::FramePass(int pass) {
 void Form1::Draw(const Surface& surface, Rect src, int x, int y) {
     if (display_.BltFast(x, y, surface, src) || ignoreFailures_) return;
     throw ErrorReport("cannot draw " + surface.Name() + ": rectangle (" + std::to_string(src.Left) + ", " +
-                      std::to_string(src.Top) + ")-(" + std::to_string(src.Right) + ", " + std::to_string(src.Bottom) +
-                      ") at (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the picture (" +
-                      std::to_string(surface.Width()) + " x " + std::to_string(surface.Height()) +
-                      ") or the screen");
+                      std::to_string(src.Top) + ")-(" + std::to_string(src.Right) + ", " +
+                      std::to_string(src.Bottom) + ") at (" + std::to_string(x) + ", " + std::to_string(y) +
+                      ") lies outside the picture (" + std::to_string(surface.Width()) + " x " +
+                      std::to_string(surface.Height()) + ") or the screen");
 }
 
 void Form1::PlayEffect(int player, const std::string& file) {
@@ -199,6 +199,8 @@ void Form1::PlayEffect(int player, const std::string& file) {
     if (trace.Enabled()) trace.Write(trace.Event("sound").Int("player", player).Str("file", file));
 }
 
-double Form1::Random() { return platform::Rnd(); }
+double Form1::Random() {
+    return platform::Rnd();
+}
 
 }  // namespace talvara

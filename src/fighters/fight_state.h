@@ -51,10 +51,11 @@ struct Fighter {
 
 // One fighter's pictures, loaded from its folder for the fight.
 struct FighterSheets {
-    const platform::Surface *PStand = nullptr, *Walk = nullptr, *Stand = nullptr, *KStand = nullptr, *Sit = nullptr,
-                            *KSit = nullptr, *Jump = nullptr, *PSit = nullptr, *KJump = nullptr, *Jump2 = nullptr,
-                            *Sp = nullptr, *Sp1 = nullptr, *APunch = nullptr, *Punch = nullptr, *Winner = nullptr,
-                            *Loss = nullptr, *Block = nullptr, *Name = nullptr, *TLoss = nullptr;
+    const platform::Surface *PStand = nullptr, *Walk = nullptr, *Stand = nullptr, *KStand = nullptr,
+                            *Sit = nullptr, *KSit = nullptr, *Jump = nullptr, *PSit = nullptr,
+                            *KJump = nullptr, *Jump2 = nullptr, *Sp = nullptr, *Sp1 = nullptr,
+                            *APunch = nullptr, *Punch = nullptr, *Winner = nullptr, *Loss = nullptr,
+                            *Block = nullptr, *Name = nullptr, *TLoss = nullptr;
 };
 
 // What the fighters do to the outside world: draw into the back buffer and play effects.

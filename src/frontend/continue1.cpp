@@ -16,7 +16,7 @@ constexpr int DigitFontPixels = 64;
 
 // One continue per arcade run: Yes fights the same opponent again; the countdown runs out to GAME OVER.
 class Continue1Screen : public platform::Screen {
-  public:
+public:
     Continue1Screen()
         : platform::Screen("Continue1"), Timer1(*this, 1000, true, [this] {
               Label1.Text = std::to_string(ContinueCount);
@@ -65,7 +65,7 @@ class Continue1Screen : public platform::Screen {
         Label1.Paint(frame, Con.X, Con.Y);
     }
 
-  private:
+private:
     int16_t ContinueCount = 9;
     platform::Timer Timer1;
     platform::PictureBox Con;

@@ -10,7 +10,7 @@ namespace vk = platform::vk;
 
 // Keyboard or joystick for player 1, with an illustration of the chosen device's controls.
 class Control1Screen : public OptionScreen {
-  public:
+public:
     Control1Screen()
         : OptionScreen("Control1", "options/panel.bmp",
                        {{{"options/keyboard-lit.bmp", "options/keyboard-dim.bmp", 70, 53},
@@ -39,7 +39,7 @@ class Control1Screen : public OptionScreen {
         }
     }
 
-  private:
+private:
     void SelectDevice(int choice) {
         Select(choice);
         Picture3[choice].Visible = true;

@@ -5,7 +5,7 @@ namespace talvara {
 namespace {
 // GAME OVER: closes on any key that gives a character, or after 5 seconds; the menu is seen again.
 class GameOver1Screen : public platform::Screen {
-  public:
+public:
     GameOver1Screen()
         : platform::Screen("GameOver1"),
           Timer1(*this, 5000, true, [this] { platform::Application::Get().Close(*this); }) {}
@@ -18,7 +18,7 @@ class GameOver1Screen : public platform::Screen {
         Picture1.Paint(frame, 0, 0);
     }
 
-  private:
+private:
     platform::Timer Timer1;
     platform::PictureBox Picture1;
 };

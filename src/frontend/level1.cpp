@@ -9,7 +9,7 @@ namespace vk = platform::vk;
 
 // NORMAL or HARD for the computer opponent; the level means nothing in two-player mode.
 class Level1Screen : public OptionScreen {
-  public:
+public:
     Level1Screen()
         : OptionScreen("Level1", "options/panel-level.bmp",
                        {{{"options/normal-lit.bmp", "options/normal-dim.bmp", 66, 157},

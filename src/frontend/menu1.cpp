@@ -34,11 +34,21 @@ Menu1Screen::Menu1Screen()
           Delay.Stop();
           Application& app = Application::Get();
           switch (MenuIndex) {
-              case 0: app.Open(Mode1()); break;
-              case 1: app.Open(Level1()); break;
-              case 2: app.Open(Control1()); break;
-              case 3: app.Open(Start1()); break;
-              default: app.Close(*this); break;
+              case 0:
+                  app.Open(Mode1());
+                  break;
+              case 1:
+                  app.Open(Level1());
+                  break;
+              case 2:
+                  app.Open(Control1());
+                  break;
+              case 3:
+                  app.Open(Start1());
+                  break;
+              default:
+                  app.Close(*this);
+                  break;
           }
       }) {}
 
@@ -52,9 +62,9 @@ void Menu1Screen::ResetControls() {
     StartTitle = {nullptr, -5, -2, true};
     for (int item = 0; item < 5; ++item)
         for (int picture = 0; picture < 3; ++picture)
-            items_[item][picture] = {
-                &ScreenPicture("menu/" + std::string(ItemNames[item]) + "-" + std::to_string(picture) + ".bmp"), 31,
-                ItemY[item], picture == 0};
+            items_[item][picture] = {&ScreenPicture("menu/" + std::string(ItemNames[item]) + "-" +
+                                                    std::to_string(picture) + ".bmp"),
+                                     31, ItemY[item], picture == 0};
 }
 
 void Menu1Screen::Load() {
@@ -101,6 +111,8 @@ void Menu1Screen::Paint(platform::Surface& frame) {
     if (StartTitle.Visible) frame.FillRect({-5, -2, 644, 485}, 0);
 }
 
-platform::Screen& Menu1() { return Menu1Screen::Get(); }
+platform::Screen& Menu1() {
+    return Menu1Screen::Get();
+}
 
 }  // namespace talvara

@@ -9,7 +9,7 @@ namespace vk = platform::vk;
 
 // One player against the computer, or two players at the keyboard.
 class Mode1Screen : public OptionScreen {
-  public:
+public:
     Mode1Screen()
         : OptionScreen("Mode1", "options/panel.bmp",
                        {{{"options/vscom-lit.bmp", "options/vscom-dim.bmp", 66, 157},

@@ -15,8 +15,12 @@ int SlotOfCode(const std::string& code) {
     return -1;
 }
 
-const char* CodeOfSlot(int slot) { return Roster.at(static_cast<size_t>(slot)).Code; }
-const char* DisplayNameOfSlot(int slot) { return Roster.at(static_cast<size_t>(slot)).DisplayName; }
+const char* CodeOfSlot(int slot) {
+    return Roster.at(static_cast<size_t>(slot)).Code;
+}
+const char* DisplayNameOfSlot(int slot) {
+    return Roster.at(static_cast<size_t>(slot)).DisplayName;
+}
 
 std::string CodeOfArcadeStage(int stage) {
     for (const RosterEntry& entry : Roster)

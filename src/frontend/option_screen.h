@@ -9,7 +9,7 @@ namespace talvara {
 // The shared design of Mode1, Level1 and Control1: a 417 x 379 window over the right part of the
 // menu, two choices each with a lit picture and a dimmed picture lying over it.
 class OptionScreen : public platform::Screen {
-  public:
+public:
     struct ChoicePictures {
         std::string Lit, Dim;
         int X, Y;
@@ -23,13 +23,13 @@ class OptionScreen : public platform::Screen {
     void Select(int choice);
     int Selected() const { return Picture2[0].Visible ? 1 : 0; }
 
-  protected:
+protected:
     // Extra controls of one screen, painted over the choices.
     virtual void PaintExtras(platform::Surface&) {}
 
     std::array<platform::PictureBox, 2> Picture1, Picture2;
 
-  private:
+private:
     std::string backgroundName_;
     std::array<ChoicePictures, 2> choices_;
     platform::PictureBox background_;

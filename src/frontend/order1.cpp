@@ -6,7 +6,7 @@ namespace talvara {
 namespace {
 // The black interlude before each arcade fight: the next stage and its opponent.
 class Order1Screen : public platform::Screen {
-  public:
+public:
     Order1Screen()
         : platform::Screen("Order1"), DelayInOrder(*this, 30, false, [this] {
               GameSettings& settings = Module1::Settings();
@@ -22,7 +22,7 @@ class Order1Screen : public platform::Screen {
         DelayInOrder.Start();
     }
 
-  private:
+private:
     platform::Timer DelayInOrder;
 };
 }  // namespace

@@ -45,13 +45,16 @@ const std::map<std::string, Entry, std::less<>>& Index() {
 
 }  // namespace
 
-bool HasScreenPicture(const std::string& name) { return Index().count(name) != 0; }
+bool HasScreenPicture(const std::string& name) {
+    return Index().count(name) != 0;
+}
 
 const platform::Surface& ScreenPicture(const std::string& name) {
     static std::map<std::string, std::unique_ptr<platform::Surface>, std::less<>> decoded;
     if (auto it = decoded.find(name); it != decoded.end()) return *it->second;
     auto entry = Index().find(name);
-    if (entry == Index().end()) throw platform::ErrorReport("screen picture " + name + " is missing from the program");
+    if (entry == Index().end())
+        throw platform::ErrorReport("screen picture " + name + " is missing from the program");
     platform::BmpResult result = platform::DecodeBmp(entry->second.Data, entry->second.Size, name);
     if (!result.Picture) throw platform::ErrorReport("screen picture " + name + ": " + result.Problem);
     auto& slot = decoded[name];

@@ -8,7 +8,7 @@ namespace talvara {
 
 // The character selection: a 3 x 3 grid of the roster with a cursor for each player.
 class Start1Screen : public platform::Screen {
-  public:
+public:
     Start1Screen();
     static Start1Screen& Get();
 
@@ -27,7 +27,7 @@ class Start1Screen : public platform::Screen {
     // The blink frame (0 dark, 1 normal, 2 bright) that both markers show.
     int MarkerFrame() const { return markerFrame_; }
 
-  private:
+private:
     void MoveCursorsFor(int code);
     void Refresh();
     void ShowMarkerFrame(int frame);

@@ -43,6 +43,8 @@ std::string FighterPicturePath(const std::string& code, const std::string& suffi
     return ProgramFolder() + "/" + code + "/" + code + suffix;
 }
 
-std::string SharedPicturePath(const std::string& name) { return ProgramFolder() + "/" + name; }
+std::string SharedPicturePath(const std::string& name) {
+    return ProgramFolder() + "/" + name;
+}
 
 }  // namespace talvara

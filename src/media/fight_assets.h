@@ -13,7 +13,8 @@ struct StageLayers {
 StageLayers StageFor(const std::string& player2Fighter);
 
 // `LevelBonus` plus the opponent's level base when the computer plays player 2, else 0.
-int16_t OpponentLevelFor(const std::string& player2Fighter, const std::string& player2Device, int16_t levelBonus);
+int16_t OpponentLevelFor(const std::string& player2Fighter, const std::string& player2Device,
+                         int16_t levelBonus);
 
 // The path of a fighter's picture: the program folder, the code's folder, the code and the suffix.
 std::string FighterPicturePath(const std::string& code, const std::string& suffix);

@@ -15,7 +15,8 @@ using platform::Surface;
 using platform::Trace;
 
 void FightDisplay::IniciaDirectDraw() {
-    if (platform::Faults::Get().Has("display")) throw platform::ErrorReport("cannot take the display for the fight");
+    if (platform::Faults::Get().Has("display"))
+        throw platform::ErrorReport("cannot take the display for the fight");
     backBuffer_.emplace(platform::ScreenWidth, platform::ScreenHeight, "back buffer");
 }
 

@@ -14,12 +14,14 @@ std::unique_ptr<platform::Joystick>& JoystickDevice() {
 }  // namespace
 
 bool DetectJoystick() {
-    if (auto found = platform::Application::Get().GetBackend().OpenJoystick()) JoystickDevice() = std::move(found);
+    if (auto found = platform::Application::Get().GetBackend().OpenJoystick())
+        JoystickDevice() = std::move(found);
     return JoystickDevice() != nullptr;
 }
 
 void FightSetUp() {
-    if (auto found = platform::Application::Get().GetBackend().OpenJoystick()) JoystickDevice() = std::move(found);
+    if (auto found = platform::Application::Get().GetBackend().OpenJoystick())
+        JoystickDevice() = std::move(found);
     if (JoystickDevice()) JoystickDevice()->Acquire();
 }
 
@@ -48,8 +50,12 @@ void MapToFlags(const platform::JoystickState& state, ControlFlags& flags) {
     flags.Punch = state.Button1 != 0;
 }
 
-bool HasDevice() { return JoystickDevice() != nullptr; }
+bool HasDevice() {
+    return JoystickDevice() != nullptr;
+}
 
-void Release() { JoystickDevice().reset(); }
+void Release() {
+    JoystickDevice().reset();
+}
 
 }  // namespace talvara::basDInput

@@ -15,9 +15,13 @@ std::string& Folder() {
 }
 }  // namespace
 
-const std::string& ProgramFolder() { return Folder(); }
+const std::string& ProgramFolder() {
+    return Folder();
+}
 
-void SetProgramFolder(const std::string& folder) { Folder() = folder; }
+void SetProgramFolder(const std::string& folder) {
+    Folder() = folder;
+}
 
 std::string FindBesideProgram(const std::string& name) {
     std::error_code ec;

@@ -9,7 +9,8 @@ namespace talvara {
 
 void LoadWaveToDSB(const std::string& FichierSon, platform::SoundDevice& DSound,
                    std::shared_ptr<platform::SoundBuffer>& Buffer) {
-    const std::vector<uint8_t> bytes = platform::ReadFileBytes(FindBesideProgram(FichierSon), MaxWaveFileBytes);
+    const std::vector<uint8_t> bytes =
+        platform::ReadFileBytes(FindBesideProgram(FichierSon), MaxWaveFileBytes);
     const WaveParse wave = ParseWave(bytes.data(), bytes.size());
     if (!wave.Ok) throw platform::ErrorReport(FichierSon + ": " + wave.Problem);
     auto buffer = DSound.CreateBuffer(wave.Format, bytes.data() + wave.SamplesOffset, wave.SamplesBytes);

@@ -9,10 +9,12 @@
 namespace talvara::platform {
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // One colour channel described by a bit mask, scaled to 8 bits.
@@ -31,7 +33,9 @@ struct Channel {
     }
 };
 
-BmpResult Fail(std::string problem) { return {std::nullopt, std::move(problem)}; }
+BmpResult Fail(std::string problem) {
+    return {std::nullopt, std::move(problem)};
+}
 
 }  // namespace
 
@@ -51,8 +55,10 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
         height = static_cast<int16_t>(U16(h + 6));
         bpp = U16(h + 10);
         paletteEntrySize = 3;
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
-        if (size < 14 + static_cast<size_t>(headerSize)) return Fail("file too short for its BMP info header");
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
+               headerSize == 124) {
+        if (size < 14 + static_cast<size_t>(headerSize))
+            return Fail("file too short for its BMP info header");
         width = static_cast<int32_t>(U32(h + 4));
         height = static_cast<int32_t>(U32(h + 8));
         bpp = U16(h + 14);
@@ -71,8 +77,10 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
         return Fail("unsupported bit depth " + std::to_string(bpp));
     constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
     if (compression != BI_RGB && compression != BI_BITFIELDS)
-        return Fail("unsupported compression " + std::to_string(compression) + " (only uncompressed pictures)");
-    if (compression == BI_BITFIELDS && bpp != 16 && bpp != 32) return Fail("bit fields need 16 or 32 bits per pixel");
+        return Fail("unsupported compression " + std::to_string(compression) +
+                    " (only uncompressed pictures)");
+    if (compression == BI_BITFIELDS && bpp != 16 && bpp != 32)
+        return Fail("bit fields need 16 or 32 bits per pixel");
 
     Channel red, green, blue;
     size_t afterHeader = 14 + static_cast<size_t>(headerSize);
@@ -95,7 +103,8 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
     if (bpp <= 8) {
         size_t entries = coloursUsed ? coloursUsed : (1u << bpp);
         if (entries > 256) return Fail("palette too large");
-        if (afterHeader + entries * paletteEntrySize > size) return Fail("palette runs past the end of the file");
+        if (afterHeader + entries * paletteEntrySize > size)
+            return Fail("palette runs past the end of the file");
         for (size_t i = 0; i < entries; ++i) {
             const uint8_t* e = data + afterHeader + i * paletteEntrySize;
             palette[i] = Rgb565(e[2], e[1], e[0]);
@@ -108,14 +117,23 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
 
     Surface picture(static_cast<int>(width), static_cast<int>(height), name);
     for (int64_t row = 0; row < height; ++row) {
-        const uint8_t* src = data + pixelOffset + stride * static_cast<size_t>(topDown ? row : height - 1 - row);
+        const uint8_t* src =
+            data + pixelOffset + stride * static_cast<size_t>(topDown ? row : height - 1 - row);
         uint16_t* dst = picture.Row(static_cast<int>(row));
         for (int64_t x = 0; x < width; ++x) {
             switch (bpp) {
-                case 1: dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
-                case 4: dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-                case 8: dst[x] = palette[src[x]]; break;
-                case 24: dst[x] = Rgb565(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+                case 1:
+                    dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                    break;
+                case 4:
+                    dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+                    break;
+                case 8:
+                    dst[x] = palette[src[x]];
+                    break;
+                case 24:
+                    dst[x] = Rgb565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                    break;
                 default: {
                     const uint32_t p = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
                     dst[x] = Rgb565(red.Get(p), green.Get(p), blue.Get(p));

@@ -20,7 +20,8 @@ std::u32string DecodeUtf8(const std::string& text) {
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
         ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         out.push_back(cp);
     }
     return out;
@@ -49,7 +50,8 @@ std::string FindFontFile(const std::string& family, bool bold) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     if (file.empty()) throw ErrorReport("no font found for \"" + family + "\" (is fontconfig set up?)");
@@ -60,7 +62,8 @@ std::string FindFontFile(const std::string& family, bool bold) {
 TextMask RenderText(const std::string& family, int pixelSize, bool bold, const std::string& utf8) {
     const std::string file = FindFontFile(family, bold);
     FT_Face face = nullptr;
-    if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0) throw ErrorReport(file + ": cannot load the font");
+    if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0)
+        throw ErrorReport(file + ": cannot load the font");
     std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> owner(face, FT_Done_Face);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     const std::u32string text = DecodeUtf8(utf8);

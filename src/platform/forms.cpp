@@ -13,7 +13,9 @@ Application* current = nullptr;
 std::function<void(JsonLine&)> screenDecorator;
 }  // namespace
 
-void SetScreenTraceDecorator(std::function<void(JsonLine&)> decorate) { screenDecorator = std::move(decorate); }
+void SetScreenTraceDecorator(std::function<void(JsonLine&)> decorate) {
+    screenDecorator = std::move(decorate);
+}
 
 Timer::Timer(Screen& owner, int intervalMs, bool enabledAtOpen, std::function<void()> onTick)
     : owner_(owner), interval_(intervalMs), designEnabled_(enabledAtOpen), onTick_(std::move(onTick)) {
@@ -26,7 +28,9 @@ void Timer::Start() {
     due_ = Application::Get().GetBackend().NowMs() + interval_;
 }
 
-void Timer::Stop() { enabled_ = false; }
+void Timer::Stop() {
+    enabled_ = false;
+}
 
 void Timer::ResetToDesign() {
     enabled_ = false;
@@ -54,18 +58,25 @@ void Label::Paint(Surface& frame, int originX, int originY) const {
     for (int y = 0; y < mask.Height && y < Height; ++y)
         for (int x = 0; x < mask.Width; ++x) {
             const int px = left + x, py = top + y;
-            if (mask.At(x, y) < 128 || px < 0 || py < 0 || px >= frame.Width() || py >= frame.Height()) continue;
+            if (mask.At(x, y) < 128 || px < 0 || py < 0 || px >= frame.Width() || py >= frame.Height())
+                continue;
             frame.Row(py)[px] = Colour;
         }
 }
 
 Screen::Screen(std::string name, Rect bounds) : bounds_(bounds), name_(std::move(name)) {}
 
-void Screen::Paint(Surface& frame) { frame.FillRect(bounds_, 0); }
+void Screen::Paint(Surface& frame) {
+    frame.FillRect(bounds_, 0);
+}
 
-Application::Application(Backend& backend) : backend_(backend) { current = this; }
+Application::Application(Backend& backend) : backend_(backend) {
+    current = this;
+}
 
-Application& Application::Get() { return *current; }
+Application& Application::Get() {
+    return *current;
+}
 
 void Application::TraceScreen(const char* ev, const Screen& screen) {
     Trace& trace = Trace::Get();
@@ -102,7 +113,10 @@ void Application::DeliverKey(const InputEvent& event) {
     Journal::Get().Record("key", std::string(down ? "down " : "up ") + std::to_string(event.Code));
     Trace& trace = Trace::Get();
     if (trace.Enabled())
-        trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", down ? "down" : "up").Int("code", event.Code));
+        trace.Write(trace.Event("key")
+                        .Str("screen", target->Name())
+                        .Str("dir", down ? "down" : "up")
+                        .Int("code", event.Code));
     if (!down) {
         target->KeyUp(event.Code);
         return;
@@ -111,7 +125,8 @@ void Application::DeliverKey(const InputEvent& event) {
     const int character = vk::CharacterOf(event.Code);
     if (character && target->IsOpen()) {
         if (trace.Enabled())
-            trace.Write(trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
+            trace.Write(
+                trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
         target->KeyPress(character);
     }
 }

@@ -30,14 +30,16 @@ std::string Journal::StartReplay(const std::string& path) {
     if (!in) throw UsageError(path + ": cannot read the record");
     std::string line, options;
     if (!std::getline(in, line) || line != Header) throw UsageError(path + ": not a Talvara record");
-    if (!std::getline(in, line) || line.rfind("options", 0) != 0) throw UsageError(path + ":2: no options line");
+    if (!std::getline(in, line) || line.rfind("options", 0) != 0)
+        throw UsageError(path + ":2: no options line");
     options = line.substr(7);
     int number = 2;
     while (std::getline(in, line)) {
         ++number;
         std::istringstream words(line);
         Entry e;
-        if (!(words >> e.Pump >> e.Kind) || (e.Kind != "key" && e.Kind != "tick" && e.Kind != "joy" && e.Kind != "end"))
+        if (!(words >> e.Pump >> e.Kind) ||
+            (e.Kind != "key" && e.Kind != "tick" && e.Kind != "joy" && e.Kind != "end"))
             throw UsageError(path + ":" + std::to_string(number) + ": bad record line: " + line);
         for (std::string w; words >> w;) e.Words.push_back(w);
         entries_.push_back(std::move(e));

@@ -10,6 +10,10 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-double Rnd() { return static_cast<double>(Generator()() >> 8) / 16777216.0; }
-void SeedRandom(uint32_t seed) { Generator().seed(seed); }
+double Rnd() {
+    return static_cast<double>(Generator()() >> 8) / 16777216.0;
+}
+void SeedRandom(uint32_t seed) {
+    Generator().seed(seed);
+}
 }  // namespace talvara::platform

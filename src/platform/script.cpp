@@ -14,10 +14,22 @@ namespace talvara::platform {
 
 int ScriptKeyCode(const std::string& name) {
     static const std::map<std::string, int> names = {
-        {"A", vk::A},         {"D", vk::D},          {"W", vk::W},         {"S", vk::S},
-        {"P", vk::P},         {"COMMA", vk::Comma},  {"PERIOD", vk::Period}, {"LEFT", vk::Left},
-        {"UP", vk::Up},       {"RIGHT", vk::Right},  {"DOWN", vk::Down},   {"NUMPAD0", vk::Numpad0},
-        {"DECIMAL", vk::Decimal}, {"ESC", vk::Escape}, {"ENTER", vk::Enter}, {"SPACE", vk::Space},
+        {"A", vk::A},
+        {"D", vk::D},
+        {"W", vk::W},
+        {"S", vk::S},
+        {"P", vk::P},
+        {"COMMA", vk::Comma},
+        {"PERIOD", vk::Period},
+        {"LEFT", vk::Left},
+        {"UP", vk::Up},
+        {"RIGHT", vk::Right},
+        {"DOWN", vk::Down},
+        {"NUMPAD0", vk::Numpad0},
+        {"DECIMAL", vk::Decimal},
+        {"ESC", vk::Escape},
+        {"ENTER", vk::Enter},
+        {"SPACE", vk::Space},
     };
     if (auto it = names.find(name); it != names.end()) return it->second;
     int code = 0;
@@ -106,7 +118,8 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             int64_t v[4];
             if (w.size() != 6) throw fail("expected X Y B0 B1, or unplug");
             for (int i = 0; i < 4; ++i)
-                if (!ParseInt(w[2 + i], v[i]) || v[i] < 0 || v[i] > (i < 2 ? 65535 : 1)) throw fail("bad joystick value");
+                if (!ParseInt(w[2 + i], v[i]) || v[i] < 0 || v[i] > (i < 2 ? 65535 : 1))
+                    throw fail("bad joystick value");
             e.Type = ScriptEvent::Kind::Joy;
             e.Joy = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<uint8_t>(v[2]),
                      static_cast<uint8_t>(v[3])};
@@ -127,7 +140,9 @@ Script Script::FromText(const std::string& text, const std::string& name) {
     return script;
 }
 
-int64_t Script::NextTime() const { return events_.empty() ? Never : events_.front().TimeMs; }
+int64_t Script::NextTime() const {
+    return events_.empty() ? Never : events_.front().TimeMs;
+}
 
 ScriptEvent Script::Pop() {
     ScriptEvent e = std::move(events_.front());

@@ -18,9 +18,9 @@ struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End };
     int64_t TimeMs = 0;
     Kind Type = Kind::KeyDown;
-    int Code = 0;        // key code; for NumLock 1 = on
-    JoystickState Joy;   // for Joy, which also plugs the joystick back in
-    std::string File;    // for Shot
+    int Code = 0;       // key code; for NumLock 1 = on
+    JoystickState Joy;  // for Joy, which also plugs the joystick back in
+    std::string File;   // for Shot
     int Line = 0;
 };
 

@@ -7,20 +7,24 @@ namespace talvara::platform {
 Surface::Surface(int width, int height, std::string name)
     : width_(width), height_(height), name_(std::move(name)), pixels_(static_cast<size_t>(width) * height) {}
 
-void Surface::Fill(uint16_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::Fill(uint16_t colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Surface::FillRect(Rect r, uint16_t colour) {
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
     r.Right = std::min(r.Right, width_);
     r.Bottom = std::min(r.Bottom, height_);
-    for (int y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + std::max(r.Left, r.Right), colour);
+    for (int y = r.Top; y < r.Bottom; ++y)
+        std::fill(Row(y) + r.Left, Row(y) + std::max(r.Left, r.Right), colour);
 }
 
 namespace {
 // Written as a select so that the compiler turns it into vector blends; built for AVX2 too and
 // picked at run time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
+__attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __restrict d,
+                                                                const uint16_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
 }
 }  // namespace
@@ -82,7 +86,11 @@ void Copy(Surface& dst, int x, int y, const Surface& source) {
 }
 }  // namespace
 
-void Surface::CopyClipped(int x, int y, const Surface& source) { Copy<false>(*this, x, y, source); }
-void Surface::CopyClippedKeyed(int x, int y, const Surface& source) { Copy<true>(*this, x, y, source); }
+void Surface::CopyClipped(int x, int y, const Surface& source) {
+    Copy<false>(*this, x, y, source);
+}
+void Surface::CopyClippedKeyed(int x, int y, const Surface& source) {
+    Copy<true>(*this, x, y, source);
+}
 
 }  // namespace talvara::platform

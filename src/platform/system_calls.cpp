@@ -15,7 +15,8 @@ void LaunchProgram(const std::string& program) {
     Trace& trace = Trace::Get();
     if (trace.Enabled()) trace.Write(trace.Event("launch").Str("program", program));
     std::string fault = program.substr(0, program.find('.'));
-    std::transform(fault.begin(), fault.end(), fault.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(fault.begin(), fault.end(), fault.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (Faults::Get().Has(fault)) throw ErrorReport("cannot start " + program);
     Application::Get().GetBackend().Launch(program);
 }

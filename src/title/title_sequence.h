@@ -8,14 +8,14 @@ namespace talvara::title {
 // The title sequence, frame by frame: the scene rises out of the dark, the name is revealed
 // from left to right behind a bright edge, shines once, and all fades out.
 class TitleSequence {
-  public:
+public:
     static constexpr int64_t LengthMs = 8000;
 
     TitleSequence();
     // The picture `ms` after the start.
     void Compose(int64_t ms, platform::Surface& frame) const;
 
-  private:
+private:
     const platform::Surface& scene_;
     const platform::Surface& name_;
     platform::Surface prompt_;  // "Press any key", on black

@@ -24,11 +24,21 @@ struct Parser {
                 ++i;
                 if (i >= s.size()) Fail();
                 switch (s[i]) {
-                    case 'n': out += '\n'; break;
-                    case 't': out += '\t'; break;
-                    case 'r': out += '\r'; break;
-                    case 'u': out += static_cast<char>(std::stoi(s.substr(i + 1, 4), nullptr, 16)); i += 4; break;
-                    default: out += s[i];
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 'u':
+                        out += static_cast<char>(std::stoi(s.substr(i + 1, 4), nullptr, 16));
+                        i += 4;
+                        break;
+                    default:
+                        out += s[i];
                 }
                 ++i;
             } else {
@@ -52,7 +62,10 @@ struct Parser {
                 Expect(':');
                 v.Fields[key] = Value();
                 Skip();
-                if (s[i] == ',') { ++i; continue; }
+                if (s[i] == ',') {
+                    ++i;
+                    continue;
+                }
                 Expect('}');
                 return v;
             }
@@ -65,7 +78,10 @@ struct Parser {
             for (;;) {
                 v.Items.push_back(Value());
                 Skip();
-                if (s[i] == ',') { ++i; continue; }
+                if (s[i] == ',') {
+                    ++i;
+                    continue;
+                }
                 Expect(']');
                 return v;
             }

@@ -9,7 +9,7 @@
 namespace talvara::testing {
 namespace {
 class Cursor {
-  public:
+public:
     Cursor(const std::vector<uint8_t>& bytes, size_t begin, size_t end)
         : bytes_(bytes), at_(begin), end_(end) {}
 
@@ -45,7 +45,7 @@ class Cursor {
     }
     size_t Position() const { return at_; }
 
-  private:
+private:
     void Need(size_t count) const {
         if (at_ + count > end_)
             throw std::runtime_error("MIDI data ends early at byte " + std::to_string(at_));

@@ -18,7 +18,8 @@ private:
 
 class SilentSoundDevice : public SoundDevice {
 public:
-    std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat&, const uint8_t* samples, size_t bytes) override {
+    std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat&, const uint8_t* samples,
+                                              size_t bytes) override {
         return std::make_shared<SilentBuffer>(std::vector<uint8_t>(samples, samples + bytes));
     }
 };
@@ -62,16 +63,23 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
         switch (e.Type) {
             case ScriptEvent::Kind::KeyDown:
             case ScriptEvent::Kind::KeyUp:
-                out.push_back({e.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                out.push_back({e.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
+                                                                    : InputEvent::Kind::KeyUp,
                                KeypadCode(e.Code, numLock_)});
                 break;
-            case ScriptEvent::Kind::NumLock: numLock_ = e.Code != 0; break;
+            case ScriptEvent::Kind::NumLock:
+                numLock_ = e.Code != 0;
+                break;
             case ScriptEvent::Kind::Joy:
                 joystick_ = e.Joy;
                 joystickAttached_ = true;
                 break;
-            case ScriptEvent::Kind::JoyUnplug: joystickAttached_ = false; break;
-            case ScriptEvent::Kind::Shot: WriteImage(screen_, e.File); break;
+            case ScriptEvent::Kind::JoyUnplug:
+                joystickAttached_ = false;
+                break;
+            case ScriptEvent::Kind::Shot:
+                WriteImage(screen_, e.File);
+                break;
             case ScriptEvent::Kind::End:
                 if (!out.empty()) {
                     script_.Push(e);  // let the keys before it run first
@@ -118,8 +126,12 @@ void HeadlessBackend::FinishShots() {
     shots_.clear();
 }
 
-std::unique_ptr<SoundDevice> HeadlessBackend::CreateSoundDevice() { return std::make_unique<SilentSoundDevice>(); }
-std::unique_ptr<MusicDevice> HeadlessBackend::CreateMusicDevice() { return std::make_unique<SilentMusicDevice>(); }
+std::unique_ptr<SoundDevice> HeadlessBackend::CreateSoundDevice() {
+    return std::make_unique<SilentSoundDevice>();
+}
+std::unique_ptr<MusicDevice> HeadlessBackend::CreateMusicDevice() {
+    return std::make_unique<SilentMusicDevice>();
+}
 std::unique_ptr<Joystick> HeadlessBackend::OpenJoystick() {
     if (!options_.Joystick || !joystickAttached_) return nullptr;
     return std::make_unique<VirtualJoystick>(joystick_, joystickAttached_);

@@ -17,14 +17,14 @@ unsigned SdlAudioOpening();
 
 // Samples already in the output's format, as one chunk for the mixer.
 class MixedSamples {
-  public:
+public:
     explicit MixedSamples(std::vector<uint8_t> bytes);
     MixedSamples(const MixedSamples&) = delete;
     MixedSamples& operator=(const MixedSamples&) = delete;
     Mix_Chunk* Chunk() { return &chunk_; }
     bool Empty() const { return bytes_.empty(); }
 
-  private:
+private:
     std::vector<uint8_t> bytes_;
     Mix_Chunk chunk_{};
 };

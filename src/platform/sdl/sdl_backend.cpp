@@ -13,7 +13,7 @@ namespace talvara::platform {
 namespace {
 
 class SdlBackend : public Backend {
-  public:
+public:
     SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
@@ -94,7 +94,7 @@ class SdlBackend : public Backend {
     std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
 
-  private:
+private:
     void CreateWindow() {
         if (window_) return;
         const Uint32 flags = options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;

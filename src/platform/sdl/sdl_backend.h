@@ -8,7 +8,7 @@
 namespace talvara::platform {
 
 struct SdlOptions {
-    bool Windowed = false;       // a 1280 x 960 window instead of the full screen
+    bool Windowed = false;  // a 1280 x 960 window instead of the full screen
     std::string WindowTitle = "Talvara";
 };
 

@@ -14,7 +14,7 @@ bool GameInFront() {
 // Kept by instance id rather than by pointer, so that a device SDL has already let go of (at its
 // shut-down) is never touched.
 class SdlJoystick : public Joystick {
-  public:
+public:
     explicit SdlJoystick(SDL_Joystick* device) : id_(SDL_JoystickInstanceID(device)) {}
     ~SdlJoystick() override { CloseDevice(); }
 
@@ -45,7 +45,7 @@ class SdlJoystick : public Joystick {
         return true;
     }
 
-  private:
+private:
     bool Attached() const {
         SDL_Joystick* device = SDL_JoystickFromInstanceID(id_);
         return device && SDL_JoystickGetAttached(device);

@@ -24,7 +24,7 @@ std::string SoundFont() {
 
 // One piece at a time, played once. Nothing fails loudly: without a device or a file the fight is silent.
 class SdlMusicDevice : public MusicDevice {
-  public:
+public:
     ~SdlMusicDevice() override { Close(); }
 
     void Command(const std::string& command, const std::string& file) override {
@@ -46,7 +46,7 @@ class SdlMusicDevice : public MusicDevice {
         }
     }
 
-  private:
+private:
     enum class State { Opened, Playing, Paused, Stopped };
 
     // Loaded afresh for every opening: a halted piece started again would play twice over.

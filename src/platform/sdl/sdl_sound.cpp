@@ -12,7 +12,7 @@ constexpr uint32_t HighestRate = 384000;
 constexpr uint16_t MostChannels = 8;
 
 class SdlSoundBuffer : public SoundBuffer {
-  public:
+public:
     SdlSoundBuffer(std::shared_ptr<MixedSamples> samples, unsigned opening)
         : samples_(std::move(samples)), opening_(opening) {}
 
@@ -22,7 +22,7 @@ class SdlSoundBuffer : public SoundBuffer {
         return PlayToEnd(samples_);
     }
 
-  private:
+private:
     std::shared_ptr<MixedSamples> samples_;
     unsigned opening_;
 };
@@ -61,7 +61,7 @@ std::shared_ptr<MixedSamples> ConvertToOutput(const WaveFormat& format, const ui
 }
 
 class SdlSoundDevice : public SoundDevice {
-  public:
+public:
     std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, const uint8_t* samples,
                                               size_t bytes) override {
         if (!OpenSdlAudio()) return nullptr;

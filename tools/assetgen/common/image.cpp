@@ -13,7 +13,9 @@ void Image::Blend(int x, int y, Rgb c, double a) {
     if (!Inside(x, y) || a <= 0) return;
     a = std::min(a, 1.0);
     Rgb& p = At(x, y);
-    auto mix = [a](uint8_t under, uint8_t over) { return static_cast<uint8_t>(under + (over - under) * a + 0.5); };
+    auto mix = [a](uint8_t under, uint8_t over) {
+        return static_cast<uint8_t>(under + (over - under) * a + 0.5);
+    };
     p = {mix(p.R, c.R), mix(p.G, c.G), mix(p.B, c.B)};
 }
 

@@ -55,7 +55,7 @@ struct Paint {
 // A picture with coverage, built by painting shapes over each other with anti-aliased edges; turned
 // into an Image for the game at the end, where uncovered pixels become exactly black.
 class Canvas {
-  public:
+public:
     Canvas(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -70,7 +70,7 @@ class Canvas {
     // a layer) only pixels covered at least half are set.
     void CompositeOnto(Image& image, int x, int y) const;
 
-  private:
+private:
     void Over(int x, int y, double r, double g, double b, double a);
     int width_, height_;
     std::vector<float> pixels_;  // premultiplied r, g, b and coverage

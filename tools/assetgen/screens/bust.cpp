@@ -10,7 +10,7 @@ namespace {
 
 // Draws in head units: the head spans x -1..1 with its centre at (0, 0), y grows downwards.
 class BustPainter {
-  public:
+public:
     BustPainter(Image& image, const FighterLook& look, BustFrame frame)
         : image_(image), look_(look), f_(frame) {}
 
@@ -24,7 +24,7 @@ class BustPainter {
         Extras();
     }
 
-  private:
+private:
     Pt P(double x, double y) const { return {f_.CentreX + x * f_.Unit, f_.CentreY + y * f_.Unit}; }
     std::vector<Pt> Ring(std::initializer_list<Pt> units) const {
         std::vector<Pt> out;

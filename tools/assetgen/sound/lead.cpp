@@ -69,7 +69,7 @@ std::vector<TuneNote> TuneOf(const Theme& theme, Tune tune, int stepsPerBar) {
 // Keeps a line where it was: each bar's notes go to the octave nearest the last note heard, so the
 // motif keeps its shape while the chords move under it, and no bar leaves the singable range.
 class Line {
-  public:
+public:
     explicit Line(int startDegree) : last_(startDegree) {}
 
     // Degrees counted from the tonic; Rest stays Rest.
@@ -100,7 +100,7 @@ class Line {
     }
     int Last() const { return last_; }
 
-  private:
+private:
     static constexpr int Lowest = -5, Highest = 11;  // degrees from the tonic
 
     int BaseFor(int root, int opening, int lowest, int highest) const {

@@ -8,7 +8,7 @@ namespace assetgen::midi {
 
 // One track of a standard MIDI file, filled in any order by absolute tick and encoded sorted.
 class Track {
-  public:
+public:
     void Name(const std::string& text);
     void Tempo(uint32_t tick, int beatsPerMinute);
     void TimeSignature(uint32_t tick, int beatsPerBar);  // quarter-note beats
@@ -20,7 +20,7 @@ class Track {
 
     std::vector<uint8_t> Encode() const;
 
-  private:
+private:
     struct Event {
         uint32_t Tick;
         int Order;  // at one tick: note-offs first, then set-up, then note-ons

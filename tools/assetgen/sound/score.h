@@ -28,7 +28,7 @@ struct Section {
 };
 
 class Score {
-  public:
+public:
     explicit Score(const Theme& theme);
 
     const music::Theme& Character() const { return theme_; }
@@ -47,7 +47,7 @@ class Score {
     // Small, repeatable differences in loudness so the parts do not sound mechanical.
     int Humanize(int velocity);
 
-  private:
+private:
     const music::Theme& theme_;
     std::vector<Section> form_;
     uint32_t random_;

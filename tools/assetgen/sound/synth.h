@@ -15,11 +15,11 @@ size_t SamplesFor(double seconds);
 
 // White noise from our own generator, so every build writes the same bytes.
 class Noise {
-  public:
+public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
     double Next();  // in [-1, 1]
 
-  private:
+private:
     uint32_t state_;
 };
 Signal WhiteNoise(double seconds, uint32_t seed);
