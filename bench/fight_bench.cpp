@@ -135,8 +135,11 @@ int main(int argc, char** argv) {
     std::map<std::string, std::unique_ptr<platform::Surface>> pictures;
     size_t pixels = 0;
     for (const Draw& d : draws) {
-        if (!pictures.count(d.File))
+        if (!pictures.count(d.File)) {
+            // As the fight loads them: converted, with their transparent spans noted.
             pictures[d.File] = std::make_unique<platform::Surface>(platform::LoadBmpFile(PathOf(d.File)));
+            pictures[d.File]->PrepareColourKey();
+        }
         pixels += static_cast<size_t>(d.Src.Width()) * d.Src.Height();
     }
     platform::Surface back(640, 480);
@@ -190,7 +193,8 @@ int main(int argc, char** argv) {
         "3. copy floor: min %.1f us median %.1f us; our draws / copy %.2f, our whole pass / copy %.2f\n",
         copy.Min * 1e6, copy.Median * 1e6, ours.Median / copy.Median, passMedian / copy.Median);
 
-    // 4. The fight's 50 loads against reading the same bytes (warm file cache).
+    // 4. The fight's 50 loads (read, convert, note the transparent spans) against reading the same
+    // bytes (warm file cache).
     std::vector<std::string> files;
     {
         const std::string file =
@@ -220,7 +224,7 @@ int main(int argc, char** argv) {
     }
     Stats loads = Measure(reps, [&] {
         const auto start = Clock::now();
-        for (const std::string& f : files) platform::LoadBmpFile(f);
+        for (const std::string& f : files) platform::LoadBmpFile(f).PrepareColourKey();
         return Seconds(start);
     });
     Stats reads = Measure(reps, [&] {

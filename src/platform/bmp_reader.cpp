@@ -120,25 +120,27 @@ BmpResult DecodeBmp(const uint8_t* data, size_t size, const std::string& name) {
         const uint8_t* src =
             data + pixelOffset + stride * static_cast<size_t>(topDown ? row : height - 1 - row);
         uint16_t* dst = picture.Row(static_cast<int>(row));
-        for (int64_t x = 0; x < width; ++x) {
-            switch (bpp) {
-                case 1:
-                    dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
-                    break;
-                case 4:
-                    dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
-                    break;
-                case 8:
-                    dst[x] = palette[src[x]];
-                    break;
-                case 24:
-                    dst[x] = Rgb565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                    break;
-                default: {
+        // One loop per depth, so that the common 24-bit rows run without a branch per pixel.
+        switch (bpp) {
+            case 1:
+                for (int64_t x = 0; x < width; ++x) dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                for (int64_t x = 0; x < width; ++x) dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+                break;
+            case 8:
+                for (int64_t x = 0; x < width; ++x) dst[x] = palette[src[x]];
+                break;
+            case 24:
+                for (int64_t x = 0; x < width; ++x, src += 3)
+                    dst[x] = static_cast<uint16_t>(((src[2] & 0xF8) << 8) | ((src[1] & 0xFC) << 3) |
+                                                   (src[0] >> 3));
+                break;
+            default:
+                for (int64_t x = 0; x < width; ++x) {
                     const uint32_t p = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
                     dst[x] = Rgb565(red.Get(p), green.Get(p), blue.Get(p));
                 }
-            }
         }
     }
     return {std::move(picture), {}};

@@ -31,14 +31,26 @@ __attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __rest
 
 void Surface::PrepareColourKey() {
     rowKeys_.assign(static_cast<size_t>(height_), RowKey{});
+    auto index = [](const uint16_t* begin, const uint16_t* at) { return static_cast<int32_t>(at - begin); };
     for (int y = 0; y < height_; ++y) {
         RowKey& key = rowKeys_[y];
-        const uint16_t* row = Row(y);
-        for (int x = 0; x < width_; ++x) {
-            int32_t& first = row[x] ? key.FirstOpaque : key.FirstZero;
-            int32_t& last = row[x] ? key.LastOpaque : key.LastZero;
-            if (first < 0) first = x;
-            last = x;
+        const uint16_t* begin = Row(y);
+        const uint16_t* end = begin + width_;
+        const auto opaque = [](uint16_t p) { return p != 0; };
+        // Scans from both ends stop at the first hit, so most rows are read only in part.
+        if (const uint16_t* first = std::find_if(begin, end, opaque); first != end) {
+            key.FirstOpaque = index(begin, first);
+            key.LastOpaque = index(begin, std::find_if(std::make_reverse_iterator(end),
+                                                       std::make_reverse_iterator(first), opaque)
+                                                  .base() -
+                                              1);
+        }
+        if (const uint16_t* first = std::find(begin, end, uint16_t{0}); first != end) {
+            key.FirstZero = index(begin, first);
+            key.LastZero = index(begin, std::find(std::make_reverse_iterator(end),
+                                                  std::make_reverse_iterator(first), uint16_t{0})
+                                                .base() -
+                                            1);
         }
     }
 }
