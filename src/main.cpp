@@ -60,7 +60,9 @@ int Run(const CommandLine& cl) {
         code = Play(cl, *backend);
     } catch (const platform::ProgramEnd& end) {
         code = end.Code;
-    } catch (const platform::ErrorReport& error) {
+    } catch (const std::exception& error) {
+        // An error report, or anything else that went wrong (memory, the file system): the player
+        // is told, and the program ends cleanly.
         if (trace.Enabled()) trace.Write(trace.Event("error").Str("message", error.what()));
         std::cerr << "talvara: " << error.what() << std::endl;
         backend->MessageBox("Talvara", error.what());
