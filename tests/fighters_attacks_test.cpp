@@ -9,12 +9,6 @@
 namespace talvara::testing {
 namespace {
 
-Fighter& Player(FightState& fight, int player) {
-    return player == 1 ? fight.Player1 : fight.Player2;
-}
-ControlFlags& FlagsOf(FightState& fight, int player) {
-    return player == 1 ? fight.Player1Flags : fight.Player2Flags;
-}
 int16_t DamageOf(const FightState& fight, int player) {
     return player == 1 ? fight.Player1Damage : fight.Player2Damage;
 }

@@ -9,16 +9,6 @@
 namespace talvara::testing {
 namespace {
 
-Fighter& Player(FightState& fight, int player) {
-    return player == 1 ? fight.Player1 : fight.Player2;
-}
-ControlFlags& FlagsOf(FightState& fight, int player) {
-    return player == 1 ? fight.Player1Flags : fight.Player2Flags;
-}
-std::string SheetOf(int player, const std::string& name) {
-    return "p" + std::to_string(player) + "-" + name;
-}
-
 TEST(Walking, FromTheStartPositionsTheFightersMeetAtReachTen) {
     FighterBench bench;
     bench.Fight.Player1Flags = Held("R");

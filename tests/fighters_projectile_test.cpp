@@ -9,13 +9,6 @@
 namespace talvara::testing {
 namespace {
 
-Fighter& Player(FightState& fight, int player) {
-    return player == 1 ? fight.Player1 : fight.Player2;
-}
-ControlFlags& FlagsOf(FightState& fight, int player) {
-    return player == 1 ? fight.Player1Flags : fight.Player2Flags;
-}
-
 int FrameOf(const FakeFightIo& io, int player, const std::string& file) {
     for (const EffectCall& e : io.Effects)
         if (e.Player == player && e.File == file) return e.Frame;

@@ -8,16 +8,6 @@
 namespace talvara::testing {
 namespace {
 
-Fighter& Player(FightState& fight, int player) {
-    return player == 1 ? fight.Player1 : fight.Player2;
-}
-ControlFlags& FlagsOf(FightState& fight, int player) {
-    return player == 1 ? fight.Player1Flags : fight.Player2Flags;
-}
-std::string SheetOf(int player, const std::string& name) {
-    return "p" + std::to_string(player) + "-" + name;
-}
-
 std::vector<int> CellsOf(const std::vector<DrawCall>& draws, int cellWidth = 140) {
     std::vector<int> cells;
     for (const DrawCall& d : draws) cells.push_back(d.Cell(cellWidth));

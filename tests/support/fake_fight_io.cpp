@@ -82,7 +82,7 @@ constexpr SheetSize Sizes[] = {
 
 const platform::Surface* Sheet(int player, const std::string& name) {
     static std::map<std::string, std::unique_ptr<platform::Surface>> sheets;
-    const std::string key = "p" + std::to_string(player) + "-" + name;
+    const std::string key = SheetOf(player, name);
     auto& slot = sheets[key];
     if (!slot) {
         for (const SheetSize& size : Sizes)
@@ -136,6 +136,18 @@ void FighterBench::Frame() {
 
 void FighterBench::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
+}
+
+Fighter& Player(FightState& fight, int player) {
+    return player == 1 ? fight.Player1 : fight.Player2;
+}
+
+ControlFlags& FlagsOf(FightState& fight, int player) {
+    return player == 1 ? fight.Player1Flags : fight.Player2Flags;
+}
+
+std::string SheetOf(int player, const std::string& name) {
+    return "p" + std::to_string(player) + "-" + name;
 }
 
 }  // namespace talvara::testing

@@ -40,6 +40,11 @@ public:
     void Clear();
 };
 
+// Player 1's or player 2's variables, flags, and the name FakeSheets gives its pictures.
+Fighter& Player(FightState& fight, int player);
+ControlFlags& FlagsOf(FightState& fight, int player);
+std::string SheetOf(int player, const std::string& name);
+
 // "LRUDPK" letters to held flags.
 ControlFlags Held(const std::string& letters);
 
