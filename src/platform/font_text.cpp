@@ -59,8 +59,7 @@ std::string FindFontFile(const std::string& family, bool bold) {
     return file;
 }
 
-namespace {
-TextMask Render(const std::string& family, int pixelSize, bool bold, const std::string& utf8) {
+TextMask RenderText(const std::string& family, int pixelSize, bool bold, const std::string& utf8) {
     const std::string file = FindFontFile(family, bold);
     FT_Face face = nullptr;
     if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0)
@@ -97,17 +96,6 @@ TextMask Render(const std::string& family, int pixelSize, bool bold, const std::
         penX += static_cast<int>(g->advance.x >> 6);
     }
     return mask;
-}
-
-}  // namespace
-
-// The screens repaint the same few labels over and over; each is rendered once.
-TextMask RenderText(const std::string& family, int pixelSize, bool bold, const std::string& utf8) {
-    static std::map<std::string, TextMask> rendered;
-    const std::string key = family + '\n' + std::to_string(pixelSize) + (bold ? "b\n" : "\n") + utf8;
-    if (auto it = rendered.find(key); it != rendered.end()) return it->second;
-    if (rendered.size() > 256) rendered.clear();
-    return rendered[key] = Render(family, pixelSize, bold, utf8);
 }
 
 }  // namespace talvara::platform
