@@ -11,7 +11,8 @@ const char* const Usage =
     "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
-    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n";
+    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
+    "               [--synctest N] [--record FILE | --replay FILE]\n";
 
 namespace {
 int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
@@ -80,6 +81,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.RecordFile = value();
         } else if (arg == "--replay") {
             cl.ReplayFile = value();
+        } else if (arg == "--synctest") {
+            cl.SyncTestDepth = static_cast<int>(Number(arg, value(), 1));
+            if (cl.SyncTestDepth > 8) throw platform::UsageError("--synctest: at most 8 passes back");
         } else if (arg == "--two-player") {
             cl.TwoPlayer = true;
         } else {

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string FightPlayer1, FightPlayer2;
     bool TwoPlayer = false;
     std::string RecordFile, ReplayFile;
+    int SyncTestDepth = 0;  // --synctest N: 1 to 8
     // The options a record must carry for its replay to start the same way.
     std::string ReplayOptions() const;
 };

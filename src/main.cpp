@@ -10,7 +10,6 @@
 #include "platform/faults.h"
 #include "platform/forms.h"
 #include "platform/journal.h"
-#include "platform/random.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 
@@ -51,7 +50,8 @@ int Run(const CommandLine& cl) {
     if (!cl.TraceFile.empty()) trace.Open(cl.TraceFile, [b = backend.get()] { return b->NowMs(); });
     if (cl.TraceBlits) trace.EnableBlits();
     for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
-    if (cl.Seed) platform::SeedRandom(*cl.Seed);
+    if (cl.Seed) Form1::Get().Fight.Random.Reseed(*cl.Seed);
+    Form1::Get().SyncTestDepth = cl.SyncTestDepth;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
 
@@ -70,7 +70,10 @@ int Run(const CommandLine& cl) {
     }
     if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
     // The replay ends one pump later, once the pass that was running when the program ended is done.
-    journal.CountPump();
+    if (journal.InFight())
+        journal.EndFight();
+    else
+        journal.CountPump();
     journal.Record("end", std::to_string(code));
     journal.Close();
     if (trace.Enabled()) trace.Write(trace.Event("exit").Int("code", code));

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 using namespace talvara;
 
 namespace {
 // Hands out the given draws in order and counts how many were taken.
-class DrawsIo : public FightIo {
-public:
+struct Draws {
     std::deque<double> Values;
     int Taken = 0;
-    void Draw(const platform::Surface&, platform::Rect, int, int) override {}
-    void PlayEffect(int, const std::string&) override {}
-    double Random() override {
+    double operator()() {
         ++Taken;
         if (Values.empty()) return 0;
         double v = Values.front();
@@ -72,10 +70,10 @@ TEST(ComputerOpponent, RulesByDistanceDrawsAndPlayerOne) {
             fight.Player1.ProjectileX = static_cast<int16_t>(fight.Player2.X - 100);
         else if (c.Projectile1 == 0)
             fight.Player1.ProjectileX = static_cast<int16_t>(fight.Player2.X - 99);
-        DrawsIo io;
+        Draws io;
         if (c.Draw2) io.Values.push_back(DrawFor(c.Draw2, 2));
         if (c.Draw8) io.Values.push_back(DrawFor(c.Draw8, 8));
-        ComputerOpponent(fight, io);
+        ComputerOpponent(fight, std::ref(io));
         EXPECT_EQ(fight.Player2Flags.Letters(), c.Expected) << c.Name;
         EXPECT_EQ(io.Taken, (c.Draw2 ? 1 : 0) + (c.Draw8 ? 1 : 0)) << c.Name << ": draws taken";
     }
@@ -87,10 +85,10 @@ TEST(ComputerOpponent, KickPressureRepeatsEvery41Passes) {
     fight.Player1.X = 300;
     fight.Player2.X = 400;  // Reach 100: the ordinary rules just walk in, no draws
     fight.Player1Flags.Kick = true;
-    DrawsIo io;
+    Draws io;
     std::string pattern;
     for (int pass = 1; pass <= 82; ++pass) {
-        ComputerOpponent(fight, io);
+        ComputerOpponent(fight, std::ref(io));
         const std::string flags = fight.Player2Flags.Letters();
         pattern += flags == "L" ? 'w' : flags == "RU" ? 'j' : flags.empty() ? '.' : '?';
     }
@@ -98,6 +96,6 @@ TEST(ComputerOpponent, KickPressureRepeatsEvery41Passes) {
     EXPECT_EQ(pattern, cycle + cycle);
     // Kicking from 200 or more away resets the count.
     fight.Player1.X = 200;
-    ComputerOpponent(fight, io);
+    ComputerOpponent(fight, std::ref(io));
     EXPECT_EQ(fight.KickHoldCount, 0);
 }

@@ -4,43 +4,29 @@
 
 using namespace talvara;
 using platform::Rect;
-using platform::Surface;
 
 namespace {
 struct Drawn {
-    const Surface* Picture;
     Rect Src;
     int X, Y;
 };
 
-class RecordingIo : public FightIo {
+class RecordingIo : public Presenter {
 public:
     std::vector<Drawn> Draws;
-    void Draw(const Surface& surface, Rect src, int x, int y) override {
-        Draws.push_back({&surface, src, x, y});
-    }
+    void DrawSheet(int, Sheet, Rect src, int x, int y) override { Draws.push_back({src, x, y}); }
+    void DrawHud(HudPicture, Rect src, int x, int y) override { Draws.push_back({src, x, y}); }
     void PlayEffect(int, const std::string&) override {}
-    double Random() override { return 0; }
 };
 
 struct Stage {
-    Surface Cloud{640, 270}, Backdrop{720, 250}, Ground{800, 150}, Bar{640, 49}, Time{270, 24}, Name{152, 44},
-        Shadow{69, 18};
-    HudPictures Pictures;
     FightState Fight;
-    Stage() {
-        Pictures.Cloud1 = Pictures.Cloud2 = &Cloud;
-        Pictures.Backdrop = &Backdrop;
-        Pictures.Ground = &Ground;
-        Pictures.Bar = &Bar;
-        Pictures.ClockOnes = Pictures.ClockTens = &Time;
-        Pictures.Shadow1 = Pictures.Shadow2 = &Shadow;
-        Fight.Sheets1.Name = Fight.Sheets2.Name = &Name;
-        Fight.ResetFighters();
-    }
+    Stage() { Fight.ResetFighters(); }
     std::vector<Drawn> Pass(int16_t tens = 6, int16_t ones = 1) {
         RecordingIo io;
-        DrawStageAndHud(Fight, io, Pictures, tens, ones);
+        Fight.TimeTens = tens;
+        Fight.TimeOnes = ones;
+        DrawStageAndHud(Fight, io);
         return io.Draws;
     }
 };

@@ -158,13 +158,15 @@ TEST_F(ArcadeTest, CountdownRunsOutToGameOverAfterTenSecondsAndGameOverAfterFive
 }
 
 TEST_F(ArcadeTest, GameOverClosesOnEveryKeyThatGivesACharacter) {
-    for (int key : {int{'A'}, int{'7'}, vk::Space, vk::Enter, vk::Escape}) {
+    // Comma, full stop and the keypad's digits and point give characters too.
+    for (int key : {int{'A'}, int{'7'}, vk::Space, vk::Enter, vk::Escape, vk::Comma, vk::Period, vk::Numpad0,
+                    vk::Numpad0 + 9, vk::Decimal}) {
         Module1::Settings().Player2Device = "Computer";
         Module1::Settings().ContinueUsed = true;
         app_.Open(Form1::Get());
         EndFight(true);
         ASSERT_EQ(TopName(), "GameOver1");
-        for (int ignored : {vk::Left, vk::Right, vk::Up, vk::Down, vk::Numpad0, vk::Comma}) Press(ignored);
+        for (int ignored : {vk::Left, vk::Right, vk::Up, vk::Down, vk::Insert, vk::Delete}) Press(ignored);
         EXPECT_EQ(TopName(), "GameOver1");
         Press(key);
         EXPECT_EQ(TopName(), "none") << key;

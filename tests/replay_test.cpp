@@ -43,7 +43,7 @@ TEST(Replay, ARecordedFightReplaysToTheSameFinalState) {
 
 TEST(Replay, ABrokenRecordIsABadCommandLine) {
     TempDir dir;
-    std::ofstream(dir.File("bad.rec")) << "talvara-record 1\noptions --fight n m\n12 jump\n";
+    std::ofstream(dir.File("bad.rec")) << "talvara-record 2\noptions --fight n m\n12 jump\n";
     auto run = RunGame({"--replay", dir.File("bad.rec")});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_NE(run.Stderr.find("bad.rec:3"), std::string::npos) << run.Stderr;

@@ -54,9 +54,9 @@ constexpr size_t HeapCountSlack = 240 * 1024;
 // The screens, and every picture they have shown, live from their first use to the end of the
 // program. Making them all first keeps them out of what the fights are measured by.
 void MakeEveryScreenAndPicture() {
-    for (platform::Screen& (*screen)() :
-         {Menu1, Mode1, Level1, Control1, Start1, Form1Screen, Order1, Continue1, GameOver1})
+    for (platform::Screen& (*screen)() : {Menu1, Mode1, Level1, Control1, Start1, Order1, Continue1, GameOver1})
         screen();
+    Form1::Get();
     for (const uint8_t* p = talvara_screens_pak; p < talvara_screens_pak_end;) {
         const std::string name(reinterpret_cast<const char*>(p));
         p += name.size() + 1;
@@ -146,7 +146,7 @@ class RandomPlayer : public platform::Backend {
         }
         if (!queue_.empty() || NowMs() < nextPlanAt_) return;
         const std::string name = top ? top->Name() : "";
-        if (name == "Form1" && form.FightRunning) return PlanFight(form);
+        if (name == "Form1" && form.Fight.FightRunning) return PlanFight(form);
         PlanScreen(name);
         ++step_;
     }
@@ -197,7 +197,7 @@ class RandomPlayer : public platform::Backend {
         }
         Then(Uniform(20, 200));
         if (NowMs() >= fightEndsAt_) {
-            if (form.Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
+            if (form.Fight.Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
             if (!knockOut_) return Tap(vk::Escape);
             if (!ended_) {
                 // One player is one blow from the end; in one-player mode it is always the computer.

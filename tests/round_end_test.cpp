@@ -4,26 +4,24 @@
 
 using namespace talvara;
 using platform::Rect;
-using platform::Surface;
 
 namespace {
-class BarsIo : public FightIo {
+class BarsIo : public Presenter {
 public:
     std::vector<std::pair<Rect, int>> Draws;  // source and destination x
-    void Draw(const Surface&, Rect src, int x, int) override { Draws.push_back({src, x}); }
+    void DrawSheet(int, Sheet, Rect, int, int) override {}
+    void DrawHud(HudPicture, Rect src, int x, int) override { Draws.push_back({src, x}); }
     void PlayEffect(int, const std::string&) override {}
-    double Random() override { return 0; }
 };
 
 struct Round {
     FightState Fight;
-    Surface Power2{274, 15}, Power1{274, 15};
     BarsIo Io;
     Round() {
         Fight.ResetFighters();
         Fight.FightActive = true;
     }
-    void KnockOutStep() { PowerBarsAndKnockOut(Fight, Io, Power2, Power1); }
+    void KnockOutStep() { PowerBarsAndKnockOut(Fight, Io); }
 };
 }  // namespace
 
@@ -80,9 +78,11 @@ TEST(RoundEnd, TimeOverDecidesByDamageOnlyWhileTheRoundIsInPlay) {
         Round round;
         round.Fight.Player1Damage = c.Damage1;
         round.Fight.Player2Damage = c.Damage2;
-        TimeOverDecision(round.Fight, /*timerPlayRunning=*/true);
+        round.Fight.TimerPlay.Running = true;
+        TimeOverDecision(round.Fight);
         EXPECT_TRUE(round.Fight.FightActive) << "the clock still runs";
-        TimeOverDecision(round.Fight, false);
+        round.Fight.TimerPlay.Stop();
+        TimeOverDecision(round.Fight);
         EXPECT_EQ(round.Fight.Player1.State, c.State1);
         EXPECT_EQ(round.Fight.Player2.State, c.State2);
         EXPECT_FALSE(round.Fight.FightActive);
@@ -93,7 +93,8 @@ TEST(RoundEnd, TimeOverDecidesByDamageOnlyWhileTheRoundIsInPlay) {
     Round ko;
     ko.Fight.Player2Damage = 263;
     ko.KnockOutStep();
-    TimeOverDecision(ko.Fight, false);
+    ko.Fight.TimerPlay.Stop();
+    TimeOverDecision(ko.Fight);
     EXPECT_EQ(ko.Fight.Player1.State, Winner);
     EXPECT_EQ(ko.Fight.Player2.State, Loser);
 }

@@ -4,11 +4,11 @@
 
 namespace talvara {
 
-void ComputerOpponent(FightState& fight, FightIo& io) {
+void ComputerOpponent(FightState& fight, const std::function<double()>& random) {
     ControlFlags& out = fight.Player2Flags;
     const ControlFlags& p1 = fight.Player1Flags;
     const int reach = fight.Player2.X - fight.Player1.X;
-    auto draw = [&](int ways) { return static_cast<int>(std::floor(ways * io.Random() + 1)); };
+    auto draw = [&](int ways) { return static_cast<int>(std::floor(ways * random() + 1)); };
 
     out.Clear();
     if (reach > 220) out.Left = true;
@@ -64,6 +64,10 @@ void ComputerOpponent(FightState& fight, FightIo& io) {
     } else {
         fight.KickHoldCount = 0;
     }
+}
+
+void ComputerOpponent(FightState& fight) {
+    ComputerOpponent(fight, [&fight] { return fight.Random.Next(); });
 }
 
 }  // namespace talvara

@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "fight/stage_hud.h"
-#include "fighters/fight_state.h"
+#include "fight/advance.h"
+#include "fight/fight_input.h"
+#include "fight/pass_schedule.h"
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "platform/devices.h"
@@ -12,9 +15,14 @@
 
 namespace talvara {
 
+// Opens the screen that follows a fight, from the settings and whether player 1 lost. The front end
+// makes that choice (frontend/after_fight.cpp); the fight screen only calls it from its unload.
+void OpenScreenAfterFight(bool player1Lost);
+
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
-// both players, the round clock, the pause, and the unload that picks the next screen.
-class Form1 : public platform::Screen, private FightIo {
+// both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
+// fixed 60 passes a second and presents what the passes drew.
+class Form1 : public platform::Screen, private Presenter {
 public:
     Form1();
     static Form1& Get();
@@ -26,31 +34,35 @@ public:
     void KeyUp(int code) override;
     void Paint(platform::Surface& frame) override;
 
-    // The fight screen's flags; form-level, so they keep their values from one fight to the next.
-    bool FightRunning = false;
-    bool Paused = false;
-    bool FrameStarted = false;
-    int16_t TimeTens = 6, TimeOnes = 1;
+    // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
 
-    platform::Timer DelayIn, DelayOut, TimerPlay;
+    // TimerPlay runs from the screen's opening, also while the fight loads; at the first pass the
+    // fight takes over its phase and counts it on the pass clock.
+    platform::Timer DelayIn, TimerPlay;
     MciControl mciTest;
+
+    // --synctest N: every pass is computed again from N passes back and must come out the same.
+    int SyncTestDepth = 0;
 
 private:
     void RunFight();
     void SetUpFight();
     void LoadPictures();
     void SetLoading(int width);
-    void FramePass(int pass);
-    void Present();
+    void StartPassLoop();
+    void RunPass();
+    bool ReplayedInput(PassInput& input);
+    void SyncTest();
     void ReadJoystick();
-    void TracePass(int pass) const;
-    void TimerPlayTick();
+    void WaitInPause();
+    void TracePass() const;
 
-    // FightIo
-    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y) override;
+    // Presenter
+    void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
+    void DrawHud(HudPicture picture, platform::Rect src, int x, int y) override;
     void PlayEffect(int player, const std::string& file) override;
-    double Random() override;
+    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y);
 
     // Loading view
     std::array<platform::PictureBox, 9> PicturePlay1, PicturePlay2;
@@ -64,8 +76,15 @@ private:
     platform::JoystickState JoystickState;
     bool ignoreFailures_ = false;  // the first pass of a joystick fight
 
-    HudPictures pictures_;
+    std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
+    std::array<const platform::Surface*, HudPictureCount> hud_{};
     std::string groundFile_, backdropFile_;
+
+    FightInput input_;
+    PassSchedule schedule_;
+    bool looping_ = false;    // the pass loop has begun
+    bool replaying_ = false;  // the passes come from the run's record
+    std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
 };
 
 }  // namespace talvara

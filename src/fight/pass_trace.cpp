@@ -1,3 +1,4 @@
+#include "fight/fight_checksum.h"
 #include "fight/form1.h"
 #include "platform/trace.h"
 
@@ -19,21 +20,22 @@ void AddFighter(platform::JsonLine& line, const char* prefix, const Fighter& f) 
 }
 }  // namespace
 
-void Form1::TracePass(int pass) const {
+void Form1::TracePass() const {
     platform::Trace& trace = platform::Trace::Get();
     if (!trace.Enabled()) return;
     platform::JsonLine line = trace.Event("pass");
-    line.Int("n", pass);
+    line.Int("n", Fight.Pass);
     AddFighter(line, "Player1", Fight.Player1);
     AddFighter(line, "Player2", Fight.Player2);
     line.Int("Player1Damage", Fight.Player1Damage).Int("Player2Damage", Fight.Player2Damage);
     line.Str("Player1Flags", Fight.Player1Flags.Letters()).Str("Player2Flags", Fight.Player2Flags.Letters());
     line.Int("StageScroll", Fight.StageScroll).Int("BackdropScroll", Fight.BackdropScroll);
     line.Int("CloudScroll", Fight.CloudScroll).Int("CloudTick", Fight.CloudTick);
-    line.Int("TimeTens", TimeTens).Int("TimeOnes", TimeOnes);
-    line.Bool("FightActive", Fight.FightActive).Bool("FightRunning", FightRunning).Bool("Paused", Paused);
-    line.Bool("FrameStarted", FrameStarted).Bool("Player1Lost", Fight.Player1Lost);
+    line.Int("TimeTens", Fight.TimeTens).Int("TimeOnes", Fight.TimeOnes);
+    line.Bool("FightActive", Fight.FightActive).Bool("FightRunning", Fight.FightRunning).Bool("Paused", Fight.Paused);
+    line.Bool("FrameStarted", Fight.FrameStarted).Bool("Player1Lost", Fight.Player1Lost);
     line.Int("OpponentLevel", Fight.OpponentLevel).Int("KickHoldCount", Fight.KickHoldCount);
+    line.Str("Checksum", ChecksumText(Checksum(Fight)));
     trace.Write(line);
 }
 

@@ -1,15 +1,14 @@
-#include "fight/computer_opponent.h"
+#include "fight/fight_checksum.h"
+#include "fight/fight_recording.h"
 #include "fight/form1.h"
-#include "fight/round_end.h"
 #include "fight/stage_hud.h"
-#include "fighters/advance_fighter.h"
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
 #include "media/sound_effects.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
-#include "platform/random.h"
+#include "platform/journal.h"
 #include "platform/trace.h"
 
 namespace talvara {
@@ -17,6 +16,14 @@ using platform::Application;
 using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
+
+namespace {
+InputDevice DeviceOf(const std::string& setting) {
+    if (setting == "Joystick") return InputDevice::Joystick;
+    if (setting == "Computer") return InputDevice::Computer;
+    return InputDevice::Keyboard;
+}
+}  // namespace
 
 void Form1::SetLoading(int width) {
     Loading.Width = width;
@@ -37,61 +44,61 @@ void Form1::LoadPictures() {
         progress = width;
         SetLoading(width);
     };
-    auto firstHalf = [&](int player, FighterSheets& s) {
-        s.PStand = fighter(player, "-pstand.bmp");
-        s.Walk = fighter(player, "-walk.bmp");
-        s.Stand = fighter(player, "-stand.bmp");
-        s.KStand = fighter(player, "-kstand.bmp");
-        s.Sit = fighter(player, "-sit.bmp");
-        s.KSit = fighter(player, "-ksit.bmp");
+    auto firstHalf = [&](int player, auto& s) {
+        s[int(Sheet::PStand)] = fighter(player, "-pstand.bmp");
+        s[int(Sheet::Walk)] = fighter(player, "-walk.bmp");
+        s[int(Sheet::Stand)] = fighter(player, "-stand.bmp");
+        s[int(Sheet::KStand)] = fighter(player, "-kstand.bmp");
+        s[int(Sheet::Sit)] = fighter(player, "-sit.bmp");
+        s[int(Sheet::KSit)] = fighter(player, "-ksit.bmp");
     };
-    auto jumpsToKnockDown = [&](int player, FighterSheets& s) {
-        s.Jump = fighter(player, "-jump.bmp");
-        s.PSit = fighter(player, "-psit.bmp");
-        s.KJump = fighter(player, "-kjump.bmp");
-        s.Jump2 = fighter(player, "-jump.bmp");
-        s.Sp = fighter(player, "-sp.bmp");
-        s.Sp1 = fighter(player, "-sp1.bmp");
-        s.APunch = fighter(player, "-apunch.bmp");
+    auto jumpsToKnockDown = [&](int player, auto& s) {
+        s[int(Sheet::Jump)] = fighter(player, "-jump.bmp");
+        s[int(Sheet::PSit)] = fighter(player, "-psit.bmp");
+        s[int(Sheet::KJump)] = fighter(player, "-kjump.bmp");
+        s[int(Sheet::Jump2)] = fighter(player, "-jump.bmp");
+        s[int(Sheet::Sp)] = fighter(player, "-sp.bmp");
+        s[int(Sheet::Sp1)] = fighter(player, "-sp1.bmp");
+        s[int(Sheet::APunch)] = fighter(player, "-apunch.bmp");
     };
-    FighterSheets& s1 = Fight.Sheets1;
-    FighterSheets& s2 = Fight.Sheets2;
+    auto& s1 = sheets_[0];
+    auto& s2 = sheets_[1];
 
     step(20);
-    pictures_.ClockOnes = shared("time1.bmp");
-    pictures_.ClockTens = shared("time1.bmp");
-    pictures_.Pause = shared("pause.bmp");
-    pictures_.Ground = shared(groundFile_);
-    pictures_.Backdrop = shared(backdropFile_);
-    pictures_.Bar = shared("barra.bmp");
-    pictures_.Power2 = shared("Power.bmp", 2);
+    hud_[int(HudPicture::ClockOnes)] = shared("time1.bmp");
+    hud_[int(HudPicture::ClockTens)] = shared("time1.bmp");
+    hud_[int(HudPicture::Pause)] = shared("pause.bmp");
+    hud_[int(HudPicture::Ground)] = shared(groundFile_);
+    hud_[int(HudPicture::Backdrop)] = shared(backdropFile_);
+    hud_[int(HudPicture::Bar)] = shared("barra.bmp");
+    hud_[int(HudPicture::Power2)] = shared("Power.bmp", 2);
     step(70);
-    pictures_.Power1 = shared("Power.bmp", 1);
-    pictures_.Cloud1 = shared("cloud.bmp");
-    pictures_.Cloud2 = shared("cloud.bmp");
+    hud_[int(HudPicture::Power1)] = shared("Power.bmp", 1);
+    hud_[int(HudPicture::Cloud1)] = shared("cloud.bmp");
+    hud_[int(HudPicture::Cloud2)] = shared("cloud.bmp");
     firstHalf(1, s1);
     step(120);
     jumpsToKnockDown(1, s1);
-    s1.Punch = fighter(1, "-punch.bmp");
-    s1.Winner = fighter(1, "-winner.bmp");
-    s1.Loss = fighter(1, "-loss.bmp");
+    s1[int(Sheet::Punch)] = fighter(1, "-punch.bmp");
+    s1[int(Sheet::Winner)] = fighter(1, "-winner.bmp");
+    s1[int(Sheet::Loss)] = fighter(1, "-loss.bmp");
     step(180);
-    s1.Block = fighter(1, "-block.bmp");
-    s1.Name = fighter(1, "-name.bmp");
-    s1.TLoss = fighter(1, "-tloss.bmp");
-    pictures_.Shadow1 = shared("shadow.bmp", 1);
+    s1[int(Sheet::Block)] = fighter(1, "-block.bmp");
+    s1[int(Sheet::Name)] = fighter(1, "-name.bmp");
+    s1[int(Sheet::TLoss)] = fighter(1, "-tloss.bmp");
+    hud_[int(HudPicture::Shadow1)] = shared("shadow.bmp", 1);
     firstHalf(2, s2);
     step(230);
     jumpsToKnockDown(2, s2);
     step(300);
-    s2.Punch = fighter(2, "-punch.bmp");
-    s2.Winner = fighter(2, "-winner.bmp");
-    s2.Loss = fighter(2, "-loss.bmp");
-    s2.Block = fighter(2, "-block.bmp");
-    s2.Name = fighter(2, "-name.bmp");
-    s2.TLoss = fighter(2, "-tloss.bmp");
+    s2[int(Sheet::Punch)] = fighter(2, "-punch.bmp");
+    s2[int(Sheet::Winner)] = fighter(2, "-winner.bmp");
+    s2[int(Sheet::Loss)] = fighter(2, "-loss.bmp");
+    s2[int(Sheet::Block)] = fighter(2, "-block.bmp");
+    s2[int(Sheet::Name)] = fighter(2, "-name.bmp");
+    s2[int(Sheet::TLoss)] = fighter(2, "-tloss.bmp");
     step(361);
-    pictures_.Shadow2 = shared("shadow.bmp", 2);
+    hud_[int(HudPicture::Shadow2)] = shared("shadow.bmp", 2);
 }
 
 void Form1::SetUpFight() {
@@ -101,7 +108,7 @@ void Form1::SetUpFight() {
     if (platform::Faults::Get().Has("sound-device") || !(FightSound = app.GetBackend().CreateSoundDevice()))
         throw ErrorReport("cannot create the sound device for the fight");
 
-    FightRunning = true;
+    Fight.FightRunning = true;
     Fight.Player1.IdlePose = false;
     Fight.Player2.IdlePose = true;
     DelayIn.Stop();
@@ -116,19 +123,22 @@ void Form1::SetUpFight() {
     backdropFile_ = stage.Backdrop;
     Fight.OpponentLevel =
         OpponentLevelFor(settings.Player2Fighter, settings.Player2Device, settings.LevelBonus);
+    Fight.Player1Device = DeviceOf(settings.Player1Device);
+    Fight.Player2Device = DeviceOf(settings.Player2Device);
 
     display_.IniciaDirectDraw();
     LoadPictures();
 
     Fight.ResetFighters();
-    TimeTens = 6;
-    TimeOnes = 1;
+    Fight.TimeTens = 6;
+    Fight.TimeOnes = 1;
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
-    FightRunning = true;
+    input_.StartFrom(Fight);
+    Fight.FightRunning = true;
     JoystickState = {};
 
-    if (settings.Player1Device == "Joystick") {
+    if (Fight.Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
         if (!IsOpen()) return;
         basDInput::FightSetUp();
@@ -140,41 +150,124 @@ void Form1::RunFight() {
     DelayIn.Stop();
     ignoreFailures_ = false;
     SetUpFight();
-    if (!FightRunning) return;
+    if (!Fight.FightRunning) return;
     Fight.FightActive = true;
-    for (int pass = 1; FightRunning; ++pass) FramePass(pass);
+    StartPassLoop();
+    Application& app = Application::Get();
+    platform::Backend& backend = app.GetBackend();
+    while (Fight.FightRunning) {
+        const int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+        for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
+        if (!Fight.FightRunning) break;
+        display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
+        ReadJoystick();
+        app.DoEvents();
+        if (Fight.Paused && Fight.FightActive) WaitInPause();
+    }
 }
 
-void Form1::FramePass(int pass) {
+// The round clock's timer moves onto the pass clock with its phase; the record notes where the
+// fight starts, or the replay takes it from there.
+void Form1::StartPassLoop() {
+    platform::Backend& backend = Application::Get().GetBackend();
+    Fight.Pass = 0;
+    Fight.PassClock = 0;
+    Fight.DelayOut.Stop();
+    Fight.TimerPlay.Running = TimerPlay.Running();
+    Fight.TimerPlay.DueMs = TimerPlay.DueMs() - backend.NowMs();
+    TimerPlay.Stop();
+
     const GameSettings& settings = Module1::Settings();
-    Application& app = Application::Get();
+    platform::Journal& journal = platform::Journal::Get();
+    replaying_ = journal.Replaying();
+    journal.BeginFight();
+    looping_ = true;
+    if (replaying_)
+        FightRecording::ReadStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    else
+        FightRecording::WriteStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    history_.clear();
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+}
 
-    DrawStageAndHud(Fight, *this, pictures_, TimeTens, TimeOnes);
-    Player2HeadOfFramePose(Fight, *this);
-    AdvanceFighter1(Fight, *this);
-    if (settings.Player2Device == "Computer") ComputerOpponent(Fight, *this);
-    AdvanceFighter2(Fight, *this);
-    PowerBarsAndKnockOut(Fight, *this, *pictures_.Power2, *pictures_.Power1);
-    Fight.Player1.IdlePose = true;
-    TimeOverDecision(Fight, TimerPlay.Running());
-    if (!Fight.FightActive) DelayOut.Start();
-    TracePass(pass);
-
-    display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
-    const bool joystick = settings.Player1Device == "Joystick";
-    if (joystick && basDInput::HasDevice()) basDInput::ReadState(JoystickState);
-    ignoreFailures_ = false;
-    if (joystick && Fight.FightActive) basDInput::MapToFlags(JoystickState, Fight.Player1Flags);
-
-    app.DoEvents();
-    if (Paused && Fight.FightActive) {
-        display_.ShowOverFrame(*pictures_.Pause, {0, 0, 120, 34}, 260, 70);
-        while (Paused && Fight.FightActive) {
-            app.WaitForEvents();
-            app.DoEvents();
-        }
+void Form1::RunPass() {
+    PassInput input = input_.Next();
+    if (replaying_ && !ReplayedInput(input)) return;
+    if (SyncTestDepth > 0) {
+        history_.emplace_back(Fight, input);
+        if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
     }
-    FrameStarted = true;
+    Advance(Fight, input, *this);
+    if (!Fight.FightRunning) {
+        // DelayOut's tick at the head of the pass ended the fight.
+        if (replaying_)
+            FightRecording::CheckEnd(Fight);
+        else
+            FightRecording::WriteEnd("out", Fight);
+        Application::Get().Close(*this);
+        return;
+    }
+    if (!replaying_) FightRecording::WritePass(input);
+    TracePass();
+    if (SyncTestDepth > 0) SyncTest();
+    input_.StartFrom(Fight);
+    input_.Joystick(JoystickState, Fight);
+}
+
+// The record's next pass; false where the record's fight ends before it.
+bool Form1::ReplayedInput(PassInput& input) {
+    const std::string ending = FightRecording::EndReason();
+    if (ending == "escape") {
+        FightRecording::CheckEnd(Fight);
+        Fight.Player1Lost = true;
+        Application::Get().Close(*this);
+        return false;
+    }
+    if (ending == "out") {
+        input = {};  // DelayOut ends the fight at this pass's head
+        return true;
+    }
+    const std::optional<PassInput> recorded = FightRecording::ReadPass();
+    if (!recorded) throw platform::ProgramEnd{platform::Journal::Get().EndCode()};  // the run ended here
+    input = *recorded;
+    return true;
+}
+
+void Form1::SyncTest() {
+    FightState again = history_.front().first;
+    SilentPresenter silent;
+    for (const auto& [state, input] : history_) Advance(again, input, silent);
+    if (Serialise(again) == Serialise(Fight) && Checksum(again) == Checksum(Fight)) return;
+    throw ErrorReport("synctest: pass " + std::to_string(Fight.Pass) + " computed again from " +
+                      std::to_string(history_.size()) + " passes back differs first in " +
+                      FirstDifference(Fight, again));
+}
+
+void Form1::ReadJoystick() {
+    if (!replaying_ && Fight.Player1Device == InputDevice::Joystick && basDInput::HasDevice())
+        basDInput::ReadState(JoystickState);
+    ignoreFailures_ = false;
+    input_.Joystick(JoystickState, Fight);
+}
+
+void Form1::WaitInPause() {
+    Application& app = Application::Get();
+    display_.ShowOverFrame(*hud_[int(HudPicture::Pause)], {0, 0, 120, 34}, 260, 70);
+    while (Fight.Paused && Fight.FightActive) {
+        app.WaitForEvents();
+        app.DoEvents();
+    }
+    // The time spent in the pause is not made up: the next pass runs at once.
+    platform::Backend& backend = app.GetBackend();
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+}
+
+void Form1::DrawSheet(int player, Sheet sheet, Rect src, int x, int y) {
+    Draw(*sheets_[player - 1][int(sheet)], src, x, y);
+}
+
+void Form1::DrawHud(HudPicture picture, Rect src, int x, int y) {
+    Draw(*hud_[int(picture)], src, x, y);
 }
 
 void Form1::Draw(const Surface& surface, Rect src, int x, int y) {
@@ -197,10 +290,6 @@ void Form1::PlayEffect(int player, const std::string& file) {
     }
     platform::Trace& trace = platform::Trace::Get();
     if (trace.Enabled()) trace.Write(trace.Event("sound").Int("player", player).Str("file", file));
-}
-
-double Form1::Random() {
-    return platform::Rnd();
 }
 
 }  // namespace talvara

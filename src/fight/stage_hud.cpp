@@ -8,31 +8,31 @@ int16_t HalfToEven(int16_t value) {
     return static_cast<int16_t>(down % 2 == 0 ? down : down + 1);
 }
 
-void DrawStageAndHud(FightState& f, FightIo& io, const HudPictures& p, int16_t timeTens, int16_t timeOnes) {
+void DrawStageAndHud(FightState& f, Presenter& io) {
     if (f.CloudTick > 3) {
         f.CloudTick = 0;
         if (++f.CloudScroll == 640) f.CloudScroll = 1;
     }
     ++f.CloudTick;
-    io.Draw(*p.Cloud1, {0, 0, 640 - f.CloudScroll, 270}, f.CloudScroll, 0);
-    io.Draw(*p.Cloud2, {640 - f.CloudScroll, 0, 640, 270}, 0, 0);
+    io.DrawHud(HudPicture::Cloud1, {0, 0, 640 - f.CloudScroll, 270}, f.CloudScroll, 0);
+    io.DrawHud(HudPicture::Cloud2, {640 - f.CloudScroll, 0, 640, 270}, 0, 0);
 
     f.BackdropScroll = HalfToEven(f.StageScroll);
     if (f.BackdropScroll > 80) f.BackdropScroll = 80;
     if (f.BackdropScroll < 0) f.BackdropScroll = 0;
-    io.Draw(*p.Backdrop, {f.BackdropScroll, 0, f.BackdropScroll + 640, 250}, 0, 90);
+    io.DrawHud(HudPicture::Backdrop, {f.BackdropScroll, 0, f.BackdropScroll + 640, 250}, 0, 90);
 
     if (f.StageScroll > 160) f.StageScroll = 160;
     if (f.StageScroll < 0) f.StageScroll = 0;
-    io.Draw(*p.Ground, {f.StageScroll, 0, f.StageScroll + 640, 150}, 0, 330);
+    io.DrawHud(HudPicture::Ground, {f.StageScroll, 0, f.StageScroll + 640, 150}, 0, 330);
 
-    io.Draw(*p.Bar, {0, 0, 640, 49}, 0, 0);
-    io.Draw(*p.ClockTens, {27 * timeTens, 2, 27 * timeTens + 27, 24}, 295, 12);
-    io.Draw(*p.ClockOnes, {27 * timeOnes, 2, 27 * timeOnes + 27, 24}, 318, 12);
-    io.Draw(*f.Sheets1.Name, {0, 2, 152, 44}, 0, 35);
-    io.Draw(*f.Sheets2.Name, {0, 2, 152, 44}, 487, 35);
-    io.Draw(*p.Shadow1, {0, 0, 69, 18}, f.Player1.X + 13, 390);
-    io.Draw(*p.Shadow2, {0, 0, 69, 18}, f.Player2.X + 60, 390);
+    io.DrawHud(HudPicture::Bar, {0, 0, 640, 49}, 0, 0);
+    io.DrawHud(HudPicture::ClockTens, {27 * f.TimeTens, 2, 27 * f.TimeTens + 27, 24}, 295, 12);
+    io.DrawHud(HudPicture::ClockOnes, {27 * f.TimeOnes, 2, 27 * f.TimeOnes + 27, 24}, 318, 12);
+    io.DrawSheet(1, Sheet::Name, {0, 2, 152, 44}, 0, 35);
+    io.DrawSheet(2, Sheet::Name, {0, 2, 152, 44}, 487, 35);
+    io.DrawHud(HudPicture::Shadow1, {0, 0, 69, 18}, f.Player1.X + 13, 390);
+    io.DrawHud(HudPicture::Shadow2, {0, 0, 69, 18}, f.Player2.X + 60, 390);
 }
 
 }  // namespace talvara

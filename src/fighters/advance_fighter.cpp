@@ -10,7 +10,7 @@ void Player1GroundReset(FighterSide& s) {
 }
 }  // namespace
 
-void AdvanceFighter1(FightState& fight, FightIo& io) {
+void AdvanceFighter1(FightState& fight, Presenter& io) {
     FighterSide s = Player1Side(fight, io);
     PunchStep(s);
     KickStep(s);
@@ -35,7 +35,7 @@ void AdvanceFighter1(FightState& fight, FightIo& io) {
     Player1StandPose(s);
 }
 
-void AdvanceFighter2(FightState& fight, FightIo& io) {
+void AdvanceFighter2(FightState& fight, Presenter& io) {
     FighterSide s = Player2Side(fight, io);
     CrouchPunchStep(s);
     CrouchKickStep(s);

@@ -10,7 +10,7 @@ void WinnerStep(FighterSide& s) {
     if (f.State != Winner) return;
     if (f.WinnerCell > 1) f.WinnerCell = 0;
     f.Y = GroundY;
-    s.Draw(s.Sheets.Winner, StandardCell(f.WinnerCell, s.Player), f.X, GroundY);
+    s.Draw(Sheet::Winner, StandardCell(f.WinnerCell, s.Player), f.X, GroundY);
     Advance(f, f.WinnerCell, 4);
     f.IdlePose = false;
 }
@@ -21,7 +21,7 @@ void LoserStep(FighterSide& s) {
     if (f.State != Loser) return;
     if (s.Player == 1) s.Fight.Player1Lost = true;
     ClampLoser(s);
-    s.Draw(s.Sheets.Loss, WideCell(f.LoserCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Loss, WideCell(f.LoserCell, s.Player), f.X, f.Y);
     if (f.LoserCell < 5) LoserSlide(s);
     if (f.Tick > 6) {
         if (f.LoserCell < 6) ++f.LoserCell;
@@ -35,7 +35,7 @@ void TimeLossStep(FighterSide& s) {
     Fighter& f = s.Self;
     if (f.State != TimeLoss) return;
     if (s.Player == 1) s.Fight.Player1Lost = true;
-    s.Draw(s.Sheets.TLoss, StandardCell(0, s.Player), f.X, f.Y);
+    s.Draw(Sheet::TLoss, StandardCell(0, s.Player), f.X, f.Y);
     f.IdlePose = false;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fighters/fight_state.h"
+#include "fighters/presenter.h"
 
 namespace talvara {
 
@@ -13,10 +14,9 @@ struct FighterSide {
     Fighter& Opponent;
     const ControlFlags& Flags;
     const ControlFlags& OpponentFlags;
-    const FighterSheets& Sheets;
     int16_t& OpponentDamage;
     FightState& Fight;
-    FightIo& Io;
+    Presenter& Io;
 
     // Forward is towards the opponent: Right for player 1, Left for player 2.
     bool Forward() const { return Player == 1 ? Flags.Right : Flags.Left; }
@@ -26,8 +26,8 @@ struct FighterSide {
     }
     bool HoldsOnlyBack() const { return HoldsOnly(Player == 1 ? &ControlFlags::Left : &ControlFlags::Right); }
 
-    void Draw(const platform::Surface* sheet, platform::Rect src, int x, int y) const {
-        Io.Draw(*sheet, src, x, y);
+    void Draw(Sheet sheet, platform::Rect src, int x, int y) const {
+        Io.DrawSheet(Player, sheet, src, x, y);
     }
     // Effects go to the slot of the fighter whose step plays them.
     void Play(const std::string& file) const { Io.PlayEffect(Player, file); }
@@ -40,8 +40,8 @@ private:
     }
 };
 
-FighterSide Player1Side(FightState& fight, FightIo& io);
-FighterSide Player2Side(FightState& fight, FightIo& io);
+FighterSide Player1Side(FightState& fight, Presenter& io);
+FighterSide Player2Side(FightState& fight, Presenter& io);
 
 // The distance between the left edges of the two cells; player 1 always stands on the left.
 inline int16_t Reach(const FightState& fight) {

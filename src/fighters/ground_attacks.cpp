@@ -11,7 +11,7 @@ struct GroundAttack {
     int16_t Fighter::*Cell;
     int16_t LastCell;
     int16_t Threshold;
-    const platform::Surface* FighterSheets::*Sheet;
+    talvara::Sheet Sheet;
     bool (*Combination)(const ControlFlags& c);
 };
 
@@ -29,14 +29,14 @@ bool CrouchPunchHeld(const ControlFlags& c) {
     return c.Punch && c.Down && !c.Kick && !c.Up;
 }
 
-constexpr GroundAttack PunchAttack{Punch,    Melee::Punch, &Fighter::PunchCell, 1, 2, &FighterSheets::PStand,
+constexpr GroundAttack PunchAttack{Punch,    Melee::Punch, &Fighter::PunchCell, 1, 2, Sheet::PStand,
                                    PunchHeld};
-constexpr GroundAttack KickAttack{Kick,    Melee::Kick, &Fighter::KickCell, 2, 2, &FighterSheets::KStand,
+constexpr GroundAttack KickAttack{Kick,    Melee::Kick, &Fighter::KickCell, 2, 2, Sheet::KStand,
                                   KickHeld};
 constexpr GroundAttack CrouchKickAttack{
-    CrouchKick, Melee::CrouchKick, &Fighter::CrouchKickCell, 2, 1, &FighterSheets::KSit, CrouchKickHeld};
+    CrouchKick, Melee::CrouchKick, &Fighter::CrouchKickCell, 2, 1, Sheet::KSit, CrouchKickHeld};
 constexpr GroundAttack CrouchPunchAttack{
-    CrouchPunch, Melee::CrouchPunch, &Fighter::CrouchPunchCell, 1, 2, &FighterSheets::PSit, CrouchPunchHeld};
+    CrouchPunch, Melee::CrouchPunch, &Fighter::CrouchPunchCell, 1, 2, Sheet::PSit, CrouchPunchHeld};
 
 void GroundAttackStep(FighterSide& s, const GroundAttack& a) {
     Fighter& f = s.Self;
@@ -50,7 +50,7 @@ void GroundAttackStep(FighterSide& s, const GroundAttack& a) {
         cell = 0;
         f.State = Idle;
     }
-    s.Draw(s.Sheets.*a.Sheet, StandardCell(cell, s.Player), f.X, f.Y);
+    s.Draw(a.Sheet, StandardCell(cell, s.Player), f.X, f.Y);
     MeleeHitTest(s, a.Attack, cell);
     Advance(f, cell, a.Threshold);
     f.IdlePose = false;

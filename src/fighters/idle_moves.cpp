@@ -9,7 +9,7 @@ void CrouchStep(FighterSide& s) {
     Fighter& f = s.Self;
     const ControlFlags& c = s.Flags;
     if (f.State != Idle || !(c.Down && !c.Punch && !c.Kick)) return;
-    s.Draw(s.Sheets.Sit, StandardCell(1, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Sit, StandardCell(1, s.Player), f.X, f.Y);
     f.IdlePose = false;
 }
 
@@ -18,7 +18,7 @@ void WalkForwardStep(FighterSide& s) {
     Fighter& f = s.Self;
     if (f.State != Idle || !s.HoldsOnlyForward()) return;
     if (f.WalkForwardCell > 9) f.WalkForwardCell = 0;
-    s.Draw(s.Sheets.Walk, StandardCell(f.WalkForwardCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Walk, StandardCell(f.WalkForwardCell, s.Player), f.X, f.Y);
     WalkForwardMove(s);
     Advance(f, f.WalkForwardCell, 1);
     f.IdlePose = false;
@@ -28,7 +28,7 @@ void WalkBackStep(FighterSide& s) {
     Fighter& f = s.Self;
     if (f.State != Idle || !s.HoldsOnlyBack()) return;
     if (f.WalkBackCell < 0) f.WalkBackCell = 9;
-    s.Draw(s.Sheets.Walk, StandardCell(f.WalkBackCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Walk, StandardCell(f.WalkBackCell, s.Player), f.X, f.Y);
     WalkBackMove(s);
     AdvanceBackward(f, f.WalkBackCell, 1);
     f.IdlePose = false;

@@ -25,7 +25,7 @@ void JumpStep(FighterSide& s) {
         f.State = Idle;
     }
     // The rise and fall are drawn in the cells; X and Y stay.
-    s.Draw(s.Sheets.Jump, TallCell(f.JumpCell, s.Player), f.X, f.Y - TallCellRise);
+    s.Draw(Sheet::Jump, TallCell(f.JumpCell, s.Player), f.X, f.Y - TallCellRise);
     Land(s, f.JumpCell == 9 && f.Tick == 1);
     Advance(f, f.JumpCell, 2);
     f.IdlePose = false;
@@ -41,7 +41,7 @@ void JumpKickStep(FighterSide& s) {
         f.State = Idle;
     }
     SetJumpKickHeight(f);
-    s.Draw(s.Sheets.KJump, StandardCell(f.JumpKickCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::KJump, StandardCell(f.JumpKickCell, s.Player), f.X, f.Y);
     MeleeHitTest(s, Melee::JumpKick, f.JumpKickCell);
     Land(s, f.JumpKickCell == 5 && f.Tick == 2);
     Advance(f, f.JumpKickCell, 2);
@@ -60,7 +60,7 @@ void JumpForwardStep(FighterSide& s) {
         f.State = Idle;
         if (s.Player == 2) f.Tick = 0;
     }
-    s.Draw(s.Sheets.Jump2, TallCell(f.JumpForwardCell, s.Player), f.X, f.Y - TallCellRise);
+    s.Draw(Sheet::Jump2, TallCell(f.JumpForwardCell, s.Player), f.X, f.Y - TallCellRise);
     JumpForwardMove(s);
     Land(s, f.JumpForwardCell == 9 && f.Tick == 1);
     Advance(f, f.JumpForwardCell, 1);
@@ -82,7 +82,7 @@ void JumpBackStep(FighterSide& s) {
         f.State = Idle;
         if (s.Player == 2) f.Tick = 0;
     }
-    s.Draw(s.Sheets.Jump2, TallCell(f.JumpBackCell, s.Player), f.X, f.Y - TallCellRise);
+    s.Draw(Sheet::Jump2, TallCell(f.JumpBackCell, s.Player), f.X, f.Y - TallCellRise);
     JumpBackMove(s);
     Land(s, f.JumpBackCell == 0 && f.Tick == 1);
     AdvanceBackward(f, f.JumpBackCell, 1);

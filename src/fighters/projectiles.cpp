@@ -24,7 +24,7 @@ void Player1ProjectileStep(FighterSide& s) {
     Fighter& own = s.Self;
     Fighter& target = s.Opponent;
     if (!own.ProjectileInFlight) return;
-    s.Draw(s.Sheets.Sp1, {0, 0, 100, 30}, own.ProjectileX, ProjectileY);
+    s.Draw(Sheet::Sp1, {0, 0, 100, 30}, own.ProjectileX, ProjectileY);
     own.ProjectileX += 8;
     if (target.X + 10 < own.ProjectileX && own.ProjectileX < target.X + 70 &&
         !Dodges(target, s.OpponentFlags)) {
@@ -45,7 +45,7 @@ void Player2ProjectileStep(FighterSide& s) {
     Fighter& own = s.Self;
     Fighter& target = s.Opponent;
     if (!own.ProjectileInFlight) return;
-    s.Draw(s.Sheets.Sp1, {0, 30, 100, 60}, own.ProjectileX, ProjectileY);
+    s.Draw(Sheet::Sp1, {0, 30, 100, 60}, own.ProjectileX, ProjectileY);
     own.ProjectileX -= 10;
     if (target.X + 10 < own.ProjectileX && own.ProjectileX < target.X + 50 &&
         !Dodges(target, s.OpponentFlags)) {

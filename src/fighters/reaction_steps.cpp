@@ -17,7 +17,7 @@ void KnockDownStep(FighterSide& s) {
     }
     SetKnockDownHeight(f);
     ClampBeforeFall(s);
-    s.Draw(s.Sheets.APunch, StandardCell(f.KnockDownCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::APunch, StandardCell(f.KnockDownCell, s.Player), f.X, f.Y);
     if (f.KnockDownCell != 5) KnockDownSlide(s);
     if (f.KnockDownCell == 4 && f.Tick == 2) s.Play("dropthing.wav");
     Advance(f, f.KnockDownCell, 3);
@@ -35,7 +35,7 @@ void Player1ReactionStep(FighterSide& s) {
     }
     if (f.State == Hurt) f.HurtCell = 1;
     ClampBeforeFall(s);
-    s.Draw(s.Sheets.Punch, StandardCell(f.HurtCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Punch, StandardCell(f.HurtCell, s.Player), f.X, f.Y);
     ReactionPush(s);
     Advance(f, f.HurtCell, 2);
     f.IdlePose = false;
@@ -53,7 +53,7 @@ void Player2ReactionStep(FighterSide& s) {
     }
     if (f.State == Hurt) f.HurtCell = 1;
     ClampBeforeFall(s);
-    s.Draw(s.Sheets.Punch, StandardCell(f.HurtCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Punch, StandardCell(f.HurtCell, s.Player), f.X, f.Y);
     ReactionPush(s);
     Advance(f, f.HurtCell, 2);
     f.IdlePose = false;

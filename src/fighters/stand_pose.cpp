@@ -14,18 +14,18 @@ void Player1StandPose(FighterSide& s) {
     }
     if (f.IdleCell > 3) f.IdleCell = 0;
     if (f.X < 0) f.X = 1;
-    s.Draw(s.Sheets.Stand, StandardCell(f.IdleCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Stand, StandardCell(f.IdleCell, s.Player), f.X, f.Y);
     Advance(f, f.IdleCell, 3);
 }
 
 // Player 2 carries its stand pose into the head of the next frame, behind player 1. Its loop
 // restarts at cell 1: cell 0 is shown only as an idle spell begins.
-void Player2HeadOfFramePose(FightState& fight, FightIo& io) {
+void Player2HeadOfFramePose(FightState& fight, Presenter& io) {
     Fighter& f = fight.Player2;
     if (f.IdlePose) {
         f.Y = GroundY;
         if (f.IdleCell > 3) f.IdleCell = 1;
-        io.Draw(*fight.Sheets2.Stand, StandardCell(f.IdleCell, 2), f.X, f.Y);
+        io.DrawSheet(2, Sheet::Stand, StandardCell(f.IdleCell, 2), f.X, f.Y);
         Advance(f, f.IdleCell, 3);
     } else {
         f.IdleCell = 0;
@@ -35,7 +35,7 @@ void Player2HeadOfFramePose(FightState& fight, FightIo& io) {
 
 void Player2LateStandPose(FighterSide& s) {
     Fighter& f = s.Self;
-    if (f.IdlePose && f.IdleCell == 0) s.Draw(s.Sheets.Stand, StandardCell(0, s.Player), f.X, f.Y);
+    if (f.IdlePose && f.IdleCell == 0) s.Draw(Sheet::Stand, StandardCell(0, s.Player), f.X, f.Y);
 }
 
 }  // namespace talvara

@@ -22,7 +22,7 @@ void SpecialStep(FighterSide& s) {
         f.ProjectileX = f.X + (s.Player == 1 ? 10 : 25);
         s.Play("gridrun.wav");
     }
-    s.Draw(s.Sheets.Sp, StandardCell(f.SpecialCell, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Sp, StandardCell(f.SpecialCell, s.Player), f.X, f.Y);
     if (f.SpecialCell == 2 && f.Tick == 2) s.Play("grid.wav");
     Advance(f, f.SpecialCell, 2);
     f.IdlePose = false;
@@ -36,7 +36,7 @@ void BlockStep(FighterSide& s) {
     const bool close = s.Player == 1 ? incoming < f.X + 200 : incoming > f.X - 110;
     if (!Enters(f, Block, close && s.HoldsOnlyBack())) return;
     if (!s.Back()) f.State = Idle;
-    s.Draw(s.Sheets.Block, StandardCell(0, s.Player), f.X, f.Y);
+    s.Draw(Sheet::Block, StandardCell(0, s.Player), f.X, f.Y);
     f.IdlePose = false;
 }
 

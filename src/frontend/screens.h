@@ -8,7 +8,6 @@ platform::Screen& Mode1();
 platform::Screen& Level1();
 platform::Screen& Control1();
 platform::Screen& Start1();
-platform::Screen& Form1Screen();
 platform::Screen& Order1();
 platform::Screen& Continue1();
 platform::Screen& GameOver1();

@@ -24,8 +24,6 @@ public:
     void ShowOverFrame(const platform::Surface& source, platform::Rect src, int x, int y);
     // Releases the back buffer and every surface, in the order of the fight screen's unload.
     void Release();
-    bool Created() const { return backBuffer_.has_value(); }
-    platform::Surface& BackBuffer() { return *backBuffer_; }
 
 private:
     struct Loaded {

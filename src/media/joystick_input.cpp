@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/forms.h"
-#include "platform/journal.h"
 
 namespace talvara::basDInput {
 namespace {
@@ -26,19 +25,9 @@ void FightSetUp() {
 }
 
 void ReadState(platform::JoystickState& state) {
-    platform::Journal& journal = platform::Journal::Get();
-    if (journal.Replaying()) {
-        journal.TakeJoystick(state);
-        return;
-    }
     auto& device = JoystickDevice();
     if (!device) return;
-    if (!device->Read(state)) {
-        device->Acquire();
-        return;
-    }
-    journal.Record("joy", std::to_string(state.X) + " " + std::to_string(state.Y) + " " +
-                              std::to_string(state.Button0) + " " + std::to_string(state.Button1));
+    if (!device->Read(state)) device->Acquire();
 }
 
 void MapToFlags(const platform::JoystickState& state, ControlFlags& flags) {

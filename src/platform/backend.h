@@ -36,6 +36,9 @@ public:
     virtual ~Backend() = default;
 
     virtual int64_t NowMs() = 0;
+    // A finer clock for the fight's fixed step: its count and how many counts make a second.
+    virtual int64_t ClockTicks() { return NowMs(); }
+    virtual int64_t ClockTicksPerSecond() { return 1000; }
     // Input that is due now, in order.
     virtual void PollInput(std::vector<InputEvent>& out) = 0;
     // Idle until input arrives or `deadlineMs` comes; the headless clock jumps ahead instead.

@@ -149,11 +149,11 @@ void Application::Tick(Timer& timer) {
 void Application::Replay() {
     Journal& journal = Journal::Get();
     for (const Journal::Entry& entry : journal.TakeDue()) {
-        if (entry.Kind == "end") throw ProgramEnd{entry.Words.empty() ? 0 : std::stoi(entry.Words[0])};
-        if (entry.Kind == "key" && entry.Words.size() == 2) {
+        if (entry.Kind == "end") throw ProgramEnd{journal.EndCode()};
+        if (entry.Kind == "key") {
             DeliverKey({entry.Words[0] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
                         std::stoi(entry.Words[1])});
-        } else if (entry.Kind == "tick" && entry.Words.size() == 2) {
+        } else if (entry.Kind == "tick") {
             for (Screen* screen : open_) {
                 const size_t index = std::stoul(entry.Words[1]);
                 if (screen->Name() == entry.Words[0] && index < screen->timers_.size()) {
@@ -163,7 +163,7 @@ void Application::Replay() {
             }
         }
     }
-    if (journal.Exhausted()) throw ProgramEnd{0};
+    if (journal.Exhausted()) throw ProgramEnd{journal.EndCode()};
 }
 
 void Application::DoEvents() {

@@ -21,7 +21,8 @@ public:
     void Start();
     void Stop();
     bool Running() const { return enabled_; }
-    int Interval() const { return interval_; }
+    // When a running timer ticks next, on the backend's clock.
+    int64_t DueMs() const { return due_; }
 
 private:
     friend class Application;

@@ -4,7 +4,13 @@ namespace talvara::platform::vk {
 int CharacterOf(int code) {
     if (code >= 'A' && code <= 'Z') return code - 'A' + 'a';
     if (code >= '0' && code <= '9') return code;
+    if (code >= Numpad0 && code <= Numpad0 + 9) return '0' + (code - Numpad0);
     switch (code) {
+        case Comma:
+            return ',';
+        case Period:
+        case Decimal:
+            return '.';
         case Backspace:
         case Tab:
         case Enter:

@@ -40,7 +40,10 @@ int ScriptKeyCode(const std::string& name) {
 
 int KeypadCode(int code, bool numLock) {
     if (numLock) return code;
-    if (code == vk::Numpad0) return vk::Insert;
+    // Without Num Lock the keypad is the cursor block, digit by digit from 0 to 9.
+    static constexpr int CursorBlock[10] = {vk::Insert, vk::End,  vk::Down, vk::PageDown, vk::Left,
+                                            vk::Clear,  vk::Right, vk::Home, vk::Up,       vk::PageUp};
+    if (code >= vk::Numpad0 && code <= vk::Numpad0 + 9) return CursorBlock[code - vk::Numpad0];
     if (code == vk::Decimal) return vk::Delete;
     return code;
 }

@@ -7,7 +7,12 @@
 
 namespace talvara::testing {
 
-void FakeFightIo::Draw(const platform::Surface& surface, platform::Rect src, int x, int y) {
+namespace {
+const platform::Surface& FakeSheet(int player, Sheet sheet);
+}  // namespace
+
+void FakeFightIo::DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) {
+    const platform::Surface& surface = FakeSheet(player, sheet);
     const bool insideSheet = src.Left >= 0 && src.Top >= 0 && src.Right <= surface.Width() &&
                              src.Bottom <= surface.Height() && src.Left < src.Right && src.Top < src.Bottom;
     const bool onScreen = x >= 0 && y >= 0 && x + src.Width() <= 640 && y + src.Height() <= 480;
@@ -80,47 +85,21 @@ constexpr SheetSize Sizes[] = {
     {"block", 140, 380},  {"name", 152, 88},    {"tloss", 140, 380},
 };
 
-const platform::Surface* Sheet(int player, const std::string& name) {
+// In the order of Sheet.
+static_assert(std::size(Sizes) == SheetCount);
+
+const platform::Surface& FakeSheet(int player, Sheet sheet) {
     static std::map<std::string, std::unique_ptr<platform::Surface>> sheets;
-    const std::string key = SheetOf(player, name);
+    const SheetSize& size = Sizes[int(sheet)];
+    const std::string key = SheetOf(player, size.Name);
     auto& slot = sheets[key];
-    if (!slot) {
-        for (const SheetSize& size : Sizes)
-            if (name == size.Name) slot = std::make_unique<platform::Surface>(size.Width, size.Height, key);
-        if (!slot) throw std::logic_error("no sheet " + name);
-    }
-    return slot.get();
+    if (!slot) slot = std::make_unique<platform::Surface>(size.Width, size.Height, key);
+    return *slot;
 }
 }  // namespace
 
-FighterSheets FakeSheets(int player) {
-    FighterSheets s;
-    s.PStand = Sheet(player, "pstand");
-    s.Walk = Sheet(player, "walk");
-    s.Stand = Sheet(player, "stand");
-    s.KStand = Sheet(player, "kstand");
-    s.Sit = Sheet(player, "sit");
-    s.KSit = Sheet(player, "ksit");
-    s.Jump = Sheet(player, "jump");
-    s.PSit = Sheet(player, "psit");
-    s.KJump = Sheet(player, "kjump");
-    s.Jump2 = Sheet(player, "jump2");
-    s.Sp = Sheet(player, "sp");
-    s.Sp1 = Sheet(player, "sp1");
-    s.APunch = Sheet(player, "apunch");
-    s.Punch = Sheet(player, "punch");
-    s.Winner = Sheet(player, "winner");
-    s.Loss = Sheet(player, "loss");
-    s.Block = Sheet(player, "block");
-    s.Name = Sheet(player, "name");
-    s.TLoss = Sheet(player, "tloss");
-    return s;
-}
-
 FighterBench::FighterBench() {
     Fight.ResetFighters();
-    Fight.Sheets1 = FakeSheets(1);
-    Fight.Sheets2 = FakeSheets(2);
 }
 
 void FighterBench::Frame() {

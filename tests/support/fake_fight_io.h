@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fighters/fight_state.h"
+#include "fighters/presenter.h"
 
 namespace talvara::testing {
 
@@ -21,19 +22,20 @@ struct EffectCall {
     int Frame;
 };
 
-// Records what the fighters draw and play. A draw fails as the back buffer's does: a rectangle that
-// leaves its sheet or a cell that leaves the 640 x 480 screen throws.
-class FakeFightIo : public FightIo {
+// Records what the fighters draw and play, on sheets at the sizes of the game's pictures. A draw
+// fails as the back buffer's does: a rectangle that leaves its sheet or a cell that leaves the
+// 640 x 480 screen throws.
+class FakeFightIo : public Presenter {
 public:
     std::vector<DrawCall> Draws;
     std::vector<EffectCall> Effects;
     int CurrentFrame = 0;
 
-    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y) override;
+    void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
+    void DrawHud(HudPicture, platform::Rect, int, int) override {}
     void PlayEffect(int player, const std::string& file) override {
         Effects.push_back({player, file, CurrentFrame});
     }
-    double Random() override { return 0; }
 
     std::vector<DrawCall> DrawsOf(const std::string& sheet) const;
     int CountEffects(int player, const std::string& file) const;
@@ -47,9 +49,6 @@ std::string SheetOf(int player, const std::string& name);
 
 // "LRUDPK" letters to held flags.
 ControlFlags Held(const std::string& letters);
-
-// Both fighters' sheets at the sizes of the game's pictures, named by player and picture.
-FighterSheets FakeSheets(int player);
 
 // The fighters' part of a frame, in the order the fight loop runs it, on a fresh fight.
 class FighterBench {

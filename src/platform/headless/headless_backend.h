@@ -23,6 +23,8 @@ public:
     HeadlessBackend(HeadlessOptions options, Script script);
 
     int64_t NowMs() override { return clock_ / options_.Fps; }
+    int64_t ClockTicks() override { return clock_; }
+    int64_t ClockTicksPerSecond() override { return 1000 * int64_t{options_.Fps}; }
     void PollInput(std::vector<InputEvent>& out) override;
     void WaitUntil(int64_t deadlineMs) override;
     void Present(const Surface& frame, PresentKind kind) override;

@@ -32,6 +32,8 @@ public:
     }
 
     int64_t NowMs() override { return static_cast<int64_t>(SDL_GetTicks64() - start_); }
+    int64_t ClockTicks() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+    int64_t ClockTicksPerSecond() override { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 
     void PollInput(std::vector<InputEvent>& out) override {
         SDL_Event e;

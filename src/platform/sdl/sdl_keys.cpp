@@ -11,6 +11,8 @@ int VirtualKeyOf(const SDL_Keysym& key) {
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
     const bool numLock = (key.mod & KMOD_NUM) != 0;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return KeypadCode(vk::Numpad0 + 1 + (sc - SDL_SCANCODE_KP_1), numLock);
     switch (sc) {
         case SDL_SCANCODE_0:
             return '0';

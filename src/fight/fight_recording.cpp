@@ -1,0 +1,112 @@
+#include "fight/fight_recording.h"
+
+#include <cstdio>
+
+#include "fight/fight_checksum.h"
+#include "platform/error_report.h"
+#include "platform/journal.h"
+
+namespace talvara::FightRecording {
+namespace {
+using platform::ErrorReport;
+using platform::Journal;
+
+const char* DeviceWord(InputDevice device) {
+    switch (device) {
+        case InputDevice::Keyboard:
+            return "Keyboard";
+        case InputDevice::Joystick:
+            return "Joystick";
+        case InputDevice::Computer:
+            return "Computer";
+    }
+    return "Keyboard";
+}
+
+std::string Hex2(uint8_t byte) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02x", byte);
+    return text;
+}
+
+uint8_t HexByte(const std::string& word, size_t at) {
+    return static_cast<uint8_t>(std::stoul(word.substr(at, 2), nullptr, 16));
+}
+
+[[noreturn]] void Diverged(const std::string& what) {
+    throw ErrorReport("the replay no longer follows its record: " + what);
+}
+}  // namespace
+
+void WriteStart(const FightState& fight, const std::string& code1, const std::string& code2) {
+    Journal& journal = Journal::Get();
+    if (!journal.Recording()) return;
+    journal.Record("fight", "1 " + code1 + " " + code2 + " " + DeviceWord(fight.Player1Device) + " " +
+                                DeviceWord(fight.Player2Device) + " " + std::to_string(fight.OpponentLevel) + " " +
+                                std::to_string(fight.Random.Seed) + " " + std::to_string(fight.Random.Draws) + " " +
+                                (fight.TimerPlay.Running ? "1 " : "0 ") + std::to_string(fight.TimerPlay.DueMs) +
+                                " " + std::to_string(fight.TimeTens) + " " + std::to_string(fight.TimeOnes) + " " +
+                                ChecksumText(Checksum(fight)));
+}
+
+void WritePass(const PassInput& input) {
+    Journal& journal = Journal::Get();
+    if (!journal.Recording()) return;
+    const uint8_t first = input.Player1.Bits() | (input.Resumed ? ResumedBit : 0);
+    journal.Record("pass", Hex2(first) + Hex2(input.Player2.Bits()));
+}
+
+void WriteEnd(const char* reason, const FightState& lastPass) {
+    Journal& journal = Journal::Get();
+    if (!journal.Recording()) return;
+    journal.Record("fightend", std::string(reason) + " " + std::to_string(lastPass.Pass) + " " +
+                                   ChecksumText(Checksum(lastPass)));
+}
+
+void ReadStart(FightState& fight, const std::string& code1, const std::string& code2) {
+    Journal& journal = Journal::Get();
+    const Journal::Entry* entry = journal.NextFightEntry();
+    if (!entry || entry->Kind != "fight") Diverged("a fight starts where the record has none");
+    const auto& w = entry->Words;
+    if (w[1] != code1 || w[2] != code2 || w[3] != DeviceWord(fight.Player1Device) ||
+        w[4] != DeviceWord(fight.Player2Device))
+        Diverged("the fight " + code1 + " against " + code2 + " starts where the record has " + w[1] +
+                 " against " + w[2]);
+    fight.Random.Restore(static_cast<uint32_t>(std::stoul(w[6])), std::stoull(w[7]));
+    fight.TimerPlay.Running = w[8] == "1";
+    fight.TimerPlay.DueMs = std::stoll(w[9]);
+    fight.TimeTens = static_cast<int16_t>(std::stoi(w[10]));
+    fight.TimeOnes = static_cast<int16_t>(std::stoi(w[11]));
+    if (ChecksumText(Checksum(fight)) != w[12]) Diverged("the fight " + code1 + " against " + code2 +
+                                                         " starts from another state");
+    journal.PopFightEntry();
+}
+
+std::optional<PassInput> ReadPass() {
+    Journal& journal = Journal::Get();
+    const Journal::Entry* entry = journal.NextFightEntry();
+    if (!entry || entry->Kind != "pass") return std::nullopt;
+    const uint8_t first = HexByte(entry->Words[0], 0);
+    PassInput input{ControlFlags::FromBits(first), ControlFlags::FromBits(HexByte(entry->Words[0], 2)),
+                    (first & ResumedBit) != 0};
+    journal.PopFightEntry();
+    return input;
+}
+
+std::string EndReason() {
+    const Journal::Entry* entry = Journal::Get().NextFightEntry();
+    return entry && entry->Kind == "fightend" ? entry->Words[0] : "";
+}
+
+void CheckEnd(const FightState& lastPass) {
+    Journal& journal = Journal::Get();
+    const Journal::Entry* entry = journal.NextFightEntry();
+    if (!entry || entry->Kind != "fightend") Diverged("the fight ends where the record goes on");
+    if (std::to_string(lastPass.Pass) != entry->Words[1] || ChecksumText(Checksum(lastPass)) != entry->Words[2])
+        Diverged("the fight ends after pass " + std::to_string(lastPass.Pass) + " with checksum " +
+                 ChecksumText(Checksum(lastPass)) + ", the record after pass " + entry->Words[1] +
+                 " with checksum " + entry->Words[2]);
+    journal.PopFightEntry();
+}
+
+}  // namespace talvara::FightRecording

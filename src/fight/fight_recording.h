@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "fight/advance.h"
+
+namespace talvara {
+
+// A fight in the run's record, pass by pass: its start (fighter codes, devices, the generator's
+// seed and draws, the round clock's phase, the start state's checksum), one byte per player per
+// pass, and how it ended with the last pass's checksum. A replay plays the passes back instead of
+// the devices and stops with a report where the game no longer does what the record says.
+namespace FightRecording {
+
+// Player 1's byte carries the resumed pause in its seventh bit.
+constexpr uint8_t ResumedBit = 0x40;
+
+void WriteStart(const FightState& fight, const std::string& code1, const std::string& code2);
+void WritePass(const PassInput& input);
+// `reason` is "escape" or "out" (DelayOut closed the fight).
+void WriteEnd(const char* reason, const FightState& lastPass);
+
+// Replay: sets the recorded start values of `fight`; throws ErrorReport when the record's next
+// fight is not this one.
+void ReadStart(FightState& fight, const std::string& code1, const std::string& code2);
+// The next pass's input, or nothing where the record's fight ends.
+std::optional<PassInput> ReadPass();
+// How the recorded fight ended: "escape", "out", or "" where the recorded run ended inside it.
+std::string EndReason();
+// Checks the passes run and the last pass's checksum against the record's end; throws ErrorReport.
+void CheckEnd(const FightState& lastPass);
+
+}  // namespace FightRecording
+}  // namespace talvara
