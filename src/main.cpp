@@ -60,6 +60,11 @@ int Run(const CommandLine& cl) {
         code = Play(cl, *backend);
     } catch (const platform::ProgramEnd& end) {
         code = end.Code;
+    } catch (const platform::UsageError& error) {
+        // A replay whose record the game no longer follows: the record is at fault, not the game.
+        if (trace.Enabled()) trace.Write(trace.Event("error").Str("message", error.what()));
+        std::cerr << "talvara: " << error.what() << std::endl;
+        code = 2;
     } catch (const std::exception& error) {
         // An error report, or anything else that went wrong (memory, the file system): the player
         // is told, and the program ends cleanly.

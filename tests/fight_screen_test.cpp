@@ -139,6 +139,24 @@ TEST(GameKeys, KeypadKeysWithNumLockOffGivePlayerTwoNoPunch) {
     EXPECT_EQ(keys[0].Int("code"), 45) << "Insert, not keypad 0";
 }
 
+TEST(GameKeys, KeypadDigitsWithNumLockOffAreTheCursorKeys) {
+    // Keypad 2, 4, 6 and 8 give Down, Left, Right and Up; with Num Lock on they are the digits.
+    const std::pair<int, int> cases[] = {{98, 40}, {100, 37}, {102, 39}, {104, 38}, {96, 45}, {110, 46}};
+    std::string script = "100 numlock off\n";
+    int t = 200;
+    for (const auto& [keypad, cursor] : cases) script += std::to_string(t += 100) + " tap " + std::to_string(keypad) + "\n";
+    script += std::to_string(t + 100) + " numlock on\n" + std::to_string(t + 200) + " tap 98\n";
+    auto run = RunGame({"--until", std::to_string(t + 300)}, script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::vector<int64_t> downs;
+    for (const auto& key : run.Events("key"))
+        if (key.Str("dir") == "down") downs.push_back(key.Int("code"));
+    std::vector<int64_t> expected;
+    for (const auto& [keypad, cursor] : cases) expected.push_back(cursor);
+    expected.push_back(98);
+    EXPECT_EQ(downs, expected);
+}
+
 namespace {
 // The fight screen's unload picks what comes next from the settings and Player1Lost.
 struct NextScreenCase {

@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "fight/fight_checksum.h"
-#include "platform/error_report.h"
 #include "platform/journal.h"
+#include "platform/script.h"
 
 namespace talvara::FightRecording {
 namespace {
-using platform::ErrorReport;
 using platform::Journal;
 
 const char* DeviceWord(InputDevice device) {
@@ -34,7 +33,7 @@ uint8_t HexByte(const std::string& word, size_t at) {
 }
 
 [[noreturn]] void Diverged(const std::string& what) {
-    throw ErrorReport("the replay no longer follows its record: " + what);
+    throw platform::UsageError(Journal::Get().Source() + ": the game no longer does what the record says: " + what);
 }
 }  // namespace
 
@@ -85,7 +84,8 @@ void ReadStart(FightState& fight, const std::string& code1, const std::string& c
 std::optional<PassInput> ReadPass() {
     Journal& journal = Journal::Get();
     const Journal::Entry* entry = journal.NextFightEntry();
-    if (!entry || entry->Kind != "pass") return std::nullopt;
+    if (!entry || entry->Kind == "fight") Diverged("the fight goes on where the record's has ended");
+    if (entry->Kind != "pass") return std::nullopt;
     const uint8_t first = HexByte(entry->Words[0], 0);
     PassInput input{ControlFlags::FromBits(first), ControlFlags::FromBits(HexByte(entry->Words[0], 2)),
                     (first & ResumedBit) != 0};

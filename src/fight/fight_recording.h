@@ -17,17 +17,17 @@ constexpr uint8_t ResumedBit = 0x40;
 
 void WriteStart(const FightState& fight, const std::string& code1, const std::string& code2);
 void WritePass(const PassInput& input);
-// `reason` is "escape" or "out" (DelayOut closed the fight).
+// `reason` is "escape", "out" (DelayOut closed the fight) or "stop" (the run ended inside it).
 void WriteEnd(const char* reason, const FightState& lastPass);
 
-// Replay: sets the recorded start values of `fight`; throws ErrorReport when the record's next
-// fight is not this one.
+// Replay: sets the recorded start values of `fight`. Where the game no longer does what the record
+// says (another fight, another state, another end), these throw UsageError naming the record.
 void ReadStart(FightState& fight, const std::string& code1, const std::string& code2);
 // The next pass's input, or nothing where the record's fight ends.
 std::optional<PassInput> ReadPass();
-// How the recorded fight ended: "escape", "out", or "" where the recorded run ended inside it.
+// How the recorded fight ended, where it ends before the next pass; empty while it goes on.
 std::string EndReason();
-// Checks the passes run and the last pass's checksum against the record's end; throws ErrorReport.
+// Checks the passes run and the last pass's checksum against the record's end.
 void CheckEnd(const FightState& lastPass);
 
 }  // namespace FightRecording

@@ -155,14 +155,23 @@ void Form1::RunFight() {
     StartPassLoop();
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
-    while (Fight.FightRunning) {
-        const int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
-        for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
-        if (!Fight.FightRunning) break;
-        display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
-        ReadJoystick();
-        app.DoEvents();
-        if (Fight.Paused && Fight.FightActive) WaitInPause();
+    try {
+        while (Fight.FightRunning) {
+            const int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+            for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
+            if (!Fight.FightRunning) break;
+            display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
+            ReadJoystick();
+            app.DoEvents();
+            if (Fight.Paused && Fight.FightActive) WaitInPause();
+        }
+    } catch (const platform::ProgramEnd&) {
+        // The run ends between two passes: the record keeps where, and the state the last pass left
+        // (a replay does not pause, so a pause the run ended in is not part of it).
+        FightState last = Fight;
+        last.Paused = false;
+        if (looping_ && !replaying_) FightRecording::WriteEnd("stop", last);
+        throw;
     }
 }
 
@@ -223,13 +232,15 @@ bool Form1::ReplayedInput(PassInput& input) {
         Application::Get().Close(*this);
         return false;
     }
+    if (ending == "stop") {
+        FightRecording::CheckEnd(Fight);
+        throw platform::ProgramEnd{platform::Journal::Get().EndCode()};
+    }
     if (ending == "out") {
         input = {};  // DelayOut ends the fight at this pass's head
         return true;
     }
-    const std::optional<PassInput> recorded = FightRecording::ReadPass();
-    if (!recorded) throw platform::ProgramEnd{platform::Journal::Get().EndCode()};  // the run ended here
-    input = *recorded;
+    input = *FightRecording::ReadPass();
     return true;
 }
 

@@ -46,7 +46,7 @@ bool WellFormed(const Journal::Entry& e) {
     if (e.Kind == "end") return w.size() == 1 && IsInteger(w[0], 0, 255);
     if (e.Kind == "pass") return w.size() == 1 && IsHex(w[0], 4);
     if (e.Kind == "fightend")
-        return w.size() == 3 && IsWord(w[0], {"escape", "out"}) && IsInteger(w[1], 0, INT32_MAX) && IsHex(w[2], 16);
+        return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop"}) && IsInteger(w[1], 0, INT32_MAX) && IsHex(w[2], 16);
     if (e.Kind == "fight") {
         // version, fighter codes, devices, OpponentLevel, seed, draws, TimerPlay running and due,
         // the clock digits, and the checksum of the state the fight starts from
@@ -99,6 +99,7 @@ std::string Journal::Parse(std::istream& in, const std::string& name) {
     if (!next() || line.rfind("options", 0) != 0) throw UsageError(name + ":2: no options line");
     const std::string options = line.substr(7);
     std::deque<Entry> entries, fightEntries;
+    bool ended = false;
     while (next()) {
         std::istringstream words(line);
         Entry e;
@@ -107,12 +108,18 @@ std::string Journal::Parse(std::istream& in, const std::string& name) {
         for (std::string w; words >> w;) e.Words.push_back(w);
         if (!IsInteger(pump, 0, INT64_MAX) || !WellFormed(e))
             throw UsageError(name + ":" + std::to_string(number) + ": bad record line: " + line);
+        if (ended) throw UsageError(name + ":" + std::to_string(number) + ": a line after the record's end");
         e.Pump = std::stoull(pump);
         if (entries.size() + fightEntries.size() == MaxEntries)
             throw UsageError(name + ":" + std::to_string(number) + ": more entries than any run makes");
-        if (e.Kind == "end") endCode_ = std::stoi(e.Words[0]);
+        if (e.Kind == "end") {
+            endCode_ = std::stoi(e.Words[0]);
+            ended = true;
+        }
         (IsFightKind(e.Kind) ? fightEntries : entries).push_back(std::move(e));
     }
+    if (!ended) throw UsageError(name + ": truncated: the record stops before its end line");
+    source_ = name;
     entries_ = std::move(entries);
     fightEntries_ = std::move(fightEntries);
     replaying_ = true;

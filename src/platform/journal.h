@@ -28,6 +28,8 @@ public:
     // Reads a record from `in`; `name` names it in messages. Throws UsageError.
     std::string Parse(std::istream& in, const std::string& name);
     bool Recording() const { return out_ != nullptr; }
+    // The record being replayed, for messages.
+    const std::string& Source() const { return source_; }
     bool Replaying() const { return replaying_; }
 
     uint64_t Pumps() const { return pumps_; }
@@ -52,6 +54,7 @@ private:
     bool replaying_ = false;
     bool inFight_ = false;
     int endCode_ = 0;
+    std::string source_;
     uint64_t pumps_ = 0;
     std::deque<Entry> entries_, fightEntries_;
 };
