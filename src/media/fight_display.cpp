@@ -52,10 +52,11 @@ bool FightDisplay::BltFast(int x, int y, const Surface& source, Rect src) {
                         .Raw("src", rect)
                         .Raw("at", "[" + std::to_string(x) + "," + std::to_string(y) + "]"));
     }
-    return backBuffer_->BltFast(x, y, source, src);
+    return drawList_.Add(x, y, source, src);
 }
 
 void FightDisplay::Flip() {
+    drawList_.DrawInto(*backBuffer_);
     Application& app = Application::Get();
     app.SetFightOnScreen(true);
     app.GetBackend().Present(*backBuffer_, platform::PresentKind::Flip);
@@ -70,6 +71,7 @@ void FightDisplay::ShowOverFrame(const Surface& source, Rect src, int x, int y) 
 
 void FightDisplay::Release() {
     Application::Get().SetFightOnScreen(false);
+    drawList_ = platform::DrawList(platform::ScreenWidth, platform::ScreenHeight);
     backBuffer_.reset();
     surfaces_.clear();
 }

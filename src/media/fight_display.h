@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/draw_list.h"
 #include "platform/surface.h"
 
 namespace talvara {
@@ -18,6 +20,7 @@ public:
     // pictures, 0 otherwise); `progress` is the loading bar's width, for the trace.
     const platform::Surface* LoadBitmapSurface(const std::string& PicturePath, int owner, int progress);
     // The colour-keyed fast blit into the back buffer; false, drawing nothing, outside either surface.
+    // The copies wait for the flip, which makes them in one go, skipping what later ones cover.
     bool BltFast(int x, int y, const platform::Surface& source, platform::Rect src);
     void Flip();
     // Shows the last presented frame with a picture over it, without touching the back buffer.
@@ -32,6 +35,7 @@ private:
     };
     int OwnerOf(const platform::Surface& surface) const;
     std::optional<platform::Surface> backBuffer_;
+    platform::DrawList drawList_{platform::ScreenWidth, platform::ScreenHeight};
     std::vector<std::unique_ptr<Loaded>> surfaces_;
 };
 

@@ -60,25 +60,46 @@ bool Surface::BltFast(int x, int y, const Surface& source, Rect src) {
         src.Left > src.Right || src.Top > src.Bottom)
         return false;
     if (x < 0 || y < 0 || x + src.Width() > width_ || y + src.Height() > height_) return false;
-    const bool prepared = !source.rowKeys_.empty();
-    for (int row = 0; row < src.Height(); ++row) {
-        int left = src.Left, right = src.Right;
-        bool keyed = true;
-        if (prepared) {
-            const RowKey& key = source.rowKeys_[src.Top + row];
-            left = std::max(left, key.FirstOpaque);
-            right = std::min(right, key.LastOpaque + 1);
-            if (key.FirstOpaque < 0 || left >= right) continue;
-            keyed = key.FirstZero >= 0 && left <= key.LastZero && right > key.FirstZero;
-        }
-        const uint16_t* from = source.Row(src.Top + row) + left;
-        uint16_t* to = Row(y + row) + x + (left - src.Left);
-        if (keyed)
-            KeyedRow(to, from, right - left);
-        else
-            std::copy(from, from + (right - left), to);
-    }
+    for (int row = 0; row < src.Height(); ++row) BlitRow(x, y + row, source, src.Top + row, src.Left, src.Right);
     return true;
+}
+
+void Surface::BlitRow(int x, int y, const Surface& source, int srcY, int left, int right) {
+    const int srcLeft = left;
+    bool keyed = true;
+    if (!source.rowKeys_.empty()) {
+        const RowKey& key = source.rowKeys_[srcY];
+        left = std::max(left, key.FirstOpaque);
+        right = std::min(right, key.LastOpaque + 1);
+        if (key.FirstOpaque < 0 || left >= right) return;
+        keyed = key.FirstZero >= 0 && left <= key.LastZero && right > key.FirstZero;
+    }
+    const uint16_t* from = source.Row(srcY) + left;
+    uint16_t* to = Row(y) + x + (left - srcLeft);
+    if (keyed)
+        KeyedRow(to, from, right - left);
+    else
+        std::copy(from, from + (right - left), to);
+}
+
+std::pair<int, int> Surface::OpaqueRun(int y, int left, int right) const {
+    if (rowKeys_.empty()) return {0, 0};
+    const RowKey& key = rowKeys_[y];
+    if (key.FirstOpaque < 0) return {0, 0};
+    // The runs known without another scan: the whole row, or before its first transparent pixel
+    // and after its last one.
+    std::pair<int, int> lead{key.FirstOpaque, key.LastOpaque + 1};
+    std::pair<int, int> trail{0, 0};
+    if (key.FirstZero >= 0) {
+        lead = {key.FirstOpaque, key.FirstZero};
+        trail = {key.LastZero + 1, key.LastOpaque + 1};
+    }
+    auto clip = [&](std::pair<int, int> run) {
+        return std::pair<int, int>{std::max(run.first, left), std::min(run.second, right)};
+    };
+    lead = clip(lead);
+    trail = clip(trail);
+    return trail.second - trail.first > lead.second - lead.first ? trail : lead;
 }
 
 namespace {

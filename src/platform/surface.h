@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvara::platform {
@@ -39,6 +40,12 @@ public:
     // nothing, when the source rectangle is not inside `source` or the destination is not inside
     // this surface: there is no clipper.
     bool BltFast(int x, int y, const Surface& source, Rect src);
+    // One row of a colour-keyed blit: columns [left, right) of row `srcY` of `source` to (x, y),
+    // which the caller has checked lie inside both.
+    void BlitRow(int x, int y, const Surface& source, int srcY, int left, int right);
+    // The longest run of opaque pixels of row y within columns [left, right), as [from, to); empty
+    // (from >= to) when the picture's colour key was not prepared or the run is not known.
+    std::pair<int, int> OpaqueRun(int y, int left, int right) const;
     // Opaque copy, clipped on both sides; for composing screens, not for the fight.
     void CopyClipped(int x, int y, const Surface& source);
     void CopyClippedKeyed(int x, int y, const Surface& source);

@@ -1,0 +1,69 @@
+#include "platform/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+using talvara::platform::DrawList;
+using talvara::platform::Rect;
+using talvara::platform::Surface;
+
+namespace {
+// A picture whose rows are whole, empty, holed in the middle or opaque only at one end: every
+// kind of row the spans and the covers treat apart.
+std::unique_ptr<Surface> Picture(int width, int height, std::mt19937& random) {
+    auto picture = std::make_unique<Surface>(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int kind = static_cast<int>(random() % 5);
+        for (int x = 0; x < width; ++x) {
+            bool opaque = true;
+            if (kind == 1) opaque = false;
+            if (kind == 2) opaque = x < width / 3 || x > 2 * width / 3;
+            if (kind == 3) opaque = x > width / 2;
+            if (kind == 4) opaque = random() % 4 != 0;
+            picture->Row(y)[x] = opaque ? static_cast<uint16_t>(1 + random() % 60000) : 0;
+        }
+    }
+    picture->PrepareColourKey();
+    return picture;
+}
+}  // namespace
+
+TEST(DrawList, DrawsTheSamePixelsAsBlittingInTurnWhileSkippingWhatLaterBlitsCover) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<std::unique_ptr<Surface>> pictures;
+        pictures.push_back(Picture(64, 48, random));  // a screen-wide layer
+        for (int i = 0; i < 4; ++i) pictures.push_back(Picture(10 + random() % 30, 5 + random() % 30, random));
+        Surface expected(64, 48), drawn(64, 48);
+        expected.Fill(7);
+        drawn.Fill(7);
+        DrawList list(64, 48);
+        for (int n = 0; n < 12; ++n) {
+            const Surface& p = *pictures[random() % pictures.size()];
+            const int w = 1 + static_cast<int>(random() % p.Width()), h = 1 + static_cast<int>(random() % p.Height());
+            const int left = static_cast<int>(random() % (p.Width() - w + 1));
+            const int top = static_cast<int>(random() % (p.Height() - h + 1));
+            const Rect src{left, top, left + w, top + h};
+            const int x = static_cast<int>(random() % (64 - w + 1)), y = static_cast<int>(random() % (48 - h + 1));
+            ASSERT_TRUE(expected.BltFast(x, y, p, src));
+            ASSERT_TRUE(list.Add(x, y, p, src));
+        }
+        list.DrawInto(drawn);
+        EXPECT_EQ(drawn.Pixels(), expected.Pixels()) << "seed " << seed;
+        EXPECT_TRUE(list.Empty());
+    }
+}
+
+TEST(DrawList, RefusesWhatTheBlitRefuses) {
+    Surface picture(20, 10);
+    DrawList list(64, 48);
+    const struct {
+        int X, Y;
+        Rect Src;
+    } cases[] = {{0, 0, {0, 0, 21, 10}}, {-1, 0, {0, 0, 5, 5}}, {60, 0, {0, 0, 5, 5}}, {0, 44, {0, 0, 5, 5}},
+                 {0, 0, {5, 0, 4, 5}}};
+    for (const auto& c : cases) EXPECT_FALSE(list.Add(c.X, c.Y, picture, c.Src));
+    EXPECT_TRUE(list.Empty());
+}
