@@ -1,20 +1,21 @@
-// Measures one pass of a running fight and its pieces, side by side in one run:
+// Measures the fight's pass and its pieces side by side in one run, in CPU time, so that a busy
+// machine does not distort the figures:
 //   fight_bench [PROGRAM_DIR]   (default: the build's program folder)
 // Prints min and median over many repetitions, and the ratios the game aims for.
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fight/advance.h"
 #include "fight/form1.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
@@ -22,13 +23,13 @@
 #include "media/program_folder.h"
 #include "media/sound_effects.h"
 #include "platform/bmp_reader.h"
+#include "platform/draw_list.h"
 #include "platform/file_bytes.h"
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/trace.h"
+#include "platform/script.h"
 
 using namespace talvara;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -36,83 +37,109 @@ struct Stats {
     double Min, Median;
 };
 
-Stats Measure(int repetitions, const std::function<double()>& once) {
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// `once` runs `inner` times per sample; the figure is CPU seconds per run.
+Stats Measure(int repetitions, int inner, const std::function<void()>& once) {
     std::vector<double> samples;
-    for (int i = 0; i < repetitions; ++i) samples.push_back(once());
+    for (int i = 0; i < repetitions; ++i) {
+        const double start = CpuSeconds();
+        for (int k = 0; k < inner; ++k) once();
+        samples.push_back((CpuSeconds() - start) / inner);
+    }
     std::sort(samples.begin(), samples.end());
     return {samples.front(), samples[samples.size() / 2]};
 }
 
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr const char* Player1 = "u";
+constexpr const char* Player2 = "t";
 
-// Runs a headless fight of n vs m until `untilMs`; returns wall seconds and the passes run.
-std::pair<double, int> RunFight(int64_t untilMs, const std::string& traceFile = {}) {
+// The state of a busy fight against the computer, a few seconds in: the headless game, scripted.
+FightState BusyFight() {
     platform::HeadlessOptions options;
-    options.UntilMs = untilMs;
-    platform::HeadlessBackend backend(options, {});
+    options.UntilMs = 4000;
+    platform::HeadlessBackend backend(
+        options, platform::Script::FromText("300 down D\n900 down COMMA\n1400 up COMMA\n1500 up D\n2000 tap W\n"
+                                            "2600 down PERIOD\n3100 up PERIOD\n",
+                                            "bench"));
     platform::Application app(backend);
-    platform::Trace& trace = platform::Trace::Get();
-    if (!traceFile.empty()) {
-        trace.Open(traceFile, [&] { return backend.NowMs(); });
-        trace.EnableBlits();
-    }
-    int passes = 0;
-    const auto start = Clock::now();
     try {
         Menu1Screen::Get().StartsTitleProgram = false;
         app.Open(Menu1Screen::Get());
         GameSettings& settings = Module1::Settings();
-        settings.Player1Fighter = "n";
-        settings.Player2Fighter = "m";
-        settings.Player2Device = "Keyboard";
+        settings.Player1Fighter = Player1;
+        settings.Player2Fighter = Player2;
+        settings.Player2Device = "Computer";
         app.Open(Form1::Get());
         app.Run();
     } catch (const platform::ProgramEnd&) {
     }
-    const double seconds = Seconds(start);
-    passes = static_cast<int>((std::min<int64_t>(untilMs, backend.NowMs()) - 50) * 60 / 1000) + 1;
+    const FightState fight = Form1::Get().Fight;
     while (app.Top()) app.Close(*app.Top());
-    trace.Close();
-    return {seconds, passes};
+    return fight;
 }
 
-struct Draw {
-    std::string File;
-    int Owner;
-    platform::Rect Src;
-    int X, Y;
+const char* const SheetFiles[SheetCount] = {
+    "-pstand.bmp", "-walk.bmp",  "-stand.bmp", "-kstand.bmp", "-sit.bmp",    "-ksit.bmp",  "-jump.bmp",
+    "-psit.bmp",   "-kjump.bmp", "-jump.bmp",  "-sp.bmp",     "-sp1.bmp",    "-apunch.bmp", "-punch.bmp",
+    "-winner.bmp", "-loss.bmp",  "-block.bmp", "-name.bmp",   "-tloss.bmp"};
+
+// Draws as the fight does, through a draw list into a back buffer, with the fight's pictures;
+// keeps the list of the last pass for the comparison with SDL's blitter.
+class BenchPresenter : public Presenter {
+public:
+    struct Draw {
+        const platform::Surface* Picture;
+        platform::Rect Src;
+        int X, Y;
+    };
+    std::vector<Draw> LastPass;
+
+    BenchPresenter() {
+        const StageLayers stage = StageFor(Player2);
+        const std::string hudFiles[HudPictureCount] = {
+            "time1.bmp", "time1.bmp", "pause.bmp", stage.Ground, stage.Backdrop, "barra.bmp",
+            "Power.bmp", "Power.bmp", "cloud.bmp", "cloud.bmp",  "shadow.bmp",   "shadow.bmp"};
+        for (int i = 0; i < HudPictureCount; ++i) hud_[i] = Load(SharedPicturePath(hudFiles[i]));
+        for (int player = 0; player < 2; ++player)
+            for (int i = 0; i < SheetCount; ++i)
+                sheets_[player][i] = Load(FighterPicturePath(player == 0 ? Player1 : Player2, SheetFiles[i]));
+    }
+    void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override {
+        Add(*sheets_[player - 1][int(sheet)], src, x, y);
+    }
+    void DrawHud(HudPicture picture, platform::Rect src, int x, int y) override {
+        Add(*hud_[int(picture)], src, x, y);
+    }
+    void PlayEffect(int, const std::string&) override {}
+    void Finish() { list_.DrawInto(back_); }
+
+private:
+    const platform::Surface* Load(const std::string& path) {
+        pictures_.push_back(std::make_unique<platform::Surface>(platform::LoadBmpFile(path)));
+        pictures_.back()->PrepareColourKey();
+        return pictures_.back().get();
+    }
+    void Add(const platform::Surface& picture, platform::Rect src, int x, int y) {
+        if (list_.Add(x, y, picture, src)) LastPass.push_back({&picture, src, x, y});
+    }
+    std::vector<std::unique_ptr<platform::Surface>> pictures_;
+    std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
+    std::array<const platform::Surface*, HudPictureCount> hud_{};
+    platform::DrawList list_{640, 480};
+    platform::Surface back_{640, 480};
 };
 
-// The draws of the last pass of a short fight, read back from its blit trace.
-std::vector<Draw> DrawsOfOnePass() {
-    const std::string file = (std::filesystem::temp_directory_path() / "talvara-bench-blits.jsonl").string();
-    RunFight(1000, file);
-    std::vector<std::vector<Draw>> passes(1);
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"ev\":\"pass\"") != std::string::npos) {
-            passes.emplace_back();
-            continue;
-        }
-        if (line.find("\"ev\":\"blit\"") == std::string::npos) continue;
-        Draw d;
-        char name[128] = {};
-        std::sscanf(line.c_str() + line.find("\"file\""),
-                    "\"file\":\"%127[^\"]\",\"owner\":%d,\"src\":[%d,%d,%d,%d],\"at\":[%d,%d]", name,
-                    &d.Owner, &d.Src.Left, &d.Src.Top, &d.Src.Right, &d.Src.Bottom, &d.X, &d.Y);
-        d.File = name;
-        passes.back().push_back(d);
-    }
-    std::filesystem::remove(file);
-    passes.pop_back();  // the pass cut short by the end of the run
-    return passes.back();
-}
-
-std::string PathOf(const std::string& file) {
-    if (file.size() > 2 && file[1] == '-') return FighterPicturePath(file.substr(0, 1), file.substr(1));
-    return SharedPicturePath(file);
+PassInput InputOf(int pass) {
+    PassInput input;
+    input.Player1.Right = pass % 40 < 20;
+    input.Player1.Punch = pass % 13 == 0;
+    input.Player1.Kick = pass % 17 == 0;
+    return input;
 }
 
 }  // namespace
@@ -120,132 +147,96 @@ std::string PathOf(const std::string& file) {
 int main(int argc, char** argv) {
     SetProgramFolder(argc > 1 ? argv[1] : TALVARA_PROGRAM_DIR);
     const int reps = 15;
-
-    // 1. One pass of a running fight: the difference of a long and a short run cancels the set-up.
-    Stats shortRun = Measure(reps, [] { return RunFight(2000).first; });
-    Stats longRun = Measure(reps, [] { return RunFight(12000).first; });
-    const int passesShort = RunFight(2000).second, passesLong = RunFight(12000).second;
-    const double passMin = (longRun.Min - shortRun.Min) / (passesLong - passesShort);
-    const double passMedian = (longRun.Median - shortRun.Median) / (passesLong - passesShort);
-    std::printf("1. fight pass (headless, simulation + draws): min %.1f us, median %.1f us, %.0f passes/s\n",
-                passMin * 1e6, passMedian * 1e6, 1.0 / passMedian);
-
-    // 2. The same pass's draws with our blitter and with SDL's RLE colour-keyed blitter.
-    const std::vector<Draw> draws = DrawsOfOnePass();
-    std::map<std::string, std::unique_ptr<platform::Surface>> pictures;
-    size_t pixels = 0;
-    for (const Draw& d : draws) {
-        if (!pictures.count(d.File)) {
-            // As the fight loads them: converted, with their transparent spans noted.
-            pictures[d.File] = std::make_unique<platform::Surface>(platform::LoadBmpFile(PathOf(d.File)));
-            pictures[d.File]->PrepareColourKey();
-        }
-        pixels += static_cast<size_t>(d.Src.Width()) * d.Src.Height();
+    const FightState busy = BusyFight();
+    if (!busy.FightActive) {
+        std::fprintf(stderr, "fight_bench: the fight was over before it could be measured\n");
+        return 1;
     }
-    platform::Surface back(640, 480);
-    const int inner = 200;
-    Stats ours = Measure(reps, [&] {
-        const auto start = Clock::now();
-        for (int i = 0; i < inner; ++i)
-            for (const Draw& d : draws) back.BltFast(d.X, d.Y, *pictures[d.File], d.Src);
-        return Seconds(start) / inner;
-    });
+    SilentPresenter silent;
+    BenchPresenter drawing;
+    FightState state = busy;
 
+    // 1. One pass of simulation, nothing drawn: 120 passes from the same state each time.
+    Stats simulation = Measure(reps, 1, [&] {
+        state = busy;
+        for (int pass = 0; pass < 120; ++pass) Advance(state, InputOf(pass), silent);
+    });
+    std::printf("1. one pass of simulation, silent presenter: min %.2f us, median %.2f us (target <= 5 us)\n",
+                simulation.Min / 120 * 1e6, simulation.Median / 120 * 1e6);
+
+    // 2. A rollback: restore a saved state, compute 8 passes again silently, draw the 9th.
+    Stats rollback = Measure(reps, 20, [&] {
+        state = busy;
+        for (int pass = 0; pass < 8; ++pass) Advance(state, InputOf(pass), silent);
+        drawing.LastPass.clear();
+        Advance(state, InputOf(8), drawing);
+        drawing.Finish();
+    });
+    std::printf("2. a rollback (restore, 8 silent passes, 1 drawn): min %.1f us, median %.1f us (target <= 1000 us)\n",
+                rollback.Min * 1e6, rollback.Median * 1e6);
+
+    // 3. A whole drawn pass against SDL's RLE colour-keyed blitter drawing the same list.
+    Stats drawnPass = Measure(reps, 50, [&] {
+        state = busy;
+        drawing.LastPass.clear();
+        Advance(state, InputOf(0), drawing);
+        drawing.Finish();
+    });
+    const std::vector<BenchPresenter::Draw> list = drawing.LastPass;
+    size_t pixels = 0;
+    for (const auto& d : list) pixels += static_cast<size_t>(d.Src.Width()) * d.Src.Height();
     SDL_Init(0);
-    std::map<std::string, SDL_Surface*> sdlPictures;
-    for (auto& [name, surface] : pictures) {
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormatFrom(surface->Pixels().data(), surface->Width(), surface->Height(),
-                                               16, surface->Width() * 2, SDL_PIXELFORMAT_RGB565);
+    std::map<const platform::Surface*, SDL_Surface*> sdlPictures;
+    for (const auto& d : list) {
+        if (sdlPictures.count(d.Picture)) continue;
+        auto* pixelsOf = const_cast<uint16_t*>(d.Picture->Pixels().data());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixelsOf, d.Picture->Width(), d.Picture->Height(), 16,
+                                                            d.Picture->Width() * 2, SDL_PIXELFORMAT_RGB565);
         SDL_SetColorKey(s, SDL_TRUE, 0);
         SDL_SetSurfaceRLE(s, 1);
-        sdlPictures[name] = s;
+        sdlPictures[d.Picture] = s;
     }
     SDL_Surface* sdlBack = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
-    Stats sdl = Measure(reps, [&] {
-        const auto start = Clock::now();
-        for (int i = 0; i < inner; ++i)
-            for (const Draw& d : draws) {
-                SDL_Rect src{d.Src.Left, d.Src.Top, d.Src.Width(), d.Src.Height()};
-                SDL_Rect dst{d.X, d.Y, 0, 0};
-                SDL_BlitSurface(sdlPictures[d.File], &src, sdlBack, &dst);
-            }
-        return Seconds(start) / inner;
-    });
-    std::printf(
-        "2. the pass's %zu draws (%zu pixels): ours min %.1f us median %.1f us; SDL RLE min %.1f us median "
-        "%.1f us;"
-        " ours/SDL %.2f\n",
-        draws.size(), pixels, ours.Min * 1e6, ours.Median * 1e6, sdl.Min * 1e6, sdl.Median * 1e6,
-        ours.Median / sdl.Median);
-
-    // 3. The bandwidth floor: a plain copy of as many pixel bytes.
-    std::vector<uint16_t> from(pixels, 1), to(pixels);
-    Stats copy = Measure(reps, [&] {
-        const auto start = Clock::now();
-        for (int i = 0; i < inner; ++i) {
-            std::memcpy(to.data(), from.data(), pixels * 2);
-            from[i % pixels] = to[(i * 7) % pixels];
+    Stats sdl = Measure(reps, 50, [&] {
+        for (const auto& d : list) {
+            SDL_Rect src{d.Src.Left, d.Src.Top, d.Src.Width(), d.Src.Height()};
+            SDL_Rect dst{d.X, d.Y, 0, 0};
+            SDL_BlitSurface(sdlPictures[d.Picture], &src, sdlBack, &dst);
         }
-        return Seconds(start) / inner;
     });
     std::printf(
-        "3. copy floor: min %.1f us median %.1f us; our draws / copy %.2f, our whole pass / copy %.2f\n",
-        copy.Min * 1e6, copy.Median * 1e6, ours.Median / copy.Median, passMedian / copy.Median);
+        "3. a whole drawn pass (%zu draws, %zu pixels): ours min %.1f us median %.1f us; SDL RLE draws alone "
+        "min %.1f us median %.1f us; ours/SDL %.2f (target <= 0.7)\n",
+        list.size(), pixels, drawnPass.Min * 1e6, drawnPass.Median * 1e6, sdl.Min * 1e6, sdl.Median * 1e6,
+        drawnPass.Median / sdl.Median);
 
-    // 4. The fight's 50 loads (read, convert, note the transparent spans) against reading the same
-    // bytes (warm file cache).
+    // 4. The fight's 50 loads (read, convert, note the opaque runs) against reading the bytes.
     std::vector<std::string> files;
-    {
-        const std::string file =
-            (std::filesystem::temp_directory_path() / "talvara-bench-loads.jsonl").string();
-        platform::HeadlessOptions options;
-        options.UntilMs = 100;
-        platform::HeadlessBackend backend(options, {});
-        platform::Application app(backend);
-        platform::Trace::Get().Open(file, [&] { return backend.NowMs(); });
-        try {
-            app.Open(Menu1Screen::Get());
-            Module1::Settings().Player2Device = "Keyboard";
-            app.Open(Form1::Get());
-            app.Run();
-        } catch (const platform::ProgramEnd&) {
-        }
-        while (app.Top()) app.Close(*app.Top());
-        platform::Trace::Get().Close();
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"ev\":\"load\"") == std::string::npos) continue;
-            char name[128] = {};
-            std::sscanf(line.c_str() + line.find("\"file\""), "\"file\":\"%127[^\"]\"", name);
-            files.push_back(PathOf(name));
-        }
-        std::filesystem::remove(file);
-    }
-    Stats loads = Measure(reps, [&] {
-        const auto start = Clock::now();
+    const StageLayers stage = StageFor(Player2);
+    for (const char* name : {"time1.bmp", "time1.bmp", "pause.bmp", "barra.bmp", "Power.bmp", "Power.bmp",
+                             "cloud.bmp", "cloud.bmp", "shadow.bmp", "shadow.bmp"})
+        files.push_back(SharedPicturePath(name));
+    files.push_back(SharedPicturePath(stage.Ground));
+    files.push_back(SharedPicturePath(stage.Backdrop));
+    for (const char* code : {Player1, Player2})
+        for (const char* suffix : SheetFiles) files.push_back(FighterPicturePath(code, suffix));
+    Stats loads = Measure(reps, 1, [&] {
         for (const std::string& f : files) platform::LoadBmpFile(f).PrepareColourKey();
-        return Seconds(start);
     });
-    Stats reads = Measure(reps, [&] {
-        const auto start = Clock::now();
+    Stats reads = Measure(reps, 1, [&] {
         for (const std::string& f : files) platform::ReadFileBytes(f);
-        return Seconds(start);
     });
-    std::printf(
-        "4. set-up, %zu loads: min %.2f ms median %.2f ms; reading the bytes median %.2f ms; ratio %.2f\n",
-        files.size(), loads.Min * 1e3, loads.Median * 1e3, reads.Median * 1e3, loads.Median / reads.Median);
+    std::printf("4. set-up, %zu loads: min %.2f ms median %.2f ms; reading the bytes median %.2f ms; ratio %.2f\n",
+                files.size(), loads.Min * 1e3, loads.Median * 1e3, reads.Median * 1e3, loads.Median / reads.Median);
 
     // 5. One effect end to end: read, parse, buffer, play into a headless slot.
     platform::HeadlessBackend backend({}, {});
     auto device = backend.CreateSoundDevice();
     std::shared_ptr<platform::SoundBuffer> slot;
     std::filesystem::current_path(ProgramFolder());
-    Stats effect = Measure(reps * 10, [&] {
-        const auto start = Clock::now();
+    Stats effect = Measure(reps, 10, [&] {
         LoadWaveToDSB("punch.wav", *device, slot);
         slot->Play();
-        return Seconds(start);
     });
     std::printf("5. one effect (LoadWaveToDSB + play): min %.1f us median %.1f us\n", effect.Min * 1e6,
                 effect.Median * 1e6);

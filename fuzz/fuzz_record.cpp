@@ -4,7 +4,6 @@
 #include <string>
 
 #include "fight/fight_recording.h"
-#include "platform/error_report.h"
 #include "platform/journal.h"
 #include "platform/script.h"
 
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 talvara::FightRecording::EndReason();
                 talvara::FightRecording::CheckEnd(fight);
             }
-        } catch (const talvara::platform::ErrorReport&) {
+        } catch (const talvara::platform::UsageError&) {
             journal.PopFightEntry();
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace talvara::platform {
 
@@ -9,50 +10,54 @@ bool DrawList::Add(int x, int y, const Surface& source, Rect src) {
         src.Left > src.Right || src.Top > src.Bottom)
         return false;
     if (x < 0 || y < 0 || x + src.Width() > width_ || y + src.Height() > height_) return false;
-    blits_.push_back({x, y, &source, src, 0});
+    blits_.push_back({x, y, &source, src});
     return true;
 }
 
 void DrawList::DrawInto(Surface& target) {
-    // From the last blit back: what the blits after each one cover of its rows, as one span a row
-    // (the stage's layers cover whole rows; small pictures add little).
-    covered_.assign(static_cast<size_t>(height_), Span{});
-    covers_.clear();
+    covered_.resize(static_cast<size_t>(height_));
+    for (auto& row : covered_) row.clear();
     for (auto blit = blits_.rbegin(); blit != blits_.rend(); ++blit) {
-        blit->FirstCover = covers_.size();
+        const int shift = blit->X - blit->Src.Left;  // source column to screen column
         for (int row = 0; row < blit->Src.Height(); ++row) {
-            Span& covered = covered_[blit->Y + row];
-            covers_.push_back(covered);
-            auto [from, to] = blit->Source->OpaqueRun(blit->Src.Top + row, blit->Src.Left, blit->Src.Right);
-            if (from >= to) continue;
-            const Span run{blit->X + (from - blit->Src.Left), blit->X + (to - blit->Src.Left)};
-            if (covered.Left >= covered.Right || (run.Left <= covered.Right && covered.Left <= run.Right))
-                covered = covered.Left >= covered.Right
-                              ? run
-                              : Span{std::min(run.Left, covered.Left), std::max(run.Right, covered.Right)};
-            else if (run.Right - run.Left > covered.Right - covered.Left)
-                covered = run;
-        }
-    }
-    for (const Blit& blit : blits_) {
-        for (int row = 0; row < blit.Src.Height(); ++row) {
-            const int y = blit.Y + row;
-            const Span& cover = covers_[blit.FirstCover + row];
-            // The row's span in screen x, less the covered part: up to two pieces.
-            const int left = blit.X, right = blit.X + blit.Src.Width();
-            const int cutFrom = std::clamp(cover.Left, left, right), cutTo = std::clamp(cover.Right, left, right);
-            const int srcY = blit.Src.Top + row;
-            if (cover.Left >= cover.Right || cutFrom >= cutTo) {
-                target.BlitRow(left, y, *blit.Source, srcY, blit.Src.Left, blit.Src.Right);
-                continue;
+            for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {
+                const int from = std::max(run.From, blit->Src.Left), to = std::min(run.To, blit->Src.Right);
+                if (from < to) CopyUncovered(target, blit->Y + row, *blit, from + shift, to + shift);
             }
-            if (left < cutFrom)
-                target.BlitRow(left, y, *blit.Source, srcY, blit.Src.Left, blit.Src.Left + (cutFrom - left));
-            if (cutTo < right)
-                target.BlitRow(cutTo, y, *blit.Source, srcY, blit.Src.Left + (cutTo - left), blit.Src.Right);
         }
     }
     blits_.clear();
+}
+
+void DrawList::CopyUncovered(Surface& target, int y, const Blit& blit, int from, int to) {
+    std::vector<Surface::Run>& covered = covered_[y];
+    const uint16_t* source = blit.Source->Row(blit.Src.Top + (y - blit.Y)) + (blit.Src.Left - blit.X);
+    uint16_t* screen = target.Row(y);
+    auto copy = [&](int a, int b) { std::memcpy(screen + a, source + a, sizeof(uint16_t) * (b - a)); };
+    if (covered.empty()) {
+        copy(from, to);
+        covered.push_back({from, to});
+        return;
+    }
+    // The covered runs that touch [from, to) are replaced by one that spans them all.
+    auto first = std::lower_bound(covered.begin(), covered.end(), from,
+                                  [](const Surface::Run& r, int x) { return r.To < x; });
+    if (first != covered.end() && first->From <= from && first->To >= to) return;  // behind one run
+    int at = from, spanFrom = from, spanTo = to;
+    auto last = first;
+    for (; last != covered.end() && last->From <= to; ++last) {
+        if (last->From > at) copy(at, last->From);
+        at = std::max(at, last->To);
+        spanFrom = std::min(spanFrom, last->From);
+        spanTo = std::max(spanTo, last->To);
+    }
+    if (at < to) copy(at, to);
+    if (first == last) {
+        covered.insert(first, {spanFrom, spanTo});
+    } else {
+        *first = {spanFrom, spanTo};
+        covered.erase(first + 1, last);
+    }
 }
 
 }  // namespace talvara::platform

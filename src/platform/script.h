@@ -45,7 +45,8 @@ private:
 // or a number. Returns -1 for an unknown name.
 int ScriptKeyCode(const std::string& name);
 
-// The keypad's 0 and decimal point give 96 and 110 with Num Lock on, Insert and Delete with it off.
+// The keypad's digits and point with Num Lock on; with it off, the cursor block (Insert, End, Down,
+// Page Down, Left, Clear, Right, Home, Up, Page Up) and Delete.
 int KeypadCode(int code, bool numLock);
 
 }  // namespace talvara::platform

@@ -30,6 +30,19 @@ __attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __rest
 }  // namespace
 
 void Surface::PrepareColourKey() {
+    runs_.clear();
+    rowRuns_.assign(1, 0);
+    for (int y = 0; y < height_; ++y) {
+        const uint16_t* begin = Row(y);
+        const uint16_t* end = begin + width_;
+        for (const uint16_t* at = begin; at != end;) {
+            const uint16_t* from = std::find_if(at, end, [](uint16_t p) { return p != 0; });
+            if (from == end) break;
+            at = std::find(from, end, uint16_t{0});
+            runs_.push_back({static_cast<int32_t>(from - begin), static_cast<int32_t>(at - begin)});
+        }
+        rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    }
     rowKeys_.assign(static_cast<size_t>(height_), RowKey{});
     auto index = [](const uint16_t* begin, const uint16_t* at) { return static_cast<int32_t>(at - begin); };
     for (int y = 0; y < height_; ++y) {
@@ -80,26 +93,6 @@ void Surface::BlitRow(int x, int y, const Surface& source, int srcY, int left, i
         KeyedRow(to, from, right - left);
     else
         std::copy(from, from + (right - left), to);
-}
-
-std::pair<int, int> Surface::OpaqueRun(int y, int left, int right) const {
-    if (rowKeys_.empty()) return {0, 0};
-    const RowKey& key = rowKeys_[y];
-    if (key.FirstOpaque < 0) return {0, 0};
-    // The runs known without another scan: the whole row, or before its first transparent pixel
-    // and after its last one.
-    std::pair<int, int> lead{key.FirstOpaque, key.LastOpaque + 1};
-    std::pair<int, int> trail{0, 0};
-    if (key.FirstZero >= 0) {
-        lead = {key.FirstOpaque, key.FirstZero};
-        trail = {key.LastZero + 1, key.LastOpaque + 1};
-    }
-    auto clip = [&](std::pair<int, int> run) {
-        return std::pair<int, int>{std::max(run.first, left), std::min(run.second, right)};
-    };
-    lead = clip(lead);
-    trail = clip(trail);
-    return trail.second - trail.first > lead.second - lead.first ? trail : lead;
 }
 
 namespace {

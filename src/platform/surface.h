@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace talvara::platform {
@@ -43,9 +43,14 @@ public:
     // One row of a colour-keyed blit: columns [left, right) of row `srcY` of `source` to (x, y),
     // which the caller has checked lie inside both.
     void BlitRow(int x, int y, const Surface& source, int srcY, int left, int right);
-    // The longest run of opaque pixels of row y within columns [left, right), as [from, to); empty
-    // (from >= to) when the picture's colour key was not prepared or the run is not known.
-    std::pair<int, int> OpaqueRun(int y, int left, int right) const;
+    // The runs of opaque pixels of row y, left to right, as [From, To); prepared with the colour key.
+    struct Run {
+        int32_t From, To;
+    };
+    std::span<const Run> OpaqueRuns(int y) const {
+        return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]};
+    }
+    bool Prepared() const { return !rowKeys_.empty(); }
     // Opaque copy, clipped on both sides; for composing screens, not for the fight.
     void CopyClipped(int x, int y, const Surface& source);
     void CopyClippedKeyed(int x, int y, const Surface& source);
@@ -57,6 +62,8 @@ private:
     };
     int width_ = 0, height_ = 0;
     std::vector<RowKey> rowKeys_;
+    std::vector<Run> runs_;
+    std::vector<uint32_t> rowRuns_;  // where each row's runs begin in runs_, and the end
     std::string name_;
     std::vector<uint16_t> pixels_;
 };
