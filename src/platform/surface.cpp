@@ -32,9 +32,11 @@ __attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __rest
 void Surface::PrepareColourKey() {
     runs_.clear();
     rowRuns_.assign(1, 0);
+    rowKeys_.assign(static_cast<size_t>(height_), RowKey{});
     for (int y = 0; y < height_; ++y) {
         const uint16_t* begin = Row(y);
         const uint16_t* end = begin + width_;
+        const size_t firstRun = runs_.size();
         for (const uint16_t* at = begin; at != end;) {
             const uint16_t* from = std::find_if(at, end, [](uint16_t p) { return p != 0; });
             if (from == end) break;
@@ -42,29 +44,18 @@ void Surface::PrepareColourKey() {
             runs_.push_back({static_cast<int32_t>(from - begin), static_cast<int32_t>(at - begin)});
         }
         rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
-    }
-    rowKeys_.assign(static_cast<size_t>(height_), RowKey{});
-    auto index = [](const uint16_t* begin, const uint16_t* at) { return static_cast<int32_t>(at - begin); };
-    for (int y = 0; y < height_; ++y) {
+        // The row's ends follow from its runs.
         RowKey& key = rowKeys_[y];
-        const uint16_t* begin = Row(y);
-        const uint16_t* end = begin + width_;
-        const auto opaque = [](uint16_t p) { return p != 0; };
-        // Scans from both ends stop at the first hit, so most rows are read only in part.
-        if (const uint16_t* first = std::find_if(begin, end, opaque); first != end) {
-            key.FirstOpaque = index(begin, first);
-            key.LastOpaque = index(begin, std::find_if(std::make_reverse_iterator(end),
-                                                       std::make_reverse_iterator(first), opaque)
-                                                  .base() -
-                                              1);
+        if (runs_.size() == firstRun) {
+            key.FirstZero = 0;
+            key.LastZero = width_ - 1;
+            continue;
         }
-        if (const uint16_t* first = std::find(begin, end, uint16_t{0}); first != end) {
-            key.FirstZero = index(begin, first);
-            key.LastZero = index(begin, std::find(std::make_reverse_iterator(end),
-                                                  std::make_reverse_iterator(first), uint16_t{0})
-                                                .base() -
-                                            1);
-        }
+        const Run first = runs_[firstRun], last = runs_.back();
+        key.FirstOpaque = first.From;
+        key.LastOpaque = last.To - 1;
+        key.FirstZero = first.From > 0 ? 0 : first.To < width_ ? first.To : -1;
+        key.LastZero = last.To < width_ ? width_ - 1 : last.From > 0 ? last.From - 1 : -1;
     }
 }
 
