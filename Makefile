@@ -10,7 +10,11 @@ SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_R
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test test-sanitize fuzz build bootstrap clean
+# `sudo make install` puts the game under PREFIX (DESTDIR is honoured); `make uninstall` takes off
+# what the last install put there.
+PREFIX ?= /usr/local
+
+.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall
 
 bootstrap:
 	@scripts/bootstrap
@@ -35,6 +39,19 @@ fuzz:
 	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(FUZZ_BUILD)
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package, $(BUILD)/talvara_<version>_amd64.deb.
+package: build
+	@cmake --build $(BUILD) --target package
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	@for d in share/games/talvara lib/games/talvara share/doc/talvara; do \
+		[ ! -d "$(DESTDIR)$(PREFIX)/$$d" ] || find "$(DESTDIR)$(PREFIX)/$$d" -depth -type d -empty -delete; done
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
