@@ -31,6 +31,19 @@ done
 
 expect_same_fight "$root/usr/games/talvara" "$built_exe" "$work"
 
+# The real game starts its title program from where the installed game keeps its companions: a
+# stand-in that notes how it was called.
+probe=$work/title-probe.txt
+printf '#!/bin/sh\necho "$0 $*" > "%s"\n' "$probe" >"$root/usr/lib/games/talvara/Title.exe"
+echo "300 end" >"$work/end.script"
+mkdir -p "$work/sdl-cwd"
+(cd "$work/sdl-cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$root/usr/games/talvara" \
+    --windowed --script "$work/end.script" >"$work/sdl.txt" 2>&1) ||
+    fail "the installed game failed with real devices: $(cat "$work/sdl.txt")"
+for _ in $(seq 50); do [ -s "$probe" ] && break; sleep 0.1; done
+[ "$(cat "$probe" 2>/dev/null)" = "$root/usr/lib/games/talvara/Title.exe --windowed" ] ||
+    fail "the installed game did not start the installed title program: $(cat "$work/sdl.txt")"
+
 # TALVARA_DATA_DIR names the data folder instead: a moved copy plays; a missing one is named.
 mv "$root/usr/share/games/talvara" "$work/moved-data"
 TALVARA_DATA_DIR=$work/moved-data play_short_fight "$root/usr/games/talvara" "$work/moved" ||
