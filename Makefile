@@ -44,14 +44,18 @@ fuzz:
 package: build
 	@cmake --build $(BUILD) --target package
 
+# The list of what was installed is kept apart from CMake's manifest, which every install (the
+# tests' too) writes over.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
-	@for d in share/games/talvara lib/games/talvara share/doc/talvara; do \
-		[ ! -d "$(DESTDIR)$(PREFIX)/$$d" ] || find "$(DESTDIR)$(PREFIX)/$$d" -depth -type d -empty -delete; done
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	@xargs -d '\n' -n 1 dirname < $(BUILD)/installed-files.txt | sort -ur | grep /talvara | \
+		xargs -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm $(BUILD)/installed-files.txt
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
