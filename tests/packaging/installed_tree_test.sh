@@ -29,6 +29,9 @@ for size in 48 64 128 256; do
         grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "the ${size} px icon is not a ${size} px RGBA PNG"
 done
 
+# The metadata, menu entry and icons agree with each other as installed.
+appstreamcli validate-tree --no-net "$root" >"$work/tree.txt" || fail "appstreamcli validate-tree: $(cat "$work/tree.txt")"
+
 expect_same_fight "$root/usr/games/talvara" "$built_exe" "$work"
 
 # The real game starts its title program from where the installed game keeps its companions: a
