@@ -27,7 +27,7 @@ if [ "$can_install" = no ]; then
 fi
 
 # dpkg takes no turns: while another dpkg or apt holds the lock, try again for a while.
-dpkg_locked() {
+retrying_while_locked() {
     local output
     for _ in $(seq 60); do
         if output=$("$@" 2>&1); then return 0; fi
@@ -38,12 +38,12 @@ dpkg_locked() {
     return 1
 }
 
-trap 'dpkg_locked dpkg --purge talvara >/dev/null || true; rm -rf "$work"' EXIT
-dpkg_locked dpkg -i "$deb" || fail "dpkg -i $deb failed"
+trap 'retrying_while_locked dpkg --purge talvara >/dev/null || true; rm -rf "$work"' EXIT
+retrying_while_locked dpkg -i "$deb" || fail "dpkg -i $deb failed"
 dpkg-query -L talvara >"$work/files"
 expect_same_fight /usr/games/talvara "$built_exe" "$work"
 
-dpkg_locked dpkg --purge talvara || fail "dpkg --purge talvara failed"
+retrying_while_locked dpkg --purge talvara || fail "dpkg --purge talvara failed"
 # Every file of the package, and every folder of its own, must be gone.
 left=$(while read -r path; do
     if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *talvara* ]]; }; then echo "$path"; fi
