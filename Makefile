@@ -10,7 +10,11 @@ SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_R
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: play test test-sanitize fuzz build bootstrap clean
+# `sudo make install` puts the game under PREFIX (DESTDIR is honoured); `make uninstall` takes off
+# what the last install put there.
+PREFIX ?= /usr/local
+
+.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall
 
 bootstrap:
 	@scripts/bootstrap
@@ -35,6 +39,23 @@ fuzz:
 	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(FUZZ_BUILD)
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package, $(BUILD)/talvara_<version>_amd64.deb.
+package: build
+	@cmake --build $(BUILD) --target package
+
+# The list of what was installed is kept apart from CMake's manifest, which every install (the
+# tests' too) writes over.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/installed-files.txt
+	@xargs -d '\n' -n 1 dirname < $(BUILD)/installed-files.txt | sort -ur | grep /talvara | \
+		xargs -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm $(BUILD)/installed-files.txt
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

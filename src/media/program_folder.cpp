@@ -2,15 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/install_layout.h"
+
 namespace talvara {
 
 namespace {
 std::string& Folder() {
-    static std::string folder = [] {
-        std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string(".") : exe.parent_path().string();
-    }();
+    static std::string folder = platform::ThisInstall().DataFolder;
     return folder;
 }
 }  // namespace

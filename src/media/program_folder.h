@@ -2,7 +2,8 @@
 #include <string>
 
 namespace talvara {
-// The folder that holds the program file.
+// The folder that holds the data files: beside the program in the build folder, the installed data
+// folder once installed, or TALVARA_DATA_DIR.
 const std::string& ProgramFolder();
 // For tools that run the game's code from elsewhere (benchmarks, tests).
 void SetProgramFolder(const std::string& folder);

@@ -10,4 +10,6 @@ void WriteSoundEffects(const std::filesystem::path& programDir);   // the effect
 void WriteMusic(const std::filesystem::path& programDir);          // "Music-<code>.mid"
 // The pictures built into the program: menu, option screens, selection, loading view, arcade screens.
 void AddScreenPictures(PackWriter& pack);
+// The desktop icon at every size the menus ask for: "hicolor/<n>x<n>/apps/talvara.png".
+void WriteAppIcons(const std::filesystem::path& iconDir);
 }  // namespace assetgen

@@ -1,4 +1,5 @@
-// Writes every picture, sound and music file the game needs: `assetgen PROGRAM_DIR SCREENS_PAK`.
+// Writes every picture, sound and music file the game needs, and its desktop icon:
+// `assetgen PROGRAM_DIR SCREENS_PAK ICON_DIR`.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -6,8 +7,8 @@
 #include "generators.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: assetgen PROGRAM_DIR SCREENS_PAK\n";
+    if (argc != 4) {
+        std::cerr << "usage: assetgen PROGRAM_DIR SCREENS_PAK ICON_DIR\n";
         return 2;
     }
     try {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         assetgen::PackWriter pack;
         assetgen::AddScreenPictures(pack);
         pack.Write(argv[2]);
+        assetgen::WriteAppIcons(argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "assetgen: " << e.what() << "\n";
         return 1;

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "platform/error_report.h"
+#include "platform/install_layout.h"
 #include "platform/sdl/sdl_devices.h"
 
 extern char** environ;
 
 namespace talvara::platform {
 namespace {
-
-std::string FolderOfThisProgram() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
 
 bool Present(const std::string& path) {
     std::error_code ec;
@@ -38,13 +33,19 @@ void ReapWhenDone(pid_t child) {
 }  // namespace
 
 void LaunchSdlProgram(const std::string& program, bool windowed) {
-    // The bare name is looked for in the current directory, as before, and then beside the game,
-    // so that a game started from elsewhere still finds its companions.
+    // The bare name is looked for in the current directory, as before, and then in the program
+    // folder and where an installed game keeps its companions, so that a game started from
+    // elsewhere still finds them.
+    const InstallLayout& install = ThisInstall();
     std::string path = "./" + program;
-    if (!Present(path)) path = FolderOfThisProgram() + "/" + program;
-    if (!Present(path))
+    if (!Present(path)) path = install.DataFolder + "/" + program;
+    if (!Present(path)) path = install.CompanionFolder + "/" + program;
+    if (!Present(path)) {
+        std::string places = install.DataFolder;
+        if (install.CompanionFolder != install.DataFolder) places += " nor in " + install.CompanionFolder;
         throw ErrorReport("cannot start " + program + ": not found in the current directory nor in " +
-                          FolderOfThisProgram());
+                          places);
+    }
 
     std::vector<char*> argv{path.data()};
     std::string windowedFlag = "--windowed";
