@@ -182,6 +182,31 @@ TEST(FightPictures, EveryCellHoldsAFigureOnClearGroundFacingItsPlayer) {
     }
 }
 
+TEST(FightPictures, NoFigureIsCutByItsCellsEdge) {
+    // Ink on a cell's outermost row or column means the drawing ran past it and was cut: a foot
+    // lopped off, a body lying flat along the bottom. Figures meet the ground on the floor line,
+    // row 187 of a cell (317 of a tall jump cell), their outline spilling at most to row 188; the
+    // last row stays clear as well, so a pose on the ground needs no exception.
+    int cut = 0;
+    for (const Picture& p : AllPictures()) {
+        if (p.Use != Kind::Sprite || p.Name.ends_with("-sp1.bmp")) continue;
+        const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
+        for (int c = 0; c < p.Cells; ++c)
+            for (int row = 0; row < 2; ++row) {
+                const int x0 = c * p.CellWidth, y0 = row * p.CellHeight;
+                const Ink ink = InkOf(raw, x0, y0, p.CellWidth, p.CellHeight);
+                if (ink.Left > 0 && ink.Top > 0 && ink.Right < p.CellWidth - 1 &&
+                    ink.Bottom < p.CellHeight - 1)
+                    continue;
+                ++cut;
+                ADD_FAILURE() << p.Name << " cell " << c << " row " << row << " touches its edge (ink "
+                              << ink.Left << ".." << ink.Right << " x " << ink.Top << ".." << ink.Bottom
+                              << ")";
+            }
+    }
+    EXPECT_EQ(cut, 0);
+}
+
 TEST(FightPictures, CellsShowWhatTheirStateDoes) {
     for (const char* code : Codes) {
         SCOPED_TRACE(code);
