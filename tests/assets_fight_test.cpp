@@ -207,6 +207,46 @@ TEST(FightPictures, NoFigureIsCutByItsCellsEdge) {
     EXPECT_EQ(cut, 0);
 }
 
+TEST(FightPictures, TheWalkMovesOnInEveryCell) {
+    // A loop in which two neighbouring cells are near copies stalls for a frame: it hitches.
+    for (const char* code : Codes) {
+        const std::string c = code;
+        const Raw walk = ReadRaw(PathOf(c, c + "-walk.bmp"));
+        for (int cell = 0; cell < 10; ++cell) {
+            const int next = (cell + 1) % 10;
+            int changed = 0;
+            for (int y = 0; y < 190; ++y)
+                for (int x = 0; x < 140; ++x)
+                    changed += (walk.Key(cell * 140 + x, y) != 0) != (walk.Key(next * 140 + x, y) != 0);
+            EXPECT_GT(changed, 300) << c << " walk cells " << cell << " and " << next;
+        }
+    }
+}
+
+TEST(FightPictures, HitsFlashInTheFirstCellOfEveryReaction) {
+    // The burst is painted flat in two hot colours that the lit, shaded figures never hit exactly:
+    // the stagger (cell 0) and the hurt (cell 1) reactions and the knock-down's first cell show
+    // them, the stand does not.
+    auto flash = [](const Raw& raw, int cell) {
+        int n = 0;
+        for (int y = 0; y < 190; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const auto& p = raw.At(cell * 140 + x, y);
+                n += p == std::array<uint8_t, 3>{255, 248, 200} || p == std::array<uint8_t, 3>{255, 176, 40};
+            }
+        return n;
+    };
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const std::string c = code;
+        const Raw hit = ReadRaw(PathOf(c, c + "-punch.bmp"));
+        EXPECT_GT(flash(hit, 0), 40);
+        EXPECT_GT(flash(hit, 1), 40);
+        EXPECT_GT(flash(ReadRaw(PathOf(c, c + "-apunch.bmp")), 0), 40);
+        EXPECT_EQ(flash(ReadRaw(PathOf(c, c + "-stand.bmp")), 0), 0);
+    }
+}
+
 TEST(FightPictures, CellsShowWhatTheirStateDoes) {
     for (const char* code : Codes) {
         SCOPED_TRACE(code);
