@@ -40,7 +40,8 @@ void PaintArm(const FigureContext& f, bool nearSide) {
             {fr.Cap(wrist - along * (s.Forearm * 0.32), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
              Lit(hand)});
     if (f.Body.OpenHands) {
-        arm.push_back({fr.Oval(wrist + along * (s.Fist * 1.1), s.Fist * 0.7, s.Fist * 1.25, -AngleOf(along)),
+        // The palm stands across the forearm, so that an open hand never reads as the arm going on.
+        arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.9), s.Fist * 1.3, s.Fist * 0.75, -AngleOf(along)),
                        Lit(ScaleRgb(l.Hands == l.Costume ? l.Skin : l.Hands, k))});
     } else {
         arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.85), s.Fist * 1.05, s.Fist, -AngleOf(along)),

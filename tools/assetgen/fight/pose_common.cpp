@@ -24,13 +24,13 @@ StanceShape ShapeOf(StanceStyle style) {
         case StanceStyle::Boxer:  // fists up, lead fist at chin height, weight on the balls
             return {0.3, -0.26, 0.9, 8, 0, {0.62, -0.12}, {0.5, 0.04}, false};
         case StanceStyle::Low:  // deep and wide, the lead hand open and reaching, the rear at the ribs
-            return {0.42, -0.36, 0.8, 4, -4, {0.74, 0.02}, {0.3, 0.3}, true};
+            return {0.42, -0.36, 0.8, 4, -4, {0.6, -0.08}, {0.3, 0.3}, true};
         case StanceStyle::Upright:  // tall and narrow, both fists high by the face
             return {0.22, -0.2, 0.95, 2, -6, {0.5, -0.32}, {0.36, -0.18}, false};
         case StanceStyle::Brawler:  // hunched over, chin tucked, heavy fists held low
             return {0.34, -0.3, 0.86, 18, 12, {0.46, 0.14}, {0.38, 0.26}, false};
         case StanceStyle::Caster:  // upright, one palm held out, the other hand down at the hip
-            return {0.22, -0.24, 0.93, 0, -4, {0.78, 0.08}, {0.12, 0.78}, true};
+            return {0.22, -0.24, 0.93, 0, -4, {0.6, -0.02}, {0.12, 0.78}, true};
     }
     return {};
 }
