@@ -31,6 +31,14 @@ StanceShape ShapeOf(StanceStyle style) {
             return {0.34, -0.3, 0.86, 18, 12, {0.46, 0.14}, {0.38, 0.26}, false};
         case StanceStyle::Caster:  // upright, one palm held out, the other hand down at the hip
             return {0.22, -0.24, 0.93, 0, -4, {0.6, -0.02}, {0.12, 0.78}, true};
+        case StanceStyle::Stalker:  // bent low and forward like a hunter, clawed hands reaching
+            return {0.36, -0.3, 0.84, 16, 6, {0.58, 0.22}, {0.46, 0.06}, true};
+        case StanceStyle::Looming:  // leaning back to tower over the opponent, fists low and wide
+            return {0.26, -0.24, 0.94, -3, -8, {0.34, 0.5}, {0.1, 0.62}, false};
+        case StanceStyle::Dancer:  // light and narrow, the lead fist low, the rear up by the chin
+            return {0.2, -0.22, 0.91, 6, 0, {0.52, 0.26}, {0.34, -0.16}, false};
+        case StanceStyle::Regal:  // chest out, a palm raised to command, the other fist on the hip
+            return {0.2, -0.2, 0.95, -4, -8, {0.56, -0.3}, {-0.18, 0.56}, true};
     }
     return {};
 }

@@ -196,6 +196,7 @@ Pose GuardCell(const Skeleton& s, const FighterLook& look, int) {
     Pose p = Mix(Stance(s, look), Crouched(s, look), 0.25);
     p.Lean = -2;
     p.HeadTilt = 10;
+    p.OpenHands = false;
     const double arm = ArmLength(s);
     Vec2 lead{0.42, -0.42}, rear{0.48, -0.3};
     switch (look.Stance) {
@@ -217,8 +218,27 @@ Pose GuardCell(const Skeleton& s, const FighterLook& look, int) {
             rear = {0.46, -0.02};
             break;
         case StanceStyle::Caster:  // a palm thrust out to ward the blow off
+        case StanceStyle::Regal:
             lead = {0.8, -0.3};
             rear = {0.36, -0.1};
+            p.OpenHands = true;
+            break;
+        case StanceStyle::Stalker:  // crouched behind a forearm held across the face
+            p = Mix(Stance(s, look), Crouched(s, look), 0.4);
+            p.Lean = 14;
+            p.HeadTilt = 16;
+            lead = {0.36, -0.36};
+            rear = {0.3, 0.06};
+            break;
+        case StanceStyle::Looming:  // forearms crossed high, shrugging the blow off
+            lead = {0.3, -0.36};
+            rear = {0.5, -0.44};
+            break;
+        case StanceStyle::Dancer:  // swaying back out of reach, hands up and open
+            p.Lean = -12;
+            p.HeadTilt = -4;
+            lead = {0.5, -0.3};
+            rear = {0.3, -0.4};
             p.OpenHands = true;
             break;
     }

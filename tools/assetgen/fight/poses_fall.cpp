@@ -125,7 +125,7 @@ Pose WinnerCell(const Skeleton& s, const FighterLook& look, int cell) {
         case Victory::BothArms:
             PlaceHand(p, s, true, near + Vec2{-arm * 0.3, -arm * 0.85 - lift});
             PlaceHand(p, s, false, far + Vec2{arm * 0.35, -arm * 0.8 - lift});
-            p.OpenHands = look.Stance == StanceStyle::Caster;
+            p.OpenHands = look.Stance == StanceStyle::Caster || look.Stance == StanceStyle::Regal;
             break;
         case Victory::Point:
             PlaceHand(p, s, true, near + Vec2{arm * 0.95, -arm * 0.15 - lift * 0.5});

@@ -49,7 +49,7 @@ Pose WalkCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Stance(s, look);
     const double stride = s.Leg() * 0.5;
     // The body is lowest as the weight passes from foot to foot, highest over the standing leg.
-    p.Hip = {StandX + 2, s.AnkleFloor() - s.Leg() * 0.9 - 2.2 * std::cos(4 * Pi * u + Pi) - 0.5};
+    p.Hip = {StandX + 2, p.Hip.Y - 2.2 * std::cos(4 * Pi * u + Pi) - 0.5};
     p.Lean += 2 + 1.5 * std::sin(4 * Pi * u);
     auto foot = [&](bool nearSide, double phase) {
         const Vec2 step = StepOf(phase, stride, 10);
