@@ -208,18 +208,22 @@ TEST(FightPictures, NoFigureIsCutByItsCellsEdge) {
 }
 
 TEST(FightPictures, TheWalkMovesOnInEveryCell) {
-    // A loop in which two neighbouring cells are near copies stalls for a frame: it hitches.
+    // A loop in which two neighbouring cells are near copies stalls for a frame: it hitches. Every
+    // step from a cell to the next changes at least half as much of the figure as an average step.
     for (const char* code : Codes) {
         const std::string c = code;
         const Raw walk = ReadRaw(PathOf(c, c + "-walk.bmp"));
-        for (int cell = 0; cell < 10; ++cell) {
-            const int next = (cell + 1) % 10;
-            int changed = 0;
+        std::array<int, 10> changed{};
+        for (int cell = 0; cell < 10; ++cell)
             for (int y = 0; y < 190; ++y)
                 for (int x = 0; x < 140; ++x)
-                    changed += (walk.Key(cell * 140 + x, y) != 0) != (walk.Key(next * 140 + x, y) != 0);
-            EXPECT_GT(changed, 300) << c << " walk cells " << cell << " and " << next;
-        }
+                    changed[cell] +=
+                        (walk.Key(cell * 140 + x, y) != 0) != (walk.Key((cell + 1) % 10 * 140 + x, y) != 0);
+        int total = 0;
+        for (int n : changed) total += n;
+        for (int cell = 0; cell < 10; ++cell)
+            EXPECT_GE(changed[cell] * 10 * 2, total)
+                << c << " walk cells " << cell << " and " << (cell + 1) % 10;
     }
 }
 
