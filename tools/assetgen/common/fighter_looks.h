@@ -10,10 +10,10 @@ enum class Beard { None, Full, Goatee, Moustache };
 enum class Garb { Gi, Vest, Robe, Armour, Mantle };
 enum class Projectile { Orb, Crescent, Leaf, Boulder, Shards, Spores, Flame, Chakram, Bolt };
 // How a fighter moves: a guard and stance, a punch, a kick and a victory pose of their own.
-enum class Victory { FistUp, BothArms, Point, ArmsCrossed, Bow, Flex, Roar };
+enum class Victory { FistUp, BothArms, Point, ArmsCrossed, Bow, Flex, Roar, Crane, HandsOnHips };
 enum class StanceStyle { Boxer, Low, Upright, Brawler, Caster, Stalker, Looming, Dancer, Regal };
-enum class PunchStyle { Straight, Lunge, Palm, Overhand, Hook };
-enum class KickStyle { Side, Front, High };
+enum class PunchStyle { Straight, Lunge, Palm, Overhand, Hook, Jab, Push, Backhand };
+enum class KickStyle { Side, Front, High, Low, Axe };
 // Long-legged and slight, average, or thick-set with a long trunk on short legs.
 enum class BodyType { Lithe, Standard, Heavy };
 

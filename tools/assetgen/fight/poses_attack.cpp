@@ -9,9 +9,10 @@ namespace {
 // The far edge a striking hand or foot may reach, so that it stays inside the cell.
 constexpr double FarEdge = 131;
 
-// Moves the body back until the near hand, at the end of a limb of `reach`, stays in the cell.
-void KeepHandIn(Pose& p, const Skeleton& s, double reach) {
-    const double over = ShoulderOf(p, s, true).X + reach + s.Fist * 2 - FarEdge;
+// Moves the body back until both hands stay inside the cell.
+void KeepHandsIn(Pose& p, const Skeleton& s) {
+    const Joints j = Solve(p, s);
+    const double over = std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - FarEdge;
     if (over > 0) p.Hip.X -= over;
 }
 }  // namespace
@@ -26,10 +27,16 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
                 PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, -arm * 0.45});
                 break;
             case PunchStyle::Hook:
+            case PunchStyle::Backhand:
                 PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.25, arm * 0.1});
                 break;
             case PunchStyle::Palm:
+            case PunchStyle::Push:
                 PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.05, arm * 0.5});
+                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, arm * 0.45});
+                break;
+            case PunchStyle::Jab:  // the lead fist cocked just in front of the chin
+                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.3, -arm * 0.1});
                 break;
             default:
                 PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-4, 16});
@@ -38,7 +45,9 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
         return p;
     }
     p.Sway = 0.5;
-    double spread = 1, reach = arm;
+    double spread = 1;
+    // The other hand is tucked in at the ribs unless the punch uses it.
+    bool tuck = true;
     switch (look.Punch) {
         case PunchStyle::Straight:  // a straight cross at head height
             p.Lean = 16;
@@ -58,18 +67,37 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
         case PunchStyle::Overhand:  // a heavy fist brought down from above
             p.Lean = 26;
             p.NearArm = {118, 80};
-            reach = s.UpperArm * std::sin(118 * 3.14159265358979 / 180) + s.Forearm;
             break;
         case PunchStyle::Hook:  // elbow high and bent, the fist coming round
             p.Lean = 20;
             p.NearArm = {102, 72};
-            reach = s.UpperArm * std::sin(102 * 3.14159265358979 / 180) + s.Forearm * 0.95;
+            break;
+        case PunchStyle::Jab:  // the lead fist snapped straight out, the rear kept at the chin
+            p.Lean = 12;
+            p.FarArm = {94, 92};
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.36, -arm * 0.12});
+            tuck = false;
+            break;
+        case PunchStyle::Push:  // both palms driven into the chest together
+            p.Lean = 14;
+            p.NearArm = {86, 88};
+            p.FarArm = {82, 86};
+            p.OpenHands = true;
+            tuck = false;
+            break;
+        case PunchStyle::Backhand:  // a sweeping slap of the back of the hand, upright, the other on the hip
+            p.Lean = 4;
+            p.HeadTilt = -10;
+            p.NearArm = {108, 96};
+            p.OpenHands = true;
+            PlaceHand(p, s, false, p.Hip + Vec2{s.PelvisRx * 0.9, -s.Torso * 0.12});
+            tuck = false;
             break;
     }
+    if (tuck) PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
     p.Hip.X += 6;
-    KeepHandIn(p, s, reach);
+    KeepHandsIn(p, s);
     Feet(p, s, p.Hip.X + s.Leg() * 0.38 * spread, p.Hip.X - s.Leg() * 0.34 * spread);
-    PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
     return p;
 }
 
@@ -94,6 +122,20 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
             upper = 128;
             lower = 124;
             foot = 140;
+            break;
+        case KickStyle::Low:  // a sweeping kick at the shins, the body low over it
+            lean = cell == 0 ? 6 : 10 + 2 * cell;
+            kneeUp = 80;
+            upper = 64;
+            lower = 62;
+            foot = 100;
+            break;
+        case KickStyle::Axe:  // the straight leg swung up high and the heel brought down on the head
+            lean = cell == 0 ? -6 : -16 - 4 * cell;
+            kneeUp = 150;
+            upper = 138;
+            lower = 132;
+            foot = 60;
             break;
     }
     p.Lean = lean;

@@ -155,6 +155,20 @@ Pose WinnerCell(const Skeleton& s, const FighterLook& look, int cell) {
             PlaceHand(p, s, false, far + Vec2{arm * 0.36, -arm * 0.58 - lift});
             p.Lean = 4;
             break;
+        case Victory::Crane:  // on one leg, the other knee drawn up, arms spread like wings
+            p.NearLeg = {118 + lift, 8};
+            p.NearFoot = 55;
+            PlaceHand(p, s, true, near + Vec2{-arm * 0.5, -arm * 0.55 - lift});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.55, -arm * 0.5 - lift});
+            p.OpenHands = true;
+            p.HeadTilt = -4;
+            break;
+        case Victory::HandsOnHips:  // laughing down at the loser, head thrown back
+            PlaceHand(p, s, false, p.Hip + Vec2{s.PelvisRx * 1.15, -s.Torso * 0.1});
+            PlaceHand(p, s, true, p.Hip + Vec2{-s.PelvisRx * 1.1, -s.Torso * 0.1});
+            p.Lean = -6;
+            p.HeadTilt = cell == 1 ? -24 : -14;
+            break;
         case Victory::Roar:  // thrown back with fists down and out, the head up to the sky
             PlaceHand(p, s, true, near + Vec2{-arm * 0.45, arm * 0.6});
             PlaceHand(p, s, false, far + Vec2{arm * 0.5, arm * 0.55});
