@@ -182,6 +182,75 @@ TEST(FightPictures, EveryCellHoldsAFigureOnClearGroundFacingItsPlayer) {
     }
 }
 
+TEST(FightPictures, NoFigureIsCutByItsCellsEdge) {
+    // Ink on a cell's outermost row or column means the drawing ran past it and was cut: a foot
+    // lopped off, a body lying flat along the bottom. Figures meet the ground on the floor line,
+    // row 187 of a cell (317 of a tall jump cell), their outline spilling at most to row 188; the
+    // last row stays clear as well, so a pose on the ground needs no exception.
+    int cut = 0;
+    for (const Picture& p : AllPictures()) {
+        if (p.Use != Kind::Sprite || p.Name.ends_with("-sp1.bmp")) continue;
+        const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
+        for (int c = 0; c < p.Cells; ++c)
+            for (int row = 0; row < 2; ++row) {
+                const int x0 = c * p.CellWidth, y0 = row * p.CellHeight;
+                const Ink ink = InkOf(raw, x0, y0, p.CellWidth, p.CellHeight);
+                if (ink.Left > 0 && ink.Top > 0 && ink.Right < p.CellWidth - 1 &&
+                    ink.Bottom < p.CellHeight - 1)
+                    continue;
+                ++cut;
+                ADD_FAILURE() << p.Name << " cell " << c << " row " << row << " touches its edge (ink "
+                              << ink.Left << ".." << ink.Right << " x " << ink.Top << ".." << ink.Bottom
+                              << ")";
+            }
+    }
+    EXPECT_EQ(cut, 0);
+}
+
+TEST(FightPictures, TheWalkMovesOnInEveryCell) {
+    // A loop in which two neighbouring cells are near copies stalls for a frame: it hitches. Every
+    // step from a cell to the next changes at least half as much of the figure as an average step.
+    for (const char* code : Codes) {
+        const std::string c = code;
+        const Raw walk = ReadRaw(PathOf(c, c + "-walk.bmp"));
+        std::array<int, 10> changed{};
+        for (int cell = 0; cell < 10; ++cell)
+            for (int y = 0; y < 190; ++y)
+                for (int x = 0; x < 140; ++x)
+                    changed[cell] +=
+                        (walk.Key(cell * 140 + x, y) != 0) != (walk.Key((cell + 1) % 10 * 140 + x, y) != 0);
+        int total = 0;
+        for (int n : changed) total += n;
+        for (int cell = 0; cell < 10; ++cell)
+            EXPECT_GE(changed[cell] * 10 * 2, total)
+                << c << " walk cells " << cell << " and " << (cell + 1) % 10;
+    }
+}
+
+TEST(FightPictures, HitsFlashInTheFirstCellOfEveryReaction) {
+    // The burst is painted flat in two hot colours that the lit, shaded figures never hit exactly:
+    // the stagger (cell 0) and the hurt (cell 1) reactions and the knock-down's first cell show
+    // them, the stand does not.
+    auto flash = [](const Raw& raw, int cell) {
+        int n = 0;
+        for (int y = 0; y < 190; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const auto& p = raw.At(cell * 140 + x, y);
+                n += p == std::array<uint8_t, 3>{255, 248, 200} || p == std::array<uint8_t, 3>{255, 176, 40};
+            }
+        return n;
+    };
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const std::string c = code;
+        const Raw hit = ReadRaw(PathOf(c, c + "-punch.bmp"));
+        EXPECT_GT(flash(hit, 0), 40);
+        EXPECT_GT(flash(hit, 1), 40);
+        EXPECT_GT(flash(ReadRaw(PathOf(c, c + "-apunch.bmp")), 0), 40);
+        EXPECT_EQ(flash(ReadRaw(PathOf(c, c + "-stand.bmp")), 0), 0);
+    }
+}
+
 TEST(FightPictures, CellsShowWhatTheirStateDoes) {
     for (const char* code : Codes) {
         SCOPED_TRACE(code);

@@ -8,6 +8,7 @@
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "platform/font_text.h"
+#include "platform/forms.h"
 
 namespace talvara {
 namespace {
@@ -147,6 +148,76 @@ TEST(ScreenPictures, StatesDifferTheWayTheScreensShowThem) {
         EXPECT_GT(MeanBrightness(ScreenPicture(std::string(choice) + "-lit.bmp")),
                   MeanBrightness(ScreenPicture(std::string(choice) + "-dim.bmp")));
     }
+}
+
+TEST(ScreenPictures, DimmedChoicesAreGreyedAndTheMenuHighlightIsLitInGold) {
+    // Both lie on dark wood; they must not read alike. A dimmed choice has next to no colour left,
+    // while the highlighted menu item carries gold letters in a glow.
+    auto saturation = [](const Surface& s) {
+        double sum = 0;
+        for (uint16_t p : s.Pixels())
+            sum += std::max({Red(p), Green(p), Blue(p)}) - std::min({Red(p), Green(p), Blue(p)});
+        return sum / s.Pixels().size();
+    };
+    auto gold = [](const Surface& s) {
+        return std::count_if(s.Pixels().begin(), s.Pixels().end(),
+                             [](uint16_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 110; });
+    };
+    for (const char* choice : {"options/vscom", "options/vsman", "options/normal", "options/hard",
+                               "options/keyboard", "options/joystick", "continue/yes", "continue/no"}) {
+        SCOPED_TRACE(choice);
+        const Surface& dim = ScreenPicture(std::string(choice) + "-dim.bmp");
+        EXPECT_LT(saturation(dim), 16);
+        EXPECT_GT(saturation(ScreenPicture(std::string(choice) + "-lit.bmp")), 2 * saturation(dim));
+    }
+    for (const char* item : {"mode", "level", "control", "play", "exit"}) {
+        SCOPED_TRACE(item);
+        const Surface& lit = ScreenPicture(std::string("menu/") + item + "-1.bmp");
+        EXPECT_GT(gold(lit), 150);
+        EXPECT_GT(saturation(lit), 40);
+    }
+}
+
+TEST(ScreenPictures, ControlLayoutsLeaveThePanelsBottomBorderUnbroken) {
+    // The layout pictures are opaque and reach the panel's bottom edge; below the card they must
+    // show the panel itself, border and all.
+    const Surface& panel = ScreenPicture("options/panel.bmp");
+    const struct {
+        const char* Name;
+        int X, Y;
+    } layouts[] = {{"options/keys-layout.bmp", 20, 164}, {"options/joystick-layout.bmp", 41, 172}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.Name);
+        const Surface& picture = ScreenPicture(layout.Name);
+        int differing = 0;
+        for (int y = panel.Height() - 20; y < layout.Y + picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                differing += picture.Row(y - layout.Y)[x] != panel.Row(y)[layout.X + x];
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(ScreenPictures, RunTimeTextIsDrawnAntiAliasedInItsColour) {
+    // The countdown digit over a plain field: its edge pixels lie between the field and the
+    // letter colour, never outside that line, and there are many of them.
+    const uint16_t field = platform::Rgb565(80, 0, 16), yellow = platform::Rgb565(255, 255, 0);
+    Surface frame(128, 122);
+    frame.FillRect({0, 0, 128, 122}, field);
+    const platform::Label digit{"8", yellow, "Angsana New", 64, true, 0, 0, 128, 122, true};
+    digit.Paint(frame, 0, 0);
+    int full = 0, edge = 0, stray = 0;
+    for (uint16_t p : frame.Pixels()) {
+        if (p == field) continue;
+        if (p == yellow) {
+            ++full;
+            continue;
+        }
+        ++edge;
+        stray += Blue(p) > Blue(field) || Red(p) < Red(field) || Green(p) < Green(field);
+    }
+    EXPECT_GT(full, 300);
+    EXPECT_GT(edge, 60);
+    EXPECT_EQ(stray, 0);
 }
 
 TEST(ScreenPictures, ContinuePanelLeavesTheCountdownFieldPlain) {

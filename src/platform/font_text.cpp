@@ -98,4 +98,26 @@ TextMask RenderText(const std::string& family, int pixelSize, bool bold, const s
     return mask;
 }
 
+void BlendText(Surface& frame, const TextMask& mask, int left, int top, int maxRows, uint16_t colour) {
+    // Mixed per 16-bit channel: red and blue have 5 bits, green 6.
+    auto mix = [](uint16_t under, uint16_t over, unsigned a) {
+        auto channel = [&](int shift, unsigned bits) {
+            const unsigned u = (under >> shift) & bits, o = (over >> shift) & bits;
+            return ((u * (255 - a) + o * a + 127) / 255) << shift;
+        };
+        return static_cast<uint16_t>(channel(11, 31) | channel(5, 63) | channel(0, 31));
+    };
+    for (int y = 0; y < mask.Height && y < maxRows; ++y) {
+        const int py = top + y;
+        if (py < 0 || py >= frame.Height()) continue;
+        uint16_t* row = frame.Row(py);
+        for (int x = 0; x < mask.Width; ++x) {
+            const int px = left + x;
+            const uint8_t a = mask.At(x, y);
+            if (a == 0 || px < 0 || px >= frame.Width()) continue;
+            row[px] = a == 255 ? colour : mix(row[px], colour, a);
+        }
+    }
+}
+
 }  // namespace talvara::platform

@@ -53,15 +53,7 @@ void FilledRect::Paint(Surface& frame, int originX, int originY) const {
 void Label::Paint(Surface& frame, int originX, int originY) const {
     if (!Visible || Text.empty()) return;
     const TextMask mask = RenderText(Font, PixelSize, Bold, Text);
-    const int left = originX + X + (Width - mask.Width) / 2;
-    const int top = originY + Y;
-    for (int y = 0; y < mask.Height && y < Height; ++y)
-        for (int x = 0; x < mask.Width; ++x) {
-            const int px = left + x, py = top + y;
-            if (mask.At(x, y) < 128 || px < 0 || py < 0 || px >= frame.Width() || py >= frame.Height())
-                continue;
-            frame.Row(py)[px] = Colour;
-        }
+    BlendText(frame, mask, originX + X + (Width - mask.Width) / 2, originY + Y, Height, Colour);
 }
 
 Screen::Screen(std::string name, Rect bounds) : bounds_(bounds), name_(std::move(name)) {}

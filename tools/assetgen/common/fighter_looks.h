@@ -9,12 +9,19 @@ enum class Hair { Spiky, Ponytail, Bun, Bald, Long, Hood, HornedHelm, Mohawk, Sw
 enum class Beard { None, Full, Goatee, Moustache };
 enum class Garb { Gi, Vest, Robe, Armour, Mantle };
 enum class Projectile { Orb, Crescent, Leaf, Boulder, Shards, Spores, Flame, Chakram, Bolt };
-enum class Victory { FistUp, BothArms, Point };
+// How a fighter moves: a guard and stance, a punch, a kick and a victory pose of their own.
+enum class Victory { FistUp, BothArms, Point, ArmsCrossed, Bow, Flex, Roar, Crane, HandsOnHips };
+enum class StanceStyle { Boxer, Low, Upright, Brawler, Caster, Stalker, Looming, Dancer, Regal };
+enum class PunchStyle { Straight, Lunge, Palm, Overhand, Hook, Jab, Push, Backhand };
+enum class KickStyle { Side, Front, High, Low, Axe };
+// Long-legged and slight, average, or thick-set with a long trunk on short legs.
+enum class BodyType { Lithe, Standard, Heavy };
 
 // Proportions against an average fighter of 1: height scales every length, bulk the thickness of
 // limbs and trunk, shoulders and hips the width of chest and pelvis.
 struct Build {
     double Height = 1, Bulk = 1, Shoulders = 1, Hips = 1;
+    BodyType Type = BodyType::Standard;
 };
 
 // One fighter's look, shared by the full figures of the fight and the portrait busts of the screens
@@ -40,6 +47,9 @@ struct FighterLook {
     Projectile Shot;
     Rgb Energy, EnergyCore;
     Victory Win;
+    StanceStyle Stance;
+    PunchStyle Punch;
+    KickStyle Kick;
     Rgb Outline;
 
     // Only the screens' busts show these; the bust's shoulders are drawn on their own scale.

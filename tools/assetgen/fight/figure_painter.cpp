@@ -1,10 +1,13 @@
 #include "fight/figure_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen::fight {
 namespace {
-constexpr double FarShade = 0.78;
+// Limbs on the far side are in the body's shadow; dark enough that a pair of legs in one colour,
+// or legs in front of a cape, still read as two.
+constexpr double FarShade = 0.6;
 
 Paint Lit(Rgb c, double gloss = 0.12) {
     return {c, true, gloss};
@@ -37,7 +40,8 @@ void PaintArm(const FigureContext& f, bool nearSide) {
             {fr.Cap(wrist - along * (s.Forearm * 0.32), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
              Lit(hand)});
     if (f.Body.OpenHands) {
-        arm.push_back({fr.Oval(wrist + along * (s.Fist * 1.1), s.Fist * 0.7, s.Fist * 1.25, -AngleOf(along)),
+        // The palm stands across the forearm, so that an open hand never reads as the arm going on.
+        arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.9), s.Fist * 1.3, s.Fist * 0.75, -AngleOf(along)),
                        Lit(ScaleRgb(l.Hands == l.Costume ? l.Skin : l.Hands, k))});
     } else {
         arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.85), s.Fist * 1.05, s.Fist, -AngleOf(along)),
@@ -78,25 +82,52 @@ void PaintLeg(const FigureContext& f, bool nearSide) {
     FillPart(f.Target, leg, l.Outline, f.OutlineWidth);
 }
 
+// The cape hangs from the shoulders partly along the trunk and partly as it falls, swung back by
+// the motion (the pose's sway), and comes to rest on the floor rather than through it.
 void PaintCape(const FigureContext& f) {
     const Joints& j = f.At;
     const Skeleton& s = f.Bones;
     const double sway = f.Body.Sway;
     const Vec2 top = OnTrunk(j, s.Torso * 0.92, -s.ChestRadius * 0.6);
     const Vec2 topFront = OnTrunk(j, s.Torso * 0.95, s.ChestRadius * 0.1);
-    const double drop = s.Leg() * 0.85 + s.Torso * 0.8;
-    const Vec2 hem = top + Vec2{-18 - 22 * sway, drop};
-    const Vec2 hemFront = topFront + Vec2{-4 - 14 * sway, drop * 0.95};
+    const Vec2 trunkDown = Direction(j.TrunkAngle + 180);
+    Vec2 fall = Vec2{0, 1} * 0.65 + trunkDown * 0.35;
+    fall = fall * (1.0 / std::max(1e-6, Length(fall)));
+    const double back = (6 + 16 * sway) * 3.14159265358979 / 180;
+    const Vec2 hang = {fall.X * std::cos(back) - fall.Y * std::sin(back),
+                       fall.X * std::sin(back) + fall.Y * std::cos(back)};
+    const Vec2 across = {-hang.Y, hang.X};  // towards the back of the figure when it stands
+    const double drop = s.Leg() * 0.8 + s.Torso * 0.75;
+    auto rest = [](Vec2 p) { return Vec2{p.X, std::min(p.Y, Floor - 1.5)}; };
+    const Vec2 hem = top + hang * drop + across * (6 + 8 * sway);
+    const Vec2 hemFront = topFront + hang * (drop * 0.93);
     const std::vector<Vec2> cape = {top,
-                                    top + Vec2{-12 - 10 * sway, drop * 0.45},
-                                    hem + Vec2{-6, 0},
-                                    Lerp(hem, hemFront, 0.5) + Vec2{0, -5},
-                                    hemFront,
+                                    rest(top + hang * (drop * 0.45) + across * (8 + 10 * sway)),
+                                    rest(hem),
+                                    rest(Lerp(hem, hemFront, 0.35) - hang * 4),
+                                    rest(Lerp(hem, hemFront, 0.65) + hang * 2),
+                                    rest(hemFront),
                                     topFront};
     FillPart(f.Target, {{f.Place.Poly(cape, 9), Lit(ScaleRgb(f.Look.Costume, 0.85))}}, f.Look.Outline,
              f.OutlineWidth);
 }
 
+// A burst where a blow lands: a hot star with a pale core.
+void PaintImpact(const FigureContext& f) {
+    const double r = f.Body.Impact;
+    const Vec2 c = f.Body.ImpactAt;
+    auto star = [&](double outer, double inner, double turn) {
+        std::vector<Vec2> points;
+        for (int i = 0; i < 16; ++i) {
+            const double a = (i * 22.5 + turn) * 3.14159265358979 / 180;
+            const double k = i % 2 == 0 ? (i % 4 == 0 ? outer : outer * 0.78) : inner;
+            points.push_back(c + Vec2{std::sin(a) * k, -std::cos(a) * k});
+        }
+        return f.Place.Poly(points, 2);
+    };
+    FillPart(f.Target, {{star(r, r * 0.42, 8), {{255, 176, 40}, false}}}, {150, 40, 20}, 1.2);
+    FillPart(f.Target, {{star(r * 0.62, r * 0.3, 19), {{255, 248, 200}, false}}}, {255, 214, 90}, 0.8);
+}
 // Cloth below the waist over the thighs: robe skirts and coat tails.
 void PaintSkirt(const FigureContext& f) {
     const FighterLook& l = f.Look;
@@ -204,6 +235,7 @@ void PaintFigure(Canvas& canvas, const FighterLook& look, const Pose& pose, cons
     PaintHead(f);
     PaintArm(f, true);
     if (pose.Energy > 0) PaintEnergy(f);
+    if (pose.Impact > 0) PaintImpact(f);
 }
 
 }  // namespace assetgen::fight

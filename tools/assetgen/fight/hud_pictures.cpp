@@ -98,13 +98,19 @@ Image PaintPauseBanner() {
 }
 
 Image PaintShadow() {
+    // The game blits it colour-keyed, with no blending: an ordered dither leaves gaps for the floor
+    // to show through, thinning towards the rim, so the shadow reads as translucent, not a hole.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     Image shadow(69, 18);
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 69; ++x) {
             const double dx = (x + 0.5 - 34.5) / 34.5, dy = (y + 0.5 - 9) / 9;
             const double d = dx * dx + dy * dy;
             if (d >= 1) continue;
-            const auto v = static_cast<uint8_t>(12 + 40 * std::pow(1 - d, 0.8));
+            const double density = 0.12 + 0.46 * std::pow(1 - d, 0.7);
+            // Shifted so that the centre pixel is always drawn.
+            if (bayer[(y + 3) % 4][(x + 2) % 4] + 0.5 >= density * 16) continue;
+            const auto v = static_cast<uint8_t>(14 + 22 * (1 - d));
             shadow.At(x, y) = {v, v, static_cast<uint8_t>(v + 4)};
         }
     return shadow;

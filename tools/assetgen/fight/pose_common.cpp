@@ -9,31 +9,76 @@ void Feet(Pose& pose, const Skeleton& s, double farX, double nearX) {
     PlaceFoot(pose, s, true, {nearX, s.AnkleFloor()});
 }
 
-void Guard(Pose& pose, const Skeleton& s, double dx, double dy) {
-    const double arm = s.UpperArm + s.Forearm;
-    // Lead fist forward at chin height, rear fist by the chest, leaving the face in view.
-    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + Vec2{arm * 0.62 + dx, -arm * 0.12 + dy});
-    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + Vec2{arm * 0.5 + dx * 0.5, arm * 0.04 + dy});
+namespace {
+// A stance: where the feet stand (in leg lengths from the body's middle), how high the hip is (in
+// leg lengths), the trunk's lean and the head's tilt, and where the lead (far) and rear (near)
+// hands are held, in arm lengths from their shoulders.
+struct StanceShape {
+    double FarFoot, NearFoot, HipHeight, Lean, HeadTilt;
+    Vec2 Lead, Rear;
+    bool OpenHands;
+};
+
+StanceShape ShapeOf(StanceStyle style) {
+    switch (style) {
+        case StanceStyle::Boxer:  // fists up, lead fist at chin height, weight on the balls
+            return {0.3, -0.26, 0.9, 8, 0, {0.62, -0.12}, {0.5, 0.04}, false};
+        case StanceStyle::Low:  // deep and wide, the lead hand open and reaching, the rear at the ribs
+            return {0.42, -0.36, 0.8, 4, -4, {0.6, -0.08}, {0.3, 0.3}, true};
+        case StanceStyle::Upright:  // tall and narrow, both fists high by the face
+            return {0.22, -0.2, 0.95, 2, -6, {0.5, -0.32}, {0.36, -0.18}, false};
+        case StanceStyle::Brawler:  // hunched over, chin tucked, heavy fists held low
+            return {0.34, -0.3, 0.86, 18, 12, {0.46, 0.14}, {0.38, 0.26}, false};
+        case StanceStyle::Caster:  // upright, one palm held out, the other hand down at the hip
+            return {0.22, -0.24, 0.93, 0, -4, {0.6, -0.02}, {0.12, 0.78}, true};
+        case StanceStyle::Stalker:  // bent low and forward like a hunter, clawed hands reaching
+            return {0.36, -0.3, 0.84, 16, 6, {0.58, 0.22}, {0.46, 0.06}, true};
+        case StanceStyle::Looming:  // leaning back to tower over the opponent, fists low and wide
+            return {0.26, -0.24, 0.94, -3, -8, {0.34, 0.5}, {0.1, 0.62}, false};
+        case StanceStyle::Dancer:  // light and narrow, the lead fist low, the rear up by the chin
+            return {0.2, -0.22, 0.91, 6, 0, {0.52, 0.26}, {0.34, -0.16}, false};
+        case StanceStyle::Regal:  // chest out, a palm raised to command, the other fist on the hip
+            return {0.2, -0.2, 0.95, -4, -8, {0.56, -0.3}, {-0.18, 0.56}, true};
+    }
+    return {};
+}
+}  // namespace
+
+double ArmLength(const Skeleton& s) {
+    return s.UpperArm + s.Forearm;
 }
 
-Pose Stance(const Skeleton& s, double bob) {
+void Guard(Pose& pose, const Skeleton& s, const FighterLook& look, double dx, double dy) {
+    const double arm = ArmLength(s);
+    const StanceShape shape = ShapeOf(look.Stance);
+    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + shape.Lead * arm + Vec2{dx, dy});
+    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + shape.Rear * arm + Vec2{dx * 0.5, dy});
+}
+
+Pose Stance(const Skeleton& s, const FighterLook& look, double bob) {
+    const StanceShape shape = ShapeOf(look.Stance);
     Pose p;
-    p.Hip = {StandX, s.AnkleFloor() - s.Leg() * 0.9 + bob};
-    p.Lean = 8;
-    Feet(p, s, StandX + s.Leg() * 0.3, StandX - s.Leg() * 0.26);
+    p.Hip = {StandX, s.AnkleFloor() - s.Leg() * shape.HipHeight + bob};
+    p.Lean = shape.Lean;
+    p.HeadTilt = shape.HeadTilt;
+    Feet(p, s, StandX + s.Leg() * shape.FarFoot, StandX + s.Leg() * shape.NearFoot);
     p.NearFoot = 80;
-    Guard(p, s, 0, bob * 0.5);
+    p.OpenHands = shape.OpenHands;
+    Guard(p, s, look, 0, bob * 0.5);
     return p;
 }
 
-Pose Crouched(const Skeleton& s) {
+Pose Crouched(const Skeleton& s, const FighterLook& look) {
+    // Always well below the fighter's own stance, however low that is.
+    const StanceShape shape = ShapeOf(look.Stance);
     Pose p;
-    p.Hip = {StandX - 2, s.AnkleFloor() - s.Leg() * 0.42};
-    p.Lean = 24;
+    p.Hip = {StandX - 2, s.AnkleFloor() - s.Leg() * std::min(0.42, shape.HipHeight - 0.5)};
+    p.Lean = 24 + shape.Lean * 0.4;
     p.HeadTilt = -12;
     Feet(p, s, StandX + s.Leg() * 0.34, StandX - s.Leg() * 0.22);
     p.NearFoot = 70;
-    Guard(p, s);
+    p.OpenHands = shape.OpenHands;
+    Guard(p, s, look);
     return p;
 }
 
@@ -54,6 +99,7 @@ Pose Mix(const Pose& a, const Pose& b, double t) {
     p.NearFoot = mix(a.NearFoot, b.NearFoot);
     p.Energy = mix(a.Energy, b.Energy);
     p.Sway = mix(a.Sway, b.Sway);
+    p.Impact = mix(a.Impact, b.Impact);
     return p;
 }
 

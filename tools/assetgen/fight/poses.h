@@ -25,11 +25,12 @@ Pose KnockedOutCell(const Skeleton& s, const FighterLook& look, int cell);
 Pose GuardCell(const Skeleton& s, const FighterLook& look, int cell);
 Pose TimeLossCell(const Skeleton& s, const FighterLook& look, int cell);
 
-// Shared building blocks of the poses.
-Pose Stance(const Skeleton& s, double bob = 0);
-Pose Crouched(const Skeleton& s);
+// Shared building blocks of the poses. The stance and guard are the fighter's own.
+Pose Stance(const Skeleton& s, const FighterLook& look, double bob = 0);
+Pose Crouched(const Skeleton& s, const FighterLook& look);
 Pose Mix(const Pose& a, const Pose& b, double t);
-void Guard(Pose& pose, const Skeleton& s, double dx = 0, double dy = 0);
+void Guard(Pose& pose, const Skeleton& s, const FighterLook& look, double dx = 0, double dy = 0);
+double ArmLength(const Skeleton& s);
 // Puts the feet on the floor at these x positions.
 void Feet(Pose& pose, const Skeleton& s, double farX, double nearX);
 // Lying on the back, head to the left, with the head kept at least `margin` inside the cell.

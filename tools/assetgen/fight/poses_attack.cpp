@@ -6,63 +6,166 @@
 
 namespace assetgen::fight {
 namespace {
-double ArmLength(const Skeleton& s) {
-    return s.UpperArm + s.Forearm;
-}
+// The far edge a striking hand or foot may reach, so that it stays inside the cell.
+constexpr double FarEdge = 131;
 
-// The far edge a kicking foot may reach, so that it stays inside the cell.
-constexpr double FarEdge = 133;
+// Moves the body back until both hands stay inside the cell.
+void KeepHandsIn(Pose& p, const Skeleton& s) {
+    const Joints j = Solve(p, s);
+    const double over = std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - FarEdge;
+    if (over > 0) p.Hip.X -= over;
+}
 }  // namespace
 
-Pose PunchCell(const Skeleton& s, const FighterLook&, int cell) {
-    Pose p = Stance(s);
-    if (cell == 0) {
-        p.Lean = 4;
-        Guard(p, s);
-        PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-4, 16});
+Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Stance(s, look);
+    const double arm = ArmLength(s);
+    if (cell == 0) {  // the wind-up: the striking hand drawn back
+        p.Lean -= 4;
+        switch (look.Punch) {
+            case PunchStyle::Overhand:
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, -arm * 0.45});
+                break;
+            case PunchStyle::Hook:
+            case PunchStyle::Backhand:
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.25, arm * 0.1});
+                break;
+            case PunchStyle::Palm:
+            case PunchStyle::Push:
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.05, arm * 0.5});
+                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, arm * 0.45});
+                break;
+            case PunchStyle::Jab:  // the lead fist cocked just in front of the chin
+                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.3, -arm * 0.1});
+                break;
+            default:
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-4, 16});
+                break;
+        }
         return p;
     }
-    p.Lean = 16;
-    p.Hip.X += 4;
-    const Vec2 shoulder = ShoulderOf(p, s, true);
-    p.NearArm = {92, 90};
-    if (shoulder.X + ArmLength(s) + s.Fist * 2 > FarEdge)
-        p.Hip.X -= shoulder.X + ArmLength(s) + s.Fist * 2 - FarEdge;
-    Feet(p, s, p.Hip.X + s.Leg() * 0.38, p.Hip.X - s.Leg() * 0.34);
-    PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{ArmLength(s) * 0.25, ArmLength(s) * 0.05});
     p.Sway = 0.5;
+    double spread = 1;
+    // The other hand is tucked in at the ribs unless the punch uses it.
+    bool tuck = true;
+    switch (look.Punch) {
+        case PunchStyle::Straight:  // a straight cross at head height
+            p.Lean = 16;
+            p.NearArm = {92, 90};
+            break;
+        case PunchStyle::Lunge:  // a long step in, the whole body behind the fist
+            p.Lean = 24;
+            p.Hip.Y += s.Leg() * 0.08;
+            p.NearArm = {96, 94};
+            spread = 1.35;
+            break;
+        case PunchStyle::Palm:  // an open-hand thrust to the chest
+            p.Lean = 10;
+            p.NearArm = {84, 86};
+            p.OpenHands = true;
+            break;
+        case PunchStyle::Overhand:  // a heavy fist brought down from above
+            p.Lean = 26;
+            p.NearArm = {118, 80};
+            break;
+        case PunchStyle::Hook:  // elbow high and bent, the fist coming round
+            p.Lean = 20;
+            p.NearArm = {102, 72};
+            break;
+        case PunchStyle::Jab:  // the lead fist snapped straight out, the rear kept at the chin
+            p.Lean = 12;
+            p.FarArm = {94, 92};
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.36, -arm * 0.12});
+            tuck = false;
+            break;
+        case PunchStyle::Push:  // both palms driven into the chest together
+            p.Lean = 14;
+            p.NearArm = {86, 88};
+            p.FarArm = {82, 86};
+            p.OpenHands = true;
+            tuck = false;
+            break;
+        case PunchStyle::Backhand:  // a sweeping slap of the back of the hand, upright, the other on the hip
+            p.Lean = 4;
+            p.HeadTilt = -10;
+            p.NearArm = {108, 96};
+            p.OpenHands = true;
+            PlaceHand(p, s, false, p.Hip + Vec2{s.PelvisRx * 0.9, -s.Torso * 0.12});
+            tuck = false;
+            break;
+    }
+    if (tuck) PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
+    p.Hip.X += 6;
+    KeepHandsIn(p, s);
+    Feet(p, s, p.Hip.X + s.Leg() * 0.38 * spread, p.Hip.X - s.Leg() * 0.34 * spread);
     return p;
 }
 
-Pose KickCell(const Skeleton& s, const FighterLook&, int cell) {
-    Pose p = Stance(s);
+Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Stance(s, look);
     p.Hip.X = StandX - 4;
-    p.FarLeg = {4, 0};
-    PlaceFoot(p, s, false, {p.Hip.X + 6, s.AnkleFloor()});
-    p.Lean = cell == 0 ? 0 : -10 - 6 * cell;
+    p.OpenHands = false;
+    double lean = cell == 0 ? 0 : -10 - 6 * cell, kneeUp = 105, upper = 96, lower = 94, foot = 110;
+    switch (look.Kick) {
+        case KickStyle::Side:  // the leg driven out level, the body leaning away
+            break;
+        case KickStyle::Front:  // upright, the knee lifted and the sole pushed into the belly
+            lean = cell == 0 ? 4 : -4 - 2 * cell;
+            kneeUp = 115;
+            upper = 100;
+            lower = 86;
+            foot = 165;
+            break;
+        case KickStyle::High:  // a high kick to the head, the body thrown far back
+            lean = cell == 0 ? -4 : -14 - 10 * cell;
+            kneeUp = 125;
+            upper = 128;
+            lower = 124;
+            foot = 140;
+            break;
+        case KickStyle::Low:  // a sweeping kick at the shins, the body low over it
+            lean = cell == 0 ? 6 : 10 + 2 * cell;
+            kneeUp = 80;
+            upper = 64;
+            lower = 62;
+            foot = 100;
+            break;
+        case KickStyle::Axe:  // the straight leg swung up high and the heel brought down on the head
+            lean = cell == 0 ? -6 : -16 - 4 * cell;
+            kneeUp = 150;
+            upper = 138;
+            lower = 132;
+            foot = 60;
+            break;
+    }
+    p.Lean = lean;
     switch (cell) {
         case 0:
-            p.NearLeg = {105, 5};
+            p.NearLeg = {kneeUp, 5};
             p.NearFoot = 60;
             break;
         case 1:
-            p.NearLeg = {95, 55};
+            p.NearLeg = {kneeUp - 10, 55};
             p.NearFoot = 100;
             break;
-        default:
-            p.Hip.X = std::min(p.Hip.X, FarEdge - s.Leg() - s.Foot * 0.7);
-            PlaceFoot(p, s, false, {p.Hip.X + 6, s.AnkleFloor()});
-            p.NearLeg = {96, 94};
-            p.NearFoot = 110;
+        default: {
+            p.NearLeg = {upper, lower};
+            p.NearFoot = foot;
+            // Step the standing leg in until the kicking foot reaches close to the cell's far edge.
+            const Joints j = Solve(p, s);
+            const double sole = std::max(j.NearAnkle.X + s.AnkleRadius * 1.2, j.NearToe.X + s.AnkleRadius);
+            p.Hip.X += FarEdge + 3 - sole;
             break;
+        }
     }
-    Guard(p, s, -6, 0);
+    PlaceFoot(p, s, false, {p.Hip.X + 6, s.AnkleFloor()});
+    Guard(p, s, look, -6, 0);
     p.Sway = 0.3 * cell;
     return p;
 }
 
-Pose CrouchKickCell(const Skeleton& s, const FighterLook&, int cell) {
-    Pose p = Crouched(s);
+Pose CrouchKickCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Crouched(s, look);
     if (cell == 0) return p;
     p.Lean = 28;
     p.Hip.Y += 6;
@@ -82,8 +185,8 @@ Pose CrouchKickCell(const Skeleton& s, const FighterLook&, int cell) {
     return p;
 }
 
-Pose CrouchPunchCell(const Skeleton& s, const FighterLook&, int cell) {
-    Pose p = Crouched(s);
+Pose CrouchPunchCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Crouched(s, look);
     if (cell == 0) {
         PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-6, 14});
         return p;
@@ -100,15 +203,15 @@ Pose CrouchPunchCell(const Skeleton& s, const FighterLook&, int cell) {
     return p;
 }
 
-Pose SpecialCell(const Skeleton& s, const FighterLook&, int cell) {
+Pose SpecialCell(const Skeleton& s, const FighterLook& look, int cell) {
     // Hands drawn back to the hip gather the energy, then push it forward.
-    Pose p = Mix(Stance(s), Crouched(s), 0.35);
+    Pose p = Mix(Stance(s, look), Crouched(s, look), 0.35);
     Feet(p, s, StandX + s.Leg() * 0.38, StandX - s.Leg() * 0.3);
     const double arm = ArmLength(s);
     p.OpenHands = cell >= 1;
     if (cell == 0) {
         p.Lean = 4;
-        Guard(p, s, -6, 6);
+        Guard(p, s, look, -6, 6);
         return p;
     }
     if (cell <= 7) {
@@ -131,13 +234,58 @@ Pose SpecialCell(const Skeleton& s, const FighterLook&, int cell) {
     return p;
 }
 
-Pose GuardCell(const Skeleton& s, const FighterLook&, int) {
-    Pose p = Mix(Stance(s), Crouched(s), 0.25);
+Pose GuardCell(const Skeleton& s, const FighterLook& look, int) {
+    Pose p = Mix(Stance(s, look), Crouched(s, look), 0.25);
     p.Lean = -2;
     p.HeadTilt = 10;
+    p.OpenHands = false;
     const double arm = ArmLength(s);
-    PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.42, -arm * 0.42});
-    PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.48, -arm * 0.3});
+    Vec2 lead{0.42, -0.42}, rear{0.48, -0.3};
+    switch (look.Stance) {
+        case StanceStyle::Boxer:  // forearms up as a wall before the face
+            break;
+        case StanceStyle::Low:  // forearms crossed in an X before the chest
+            lead = {0.34, -0.05};
+            rear = {0.58, -0.32};
+            break;
+        case StanceStyle::Upright:  // both fists tight at the temples
+            lead = {0.3, -0.5};
+            rear = {0.36, -0.46};
+            break;
+        case StanceStyle::Brawler:  // curled up behind the arms, head down
+            p = Mix(Stance(s, look), Crouched(s, look), 0.45);
+            p.Lean = 22;
+            p.HeadTilt = 20;
+            lead = {0.4, -0.2};
+            rear = {0.46, -0.02};
+            break;
+        case StanceStyle::Caster:  // a palm thrust out to ward the blow off
+        case StanceStyle::Regal:
+            lead = {0.8, -0.3};
+            rear = {0.36, -0.1};
+            p.OpenHands = true;
+            break;
+        case StanceStyle::Stalker:  // crouched behind a forearm held across the face
+            p = Mix(Stance(s, look), Crouched(s, look), 0.4);
+            p.Lean = 14;
+            p.HeadTilt = 16;
+            lead = {0.36, -0.36};
+            rear = {0.3, 0.06};
+            break;
+        case StanceStyle::Looming:  // forearms crossed high, shrugging the blow off
+            lead = {0.3, -0.36};
+            rear = {0.5, -0.44};
+            break;
+        case StanceStyle::Dancer:  // swaying back out of reach, hands up and open
+            p.Lean = -12;
+            p.HeadTilt = -4;
+            lead = {0.5, -0.3};
+            rear = {0.3, -0.4};
+            p.OpenHands = true;
+            break;
+    }
+    PlaceHand(p, s, false, ShoulderOf(p, s, false) + lead * arm);
+    PlaceHand(p, s, true, ShoulderOf(p, s, true) + rear * arm);
     return p;
 }
 

@@ -5,9 +5,6 @@
 
 namespace assetgen::fight {
 namespace {
-double ArmLength(const Skeleton& s) {
-    return s.UpperArm + s.Forearm;
-}
 
 // Sitting on the floor, trunk leaning back by `lean` degrees, legs out in front.
 Pose Sitting(const Skeleton& s, double hipX, double lean) {
@@ -20,8 +17,8 @@ Pose Sitting(const Skeleton& s, double hipX, double lean) {
 }
 }  // namespace
 
-Pose HitCell(const Skeleton& s, const FighterLook&, int cell) {
-    Pose p = Stance(s);
+Pose HitCell(const Skeleton& s, const FighterLook& look, int cell) {
+    Pose p = Stance(s, look);
     if (cell == 0) {  // head snapped back by a punch
         p.Hip.X -= 3;
         p.Lean = -14;
@@ -32,6 +29,10 @@ Pose HitCell(const Skeleton& s, const FighterLook&, int cell) {
         PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, arm * 0.6});
         p.EyesShut = true;
         p.Sway = 0.9;
+        // The flash where the fist met the face, just in front of it.
+        const Joints j = Solve(p, s);
+        p.ImpactAt = j.Head + Vec2{s.HeadRx * 1.6, -s.HeadRy * 0.2};
+        p.Impact = s.HeadRx * 1.15;
     } else {  // doubled over by a blow to the body
         p.Hip.X -= 5;
         p.Hip.Y += 6;
@@ -43,15 +44,17 @@ Pose HitCell(const Skeleton& s, const FighterLook&, int cell) {
         PlaceHand(p, s, true, belly + Vec2{4, 4});
         p.EyesShut = true;
         p.Sway = -0.4;
+        p.ImpactAt = belly + Vec2{s.WaistRadius * 0.9 + 6, 2};
+        p.Impact = s.HeadRx * 1.1;
     }
     return p;
 }
 
-Pose KnockDownCell(const Skeleton& s, const FighterLook&, int cell) {
+Pose KnockDownCell(const Skeleton& s, const FighterLook& look, int cell) {
     const double arm = ArmLength(s);
     switch (cell) {
         case 0: {  // thrown back
-            Pose p = Stance(s);
+            Pose p = Stance(s, look);
             p.Hip.X -= 4;
             p.Lean = -30;
             p.HeadTilt = -20;
@@ -60,6 +63,9 @@ Pose KnockDownCell(const Skeleton& s, const FighterLook&, int cell) {
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.5, arm * 0.5});
             p.EyesShut = true;
             p.Sway = 1;
+            const Joints j = Solve(p, s);
+            p.ImpactAt = Lerp(j.Neck, j.Head, 0.3) + Vec2{s.ChestRadius + 8, 4};
+            p.Impact = s.HeadRx * 1.3;
             return p;
         }
         case 1:  // flying back
@@ -95,20 +101,22 @@ Pose KnockDownCell(const Skeleton& s, const FighterLook&, int cell) {
             return p;
         }
         default: {
-            Pose p = Mix(Stance(s), Crouched(s), 0.55);
-            Guard(p, s, -6, 8);
+            Pose p = Mix(Stance(s, look), Crouched(s, look), 0.55);
+            Guard(p, s, look, -6, 8);
             return p;
         }
     }
 }
 
 Pose WinnerCell(const Skeleton& s, const FighterLook& look, int cell) {
-    Pose p = Stance(s, cell == 1 ? 1.5 : 0);
+    Pose p = Stance(s, look, cell == 1 ? 1.5 : 0);
     p.Lean = 0;
     Feet(p, s, StandX + s.Leg() * 0.22, StandX - s.Leg() * 0.2);
     const double arm = ArmLength(s), lift = cell == 1 ? 6 : 0;
     p.HeadTilt = -8;
+    p.OpenHands = false;
     const Vec2 far = ShoulderOf(p, s, false), near = ShoulderOf(p, s, true);
+    const Vec2 chest = Lerp(far, near, 0.5) + Vec2{s.ChestRadius * 0.9, s.ChestRadius * 0.5};
     switch (look.Win) {
         case Victory::FistUp:
             PlaceHand(p, s, true, near + Vec2{arm * 0.15, -arm * 0.9 - lift});
@@ -117,31 +125,74 @@ Pose WinnerCell(const Skeleton& s, const FighterLook& look, int cell) {
         case Victory::BothArms:
             PlaceHand(p, s, true, near + Vec2{-arm * 0.3, -arm * 0.85 - lift});
             PlaceHand(p, s, false, far + Vec2{arm * 0.35, -arm * 0.8 - lift});
+            p.OpenHands = look.Stance == StanceStyle::Caster || look.Stance == StanceStyle::Regal;
             break;
         case Victory::Point:
             PlaceHand(p, s, true, near + Vec2{arm * 0.95, -arm * 0.15 - lift * 0.5});
             PlaceHand(p, s, false, far + Vec2{-arm * 0.05, arm * 0.45});
             p.HeadTilt = 0;
+            p.OpenHands = true;
+            break;
+        case Victory::ArmsCrossed:  // unimpressed: arms folded, chin up
+            PlaceHand(p, s, false, chest + Vec2{-s.ChestRadius * 0.9, -2 - lift * 0.3});
+            PlaceHand(p, s, true, chest + Vec2{0, -4 - lift * 0.3});
+            p.HeadTilt = -14 + lift;
+            break;
+        case Victory::Bow:  // fist in palm, then a bow to the beaten opponent
+            PlaceHand(p, s, false, chest + Vec2{2, -6});
+            PlaceHand(p, s, true, chest + Vec2{-1, -4});
+            if (cell == 1) {
+                p.Lean = 24;
+                p.HeadTilt = 14;
+                const Vec2 bowed = Lerp(ShoulderOf(p, s, false), ShoulderOf(p, s, true), 0.5) +
+                                   Vec2{s.ChestRadius * 1.2, s.ChestRadius * 0.6};
+                PlaceHand(p, s, false, bowed + Vec2{2, -6});
+                PlaceHand(p, s, true, bowed + Vec2{-1, -4});
+            }
+            break;
+        case Victory::Flex:  // both arms up, bent at the elbow
+            PlaceHand(p, s, true, near + Vec2{-arm * 0.02, -arm * 0.6 - lift});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.36, -arm * 0.58 - lift});
+            p.Lean = 4;
+            break;
+        case Victory::Crane:  // on one leg, the other knee drawn up, arms spread like wings
+            p.NearLeg = {118 + lift, 8};
+            p.NearFoot = 55;
+            PlaceHand(p, s, true, near + Vec2{-arm * 0.5, -arm * 0.55 - lift});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.55, -arm * 0.5 - lift});
+            p.OpenHands = true;
+            p.HeadTilt = -4;
+            break;
+        case Victory::HandsOnHips:  // laughing down at the loser, head thrown back
+            PlaceHand(p, s, false, p.Hip + Vec2{s.PelvisRx * 1.15, -s.Torso * 0.1});
+            PlaceHand(p, s, true, p.Hip + Vec2{-s.PelvisRx * 1.1, -s.Torso * 0.1});
+            p.Lean = -6;
+            p.HeadTilt = cell == 1 ? -24 : -14;
+            break;
+        case Victory::Roar:  // thrown back with fists down and out, the head up to the sky
+            PlaceHand(p, s, true, near + Vec2{-arm * 0.45, arm * 0.6});
+            PlaceHand(p, s, false, far + Vec2{arm * 0.5, arm * 0.55});
+            p.Lean = -8 - lift;
+            p.HeadTilt = -26;
             break;
     }
-    p.OpenHands = look.Win == Victory::Point;
     p.Sway = cell == 0 ? 0.4 : 0.8;
     return p;
 }
 
-Pose KnockedOutCell(const Skeleton& s, const FighterLook&, int cell) {
+Pose KnockedOutCell(const Skeleton& s, const FighterLook& look, int cell) {
     const double arm = ArmLength(s);
     Pose p;
     switch (cell) {
         case 0:  // reeling
-            p = Stance(s);
+            p = Stance(s, look);
             p.Lean = -10;
             p.HeadTilt = -25;
             PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.85});
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, arm * 0.85});
             break;
         case 1:  // knees giving way
-            p = Mix(Stance(s), Crouched(s), 0.6);
+            p = Mix(Stance(s, look), Crouched(s, look), 0.6);
             p.Lean = 6;
             p.HeadTilt = 20;
             PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.15, arm * 0.9});
@@ -182,9 +233,9 @@ Pose KnockedOutCell(const Skeleton& s, const FighterLook&, int cell) {
     return p;
 }
 
-Pose TimeLossCell(const Skeleton& s, const FighterLook&, int) {
+Pose TimeLossCell(const Skeleton& s, const FighterLook& look, int) {
     // Out of breath, bent over with the hands on the knees.
-    Pose p = Mix(Stance(s), Crouched(s), 0.3);
+    Pose p = Mix(Stance(s, look), Crouched(s, look), 0.3);
     Feet(p, s, StandX + s.Leg() * 0.24, StandX - s.Leg() * 0.2);
     p.Lean = 42;
     p.HeadTilt = 18;

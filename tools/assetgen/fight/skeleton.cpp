@@ -8,17 +8,36 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 }  // namespace
 
+namespace {
+// How a body type stretches the average figure: legs, trunk, limb thickness, chest, head, neck.
+struct TypeScale {
+    double Legs, Trunk, Limbs, Chest, Head, Neck;
+};
+TypeScale ScaleOf(BodyType type) {
+    switch (type) {
+        case BodyType::Lithe:
+            return {1.07, 0.94, 0.86, 0.9, 0.97, 1.1};
+        case BodyType::Heavy:
+            return {0.9, 1.08, 1.0, 0.92, 0.92, 0.6};
+        case BodyType::Standard:
+            break;
+    }
+    return {1, 1, 1, 1, 1, 1};
+}
+}  // namespace
+
 Skeleton SkeletonOf(const Build& b) {
-    const double h = b.Height, k = b.Bulk * b.Height;
+    const TypeScale t = ScaleOf(b.Type);
+    const double h = b.Height, k = b.Bulk * b.Height * t.Limbs, legs = h * t.Legs;
     Skeleton s{};
-    s.Thigh = 41 * h;
-    s.Shin = 40 * h;
+    s.Thigh = 41 * legs;
+    s.Shin = 40 * legs;
     s.AnkleHeight = 6 * h;
     s.Foot = 14 * h;
-    s.Torso = 50 * h;
-    s.Neck = 8 * h;
-    s.HeadRx = 12.4 * h;
-    s.HeadRy = 13.8 * h;
+    s.Torso = 50 * h * t.Trunk;
+    s.Neck = 8 * h * t.Neck;
+    s.HeadRx = 12.4 * h * t.Head;
+    s.HeadRy = 13.8 * h * t.Head;
     s.UpperArm = 29 * h;
     s.Forearm = 27 * h;
     s.Fist = 6 * std::sqrt(k);
@@ -28,8 +47,8 @@ Skeleton SkeletonOf(const Build& b) {
     s.UpperArmRadius = 6.8 * k;
     s.ElbowRadius = 5.6 * k;
     s.WristRadius = 4.4 * std::sqrt(k);
-    s.WaistRadius = 13 * k * b.Hips;
-    s.ChestRadius = 17 * k * b.Shoulders;
+    s.WaistRadius = 13 * k * b.Hips * (b.Type == BodyType::Heavy ? 1.08 : 1.0);
+    s.ChestRadius = 17 * k * b.Shoulders * t.Chest;
     s.PelvisRx = 14.5 * k * b.Hips;
     s.PelvisRy = 11 * h;
     return s;

@@ -38,6 +38,8 @@ struct Pose {
     double Energy = 0;  // 0 none, 1 a full ball between the hands
     double Sway = 0;    // how far hair and cloth trail behind, -1 to 1
     bool EyesShut = false;
+    double Impact = 0;  // radius of the flash where a blow lands, 0 for none
+    Vec2 ImpactAt;
 };
 
 struct Joints {

@@ -7,13 +7,22 @@
 namespace assetgen::screens {
 namespace {
 
+// An unchosen choice is dimmed on dark wood: the wood itself greyed and faded, so that it never
+// reads as the menu's highlight, which is dark wood lit up.
 Image Plate(int width, int height, bool lit, uint32_t seed) {
-    return WoodPlate(width, height, lit ? Wood::Light : Wood::Dark, false, seed);
+    Image plate = WoodPlate(width, height, lit ? Wood::Light : Wood::Dark, false, seed);
+    if (!lit)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = plate.At(x, y);
+                plate.At(x, y) = Mix(Mix(c, Grey(c), 0.85), {78, 76, 74}, 0.3);
+            }
+    return plate;
 }
 
-// A dimmed picture greys its drawing a little more than the wood alone would.
+// A dimmed picture's drawing is greyed and faded like its wood.
 Rgb Ink(bool lit, Rgb colour) {
-    return lit ? colour : Mix(Grey(colour), {90, 60, 40}, 0.5);
+    return lit ? colour : Mix(Grey(colour), {96, 94, 92}, 0.55);
 }
 
 }  // namespace
@@ -29,8 +38,8 @@ Image WordChoice(const std::string& word, bool lit, uint32_t seed) {
         style.Bottom = {60, 14, 4};
         DrawEngravedText(plate, word, style, 65, 29, {255, 240, 210}, {140, 90, 40});
     } else {
-        style.Top = style.Bottom = {178, 134, 96};
-        DrawEngravedText(plate, word, style, 65, 29, {110, 70, 40}, {40, 18, 6});
+        style.Top = style.Bottom = {140, 138, 134};
+        DrawEngravedText(plate, word, style, 65, 29, {104, 102, 100}, {44, 43, 42});
     }
     return plate;
 }

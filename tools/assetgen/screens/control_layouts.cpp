@@ -12,13 +12,21 @@ constexpr Rgb Cream{250, 236, 200};
 constexpr Rgb Red1P{240, 70, 60};
 constexpr Rgb Blue2P{90, 150, 255};
 
-Image Card(int width, int height) {
-    Image card(width, height, {30, 8, 8});
-    FillPolygon(card, RoundedRect(0, 0, width, height, 8),
-                VerticalGradient(0, {64, 20, 22}, height, {36, 10, 12}));
+// The card sits on the option panel at (x, y) in an opaque picture of width x height: the part of
+// the panel it covers is copied in around it, and the card itself ends above the panel's bottom
+// border, so that the border runs on unbroken beneath it.
+constexpr int BorderHeight = 20;
+
+Image Card(const Image& panel, int x, int y, int width, int height) {
+    Image card(width, height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) card.At(col, row) = panel.At(x + col, y + row);
+    const int cardHeight = panel.Height() - BorderHeight - y;
+    FillPolygon(card, RoundedRect(0, 0, width, cardHeight, 8),
+                VerticalGradient(0, {64, 20, 22}, cardHeight, {36, 10, 12}));
     FillPolygon(card,
-                std::vector<std::vector<Pt>>{RoundedRect(0, 0, width, height, 8),
-                                             RoundedRect(2, 2, width - 4, height - 4, 6)},
+                std::vector<std::vector<Pt>>{RoundedRect(0, 0, width, cardHeight, 8),
+                                             RoundedRect(2, 2, width - 4, cardHeight - 4, 6)},
                 DeepGold);
     return card;
 }
@@ -35,8 +43,8 @@ void Heading(Image& image, const std::string& text, double x, double y, Rgb colo
 
 }  // namespace
 
-Image KeysLayout() {
-    Image image = Card(373, 215);
+Image KeysLayout(const Image& panel) {
+    Image image = Card(panel, 20, 164, 373, 215);
     constexpr int K = 26;  // key size
     Heading(image, "PLAYER 1", 93, 18, Red1P);
     Heading(image, "PLAYER 2", 280, 18, Blue2P);
@@ -63,22 +71,22 @@ Image KeysLayout() {
     DrawCaption(image, "KICK", 318, 82, 11, Cream);
     DrawCaption(image, "keypad, Num Lock on", 196, 122, 10, {220, 190, 150});
     // Keys for both.
-    Flourish(image, 186.5, 140, 150);
-    DrawKeycap(image, 40, 156, K, K, "P");
-    DrawCaption(image, "PAUSE", 72, 168, 12, Cream);
-    DrawKeycap(image, 190, 156, 34, K, "Esc");
-    DrawCaption(image, "LEAVE THE FIGHT", 230, 168, 12, Cream);
-    DrawCaption(image, "Enter confirms, the arrows choose in the menus", 40, 198, 10, {220, 190, 150});
+    Flourish(image, 186.5, 134, 150);
+    DrawKeycap(image, 40, 144, K, K, "P");
+    DrawCaption(image, "PAUSE", 72, 156, 12, Cream);
+    DrawKeycap(image, 190, 144, 34, K, "Esc");
+    DrawCaption(image, "LEAVE THE FIGHT", 230, 156, 12, Cream);
+    DrawCaption(image, "Enter confirms, the arrows choose in the menus", 40, 181, 10, {220, 190, 150});
     return image;
 }
 
-Image JoystickLayout() {
-    Image image = Card(321, 206);
+Image JoystickLayout(const Image& panel) {
+    Image image = Card(panel, 41, 172, 321, 206);
     Heading(image, "JOYSTICK: PLAYER 1 ONLY", 160, 17, Red1P);
     // The stick on its base, seen from the front and a little above.
-    FillPolygon(image, {{40, 170}, {60, 130}, {200, 130}, {220, 170}},
-                VerticalGradient(130, {120, 120, 136}, 170, {50, 50, 60}));
-    FillPolygon(image, {{40, 170}, {220, 170}, {220, 178}, {40, 178}}, Rgb{34, 34, 40});
+    FillPolygon(image, {{40, 160}, {60, 126}, {200, 126}, {220, 160}},
+                VerticalGradient(126, {120, 120, 136}, 160, {50, 50, 60}));
+    FillPolygon(image, {{40, 160}, {220, 160}, {220, 166}, {40, 166}}, Rgb{34, 34, 40});
     FillEllipse(image, 100, 138, 20, 6, Rgb{30, 30, 34});
     StrokeLine(image, {100, 138}, {108, 70}, 9, {180, 180, 190});
     FillEllipse(image, 109, 62, 17, 17, RadialGradient(103, 55, 20, {255, 140, 130}, {150, 10, 10}));
@@ -106,7 +114,7 @@ Image JoystickLayout() {
     DrawCaption(image, "KICK", 266, 100, 12, Cream);
     DrawKeycap(image, 236, 120, 24, 24, "2");
     DrawCaption(image, "PUNCH", 266, 132, 12, Cream);
-    DrawCaption(image, "both buttons together: punch and kick", 36, 192, 10, {220, 190, 150});
+    DrawCaption(image, "both buttons together: punch and kick", 36, 177, 10, {220, 190, 150});
     return image;
 }
 

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "screens/picture_sets.h"
 #include "screens/text_art.h"
@@ -7,6 +10,20 @@
 
 namespace assetgen::screens {
 namespace {
+
+// The highlight is dark wood lit from within: a warm glow in the middle and a gold rim.
+void LightUp(Image& plate) {
+    const double cx = plate.Width() / 2.0, cy = plate.Height() / 2.0;
+    for (int y = 0; y < plate.Height(); ++y)
+        for (int x = 0; x < plate.Width(); ++x) {
+            const double d = std::hypot((x + 0.5 - cx) / cx, (y + 0.5 - cy) / cy);
+            plate.At(x, y) = Mix(plate.At(x, y), {255, 170, 60}, 0.42 * std::max(0.0, 1 - d * d));
+        }
+    FillPolygon(plate,
+                std::vector<std::vector<Pt>>{RoundedRect(2, 2, plate.Width() - 4, plate.Height() - 4, 4),
+                                             RoundedRect(3.5, 3.5, plate.Width() - 7, plate.Height() - 7, 3)},
+                Rgb{236, 188, 80});
+}
 
 // (0) light wood, (1) dark wood while selected, (2) the dark plate pushed in after Enter.
 Image MenuPlate(const std::string& word, int state, uint32_t seed) {
@@ -22,6 +39,13 @@ Image MenuPlate(const std::string& word, int state, uint32_t seed) {
         style.Bottom = {60, 26, 6};
         DrawEngravedText(plate, word, style, Width / 2.0, Height / 2.0, {255, 236, 200}, {120, 70, 30});
     } else {
+        if (state == 1) LightUp(plate);
+        // Gold letters in a warm glow: a broad soft outline first, then the letters over it.
+        TextStyle glow = style;
+        glow.Top = glow.Bottom = state == 1 ? Rgb{176, 92, 18} : Rgb{110, 60, 16};
+        glow.Outline = 3;
+        glow.OutlineColour = state == 1 ? Rgb{120, 56, 12} : Rgb{70, 34, 10};
+        DrawText(plate, word, glow, Width / 2.0 + shift, Height / 2.0 + shift);
         style.Top = state == 1 ? Rgb{255, 246, 190} : Rgb{230, 200, 130};
         style.Bottom = state == 1 ? Rgb{242, 176, 50} : Rgb{200, 140, 40};
         style.Outline = 1;

@@ -40,7 +40,8 @@ Image OptionPanel(bool levelNote) {
 }  // namespace
 
 void AddOptionPictures(PackWriter& pack) {
-    pack.Add("options/panel.bmp", OptionPanel(false));
+    const Image panel = OptionPanel(false);
+    pack.Add("options/panel.bmp", panel);
     pack.Add("options/panel-level.bmp", OptionPanel(true));
     const char* const choices[4][2] = {
         {"vscom", "VS COM"}, {"vsman", "VS MAN"}, {"normal", "NORMAL"}, {"hard", "HARD"}};
@@ -54,8 +55,8 @@ void AddOptionPictures(PackWriter& pack) {
     pack.Add("options/keyboard-dim.bmp", KeyboardChoice(false));
     pack.Add("options/joystick-lit.bmp", JoystickChoice(true));
     pack.Add("options/joystick-dim.bmp", JoystickChoice(false));
-    pack.Add("options/keys-layout.bmp", KeysLayout());
-    pack.Add("options/joystick-layout.bmp", JoystickLayout());
+    pack.Add("options/keys-layout.bmp", KeysLayout(panel));
+    pack.Add("options/joystick-layout.bmp", JoystickLayout(panel));
 }
 
 }  // namespace assetgen::screens
