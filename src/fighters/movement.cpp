@@ -8,46 +8,55 @@ constexpr int16_t Player2Edge = 490;
 constexpr int16_t StageScrollMax = 160;
 }  // namespace
 
-void WalkForwardMove(FighterSide& s) {
-    Fighter& p1 = s.Fight.Player1;
-    Fighter& p2 = s.Fight.Player2;
-    if (s.Player == 1) {
-        if (p1.X < p2.X - 10) p1.X += 2;
-    } else {
-        if (p2.X > p1.X + 10) p2.X -= 2;
-    }
+namespace {
+// What differs between the sides where their moves are the same rule: the direction of forward,
+// the back edge, and how the stage scrolls when a fighter at its edge pushes the other back.
+struct SideRules {
+    int16_t Forward;      // +1: player 1 faces right; -1: player 2 faces left
+    int16_t BackEdge;     // a fighter stands no further back than this
+    bool (*CanScroll)(int16_t scroll);
+};
+constexpr SideRules Sides[2] = {
+    {+1, Player1Edge, [](int16_t scroll) { return scroll > 0; }},
+    {-1, Player2Edge, [](int16_t scroll) { return scroll < StageScrollMax; }},
+};
+const SideRules& Own(const FighterSide& s) {
+    return Sides[s.Player - 1];
+}
+const SideRules& Other(const FighterSide& s) {
+    return Sides[2 - s.Player];
+}
+bool AwayFromBackEdge(const Fighter& f, const SideRules& side) {
+    return side.Forward * (f.X - side.BackEdge) > 0;
 }
 
+// Towards the opponent by `step` while more than 10 pixels apart.
+void Approach(FighterSide& s, int16_t step) {
+    if (Own(s).Forward * (s.Opponent.X - s.Self.X) > 10) s.Self.X += Own(s).Forward * step;
+}
+}  // namespace
+
+void WalkForwardMove(FighterSide& s) {
+    Approach(s, 2);
+}
+
+// Back by 2; at the back edge the stage scrolls instead and pushes the opponent back, while the
+// opponent is off its own edge.
 void WalkBackMove(FighterSide& s) {
-    Fighter& p1 = s.Fight.Player1;
-    Fighter& p2 = s.Fight.Player2;
+    const SideRules& own = Own(s);
+    const SideRules& other = Other(s);
     int16_t& scroll = s.Fight.StageScroll;
-    if (s.Player == 1) {
-        if (p1.X > Player1Edge) {
-            p1.X -= 2;
-        } else if (p2.X < Player2Edge && scroll > 0) {
-            scroll -= 2;
-            p2.X += 2;
-        }
-    } else {
-        if (p2.X < Player2Edge) {
-            p2.X += 2;
-        } else if (p1.X > Player1Edge && scroll < StageScrollMax) {
-            scroll += 2;
-            p1.X -= 2;
-        }
+    if (AwayFromBackEdge(s.Self, own)) {
+        s.Self.X -= own.Forward * 2;
+    } else if (AwayFromBackEdge(s.Opponent, other) && own.CanScroll(scroll)) {
+        scroll -= own.Forward * 2;
+        s.Opponent.X -= other.Forward * 2;
     }
 }
 
 void JumpForwardMove(FighterSide& s) {
-    Fighter& p1 = s.Fight.Player1;
-    Fighter& p2 = s.Fight.Player2;
     if (s.Self.JumpForwardCell == 9) return;
-    if (s.Player == 1) {
-        if (p1.X < p2.X - 10) p1.X += 4;
-    } else {
-        if (p2.X > p1.X + 10) p2.X -= 4;
-    }
+    Approach(s, 4);
 }
 
 void JumpBackMove(FighterSide& s) {
