@@ -12,10 +12,10 @@
 
 #include "frontend/module1.h"
 #include "media/wave_parser.h"
-#include "support/midi_reader.h"
+#include "midi_reader.h"
 
-using talvara::testing::MidiFile;
-using talvara::testing::ReadMidi;
+using talvara::asset_report::MidiFile;
+using talvara::asset_report::ReadMidi;
 
 namespace {
 std::vector<uint8_t> ReadProgramFile(const std::string& name) {

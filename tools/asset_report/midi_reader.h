@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace talvara::testing {
+namespace talvara::asset_report {
 
 // A standard MIDI file read back strictly: any malformed chunk or event throws std::runtime_error.
 struct MidiFile {
@@ -23,10 +23,12 @@ struct MidiFile {
 
     // How long the file plays: to the last end-of-track, through every tempo change.
     double Seconds() const;
+    // When a tick sounds, through every tempo change before it.
+    double SecondsAt(uint32_t tick) const;
     // Channels (0-15) that sound at least one note.
     std::vector<int> ChannelsWithNotes() const;
 };
 
 MidiFile ReadMidi(const std::vector<uint8_t>& bytes);
 
-}  // namespace talvara::testing
+}  // namespace talvara::asset_report
