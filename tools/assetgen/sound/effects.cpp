@@ -18,8 +18,9 @@ Signal Decaying(Signal signal, double attack, double decay) {
 // The crack every hit opens with: a burst of noise in the 1-4 kHz band, where the ear is keenest and
 // the music leaves room. A snap in its first milliseconds makes the blow land at once. It goes on
 // after the body's saturation, which would flatten the snap into the thump.
-Signal Crack(uint32_t seed, double hz, double seconds, double decay, double q = 1.2) {
-    const Signal band = Filter(WhiteNoise(seconds, seed), Pass::Band, hz, hz * 0.8, q);
+// It lasts until it has died away by 60 dB, so it never stops short.
+Signal Crack(uint32_t seed, double hz, double decay, double q = 1.2) {
+    const Signal band = Filter(WhiteNoise(7 * decay, seed), Pass::Band, hz, hz * 0.8, q);
     Signal out = Decaying(band, 0.0004, decay);
     MixInto(out, Decaying(band, 0.0002, decay / 5), 1.5);
     return out;
@@ -30,7 +31,7 @@ Signal Punch() {
     Signal out = Decaying(Glide(0.14, 260, 110, 0.04), 0.001, 0.025);
     MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 3500), 0.0003, 0.004), 0.5);
     Saturate(out, 1.8);
-    MixInto(out, Crack(11, 2600, 0.08, 0.02), 3.5);
+    MixInto(out, Crack(11, 2600, 0.02), 3.5);
     return out;
 }
 
@@ -40,7 +41,7 @@ Signal KickImpact() {
     MixInto(out, Decaying(Glide(0.34, 75, 40, 0.1, Wave::Triangle), 0.004, 0.08), 0.4);
     MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 300), 0.002, 0.05), 0.4);
     Saturate(out, 2.2);
-    MixInto(out, Crack(21, 1500, 0.15, 0.05, 0.9), 3.7);
+    MixInto(out, Crack(21, 1500, 0.05, 0.9), 3.7);
     return out;
 }
 
@@ -51,7 +52,7 @@ Signal JumpKickBright() {
     MixInto(out, Decaying(LowPass(Glide(0.1, 480, 200, 0.05, Wave::Square), 1500), 0.001, 0.03), 0.25);
     MixInto(out, Decaying(LowPass(WhiteNoise(0.42, 32), 250), 0.004, 0.1), 0.4);
     Saturate(out, 2);
-    MixInto(out, Crack(31, 3200, 0.15, 0.04, 1.5), 3.7);
+    MixInto(out, Crack(31, 3200, 0.04, 1.5), 3.7);
     return out;
 }
 
@@ -66,8 +67,8 @@ Signal JumpKickDark() {
     Ring(grit, 63, 0.5);
     MixInto(out, grit, 0.6);
     Saturate(out, 2.5);
-    MixInto(out, Crack(41, 1800, 0.15, 0.05, 1), 4);
-    MixInto(out, Crack(42, 1400, 0.08, 0.015, 1), 0.4, 0.06);
+    MixInto(out, Crack(41, 1800, 0.05, 1), 4);
+    MixInto(out, Crack(42, 1400, 0.015, 1), 0.4, 0.06);
     return out;
 }
 
@@ -77,7 +78,7 @@ Signal LandingThump() {
     MixInto(out, Decaying(Filter(WhiteNoise(0.3, 52), Pass::Low, 1200, 200), 0.003, 0.05), 0.4);
     MixInto(out, Decaying(Filter(WhiteNoise(0.1, 53), Pass::Band, 3000, 3000, 1), 0.002, 0.03), 0.3);
     Saturate(out, 1.5);
-    MixInto(out, Crack(51, 1300, 0.12, 0.04, 0.9), 3.1);
+    MixInto(out, Crack(51, 1300, 0.04, 0.9), 3.1);
     return out;
 }
 
@@ -113,7 +114,7 @@ Signal ProjectileHit() {
     MixInto(out, crackle, 0.9);
     MixInto(out, Decaying(LowPass(Glide(0.45, 900, 120, 0.3, Wave::Square), 3000), 0.002, 0.12), 0.3);
     Saturate(out, 2);
-    MixInto(out, Crack(70, 2200, 0.12, 0.025, 1), 3.7);
+    MixInto(out, Crack(70, 2200, 0.025, 1), 3.7);
     return out;
 }
 
@@ -138,7 +139,7 @@ Signal Clash() {
     MixInto(out, Decaying(LowPass(Glide(0.4, 700, 150, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
     MixInto(out, Decaying(LowPass(Glide(0.4, 1100, 180, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
     Saturate(out, 1.8);
-    MixInto(out, Crack(90, 2000, 0.15, 0.035, 0.9), 4);
+    MixInto(out, Crack(90, 2000, 0.035, 0.9), 4);
     return out;
 }
 
