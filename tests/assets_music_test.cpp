@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +25,7 @@ std::string PieceName(const std::string& code) {
 }
 
 MidiFile ReadPiece(const std::string& code) {
-    std::ifstream in(ProgramPath(PieceName(code)), std::ios::binary);
-    return ReadMidi({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    return ReadMidiFile(ProgramPath(PieceName(code)));
 }
 
 std::vector<Effect> AllEffects() {

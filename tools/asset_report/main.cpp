@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,9 +67,7 @@ void ReportMusic(const std::string& dir, const std::vector<Effect>& effects) {
                 "clashes", "range", "peak", "clipped", "+effects", "headroom");
     for (char code : FighterCodes) {
         const std::string name = std::string("Music-") + code + ".mid";
-        std::ifstream in(dir + "/" + name, std::ios::binary);
-        const MidiFile midi =
-            ReadMidi({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        const MidiFile midi = ReadMidiFile(dir + "/" + name);
         StereoAudio audio = RenderMidi(dir + "/" + name, font, GameMusicGain);
         std::string form;
         for (const std::string& marker : SectionMarkers(midi)) form += marker.substr(0, 1);

@@ -1,6 +1,8 @@
 #include "midi_reader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -120,6 +122,16 @@ MidiFile ReadMidi(const std::vector<uint8_t>& bytes) {
     }
     if (!file.AtEnd()) throw std::runtime_error("bytes after the last track");
     return midi;
+}
+
+MidiFile ReadMidiFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    try {
+        return ReadMidi({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
 }
 
 double MidiFile::Seconds() const {

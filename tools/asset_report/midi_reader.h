@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace talvara::asset_report {
@@ -30,5 +31,7 @@ struct MidiFile {
 };
 
 MidiFile ReadMidi(const std::vector<uint8_t>& bytes);
+// The same from a file; the message of what it throws names the file.
+MidiFile ReadMidiFile(const std::string& path);
 
 }  // namespace talvara::asset_report

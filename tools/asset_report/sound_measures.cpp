@@ -53,8 +53,8 @@ void Butterworth(std::vector<double>& x, int rate, double hz, bool high) {
 
 Effect ReadEffect(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) throw std::runtime_error(path + ": cannot be read");
     const WaveParse wave = ParseWave(file.data(), file.size());
     if (!wave.Ok) throw std::runtime_error(path + ": " + wave.Problem);
     if (wave.Format.FormatTag != 1 || wave.Format.BitsPerSample != 16 || wave.Format.Channels != 1)
