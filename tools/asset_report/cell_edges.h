@@ -5,12 +5,12 @@
 // Fighter cells whose drawing runs into the cell's border, where the game's blit cuts it off.
 namespace talvara::asset_report {
 
-// The ground line is a cell's lowest pixel row: standing feet are drawn down to it, so a cell may
-// touch it with at most FootRuns runs of opaque pixels, each at most FootWidth pixels wide. Any
-// other contact (top, left or right column, or a wider contact with the lowest row, such as a
-// body lying along it) counts.
-constexpr int FootRuns = 2;
-constexpr int FootWidth = 28;
+// The ground line is a cell's lowest pixel row: feet stand on it, and a crouch may add a knee or a
+// hem, so a cell may touch it with at most FootRuns runs of opaque pixels, each at most FootWidth
+// pixels wide. Any other contact (top row, left or right column, or a wider contact with the
+// lowest row, such as a body lying along it) counts.
+constexpr int FootRuns = 3;
+constexpr int FootWidth = 60;
 
 struct CellContact {
     std::string Sheet;  // e.g. "n-kstand.bmp"

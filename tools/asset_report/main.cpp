@@ -22,10 +22,11 @@ const char* const EffectFiles[] = {"punch.wav", "bam1.wav",    "jumpk.wav", "jum
 void ReportCells(const std::string& dir) {
     std::printf("Fighter cells whose drawing touches a cell edge\n");
     std::printf(
-        "  The ground line is a cell's lowest pixel row. Feet may stand on it: a cell may touch it\n"
-        "  with at most %d runs of opaque pixels, each at most %d px wide. Any other contact counts:\n"
-        "  the top row, the left or right column, or a wider contact with the lowest row (a body\n"
-        "  lying along it). Rows: 0 faces right, 1 faces left.\n",
+        "  The ground line is a cell's lowest pixel row. Feet stand on it, and a crouch may add a\n"
+        "  knee or a hem: a cell may touch it with at most %d runs of opaque pixels, each at most\n"
+        "  %d px wide. Any other contact counts: the top row, the left or right column, or a wider\n"
+        "  contact with the lowest row (a body lying along it). Every sheet but the name plate,\n"
+        "  the projectile's included. Rows: 0 faces right, 1 faces left.\n",
         FootRuns, FootWidth);
     size_t total = 0;
     for (char code : FighterCodes) {
