@@ -38,8 +38,8 @@ std::string GameSoundFont() {
     return {};
 }
 
-StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain,
-                       double seconds) {
+StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain) {
+    // Its notes on the soundfont's quirks would bury the figures; errors still show.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     std::unique_ptr<fluid_settings_t, Deleter<fluid_settings_t, FreeSettings>> settings(new_fluid_settings());
@@ -56,15 +56,13 @@ StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont
     fluid_player_play(player.get());
 
     StereoAudio audio;
-    const size_t limit = seconds > 0 ? static_cast<size_t>(seconds * RenderRate) : SIZE_MAX;
     size_t tail = static_cast<size_t>(TailSeconds * RenderRate);
     std::vector<float> left(BlockFrames), right(BlockFrames);
-    while (audio.Frames() < limit && tail > 0) {
+    while (tail > 0) {
         if (fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING)
             tail -= std::min<size_t>(tail, BlockFrames);
         fluid_synth_write_float(synth.get(), BlockFrames, left.data(), 0, 1, right.data(), 0, 1);
-        const size_t frames = std::min<size_t>(BlockFrames, limit - audio.Frames());
-        for (size_t i = 0; i < frames; ++i) {
+        for (size_t i = 0; i < BlockFrames; ++i) {
             audio.Samples.push_back(left[i]);
             audio.Samples.push_back(right[i]);
         }

@@ -18,9 +18,8 @@ struct StereoAudio {
 // The soundfont the game picks: SDL_SOUNDFONTS if set, else the first installed of its candidates.
 std::string GameSoundFont();
 
-// Renders from the start for `seconds` (the whole piece and its reverb tail when 0). Throws
-// std::runtime_error naming the file when FluidSynth cannot load it or the soundfont.
-StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain,
-                       double seconds = 0);
+// The whole piece and its reverb tail. Throws std::runtime_error naming the file when FluidSynth
+// cannot load it or the soundfont.
+StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain);
 
 }  // namespace talvara::asset_report
