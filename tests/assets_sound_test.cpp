@@ -12,14 +12,22 @@
 
 #include "frontend/module1.h"
 #include "media/wave_parser.h"
-#include "support/midi_reader.h"
+#include "midi_reader.h"
+#include "sound_measures.h"
 
-using talvara::testing::MidiFile;
-using talvara::testing::ReadMidi;
+using talvara::asset_report::EffectFigures;
+using talvara::asset_report::Measure;
+using talvara::asset_report::MidiFile;
+using talvara::asset_report::ReadEffect;
+using talvara::asset_report::ReadMidi;
 
 namespace {
+std::string ProgramPath(const std::string& name) {
+    return std::string(TALVARA_PROGRAM_DIR) + "/" + name;
+}
+
 std::vector<uint8_t> ReadProgramFile(const std::string& name) {
-    std::ifstream in(std::string(TALVARA_PROGRAM_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(ProgramPath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -65,7 +73,7 @@ TEST(SoundEffects, EveryEffectIsAShortCleanPcmWaveTheGameAccepts) {
         EXPECT_LE(std::abs(samples.back()), 16);
         int peak = 0;
         for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GE(peak, 26000) << "not brought up to full level";
+        EXPECT_GE(peak, 8000) << "too quiet to be heard over the music";
         EXPECT_LT(peak, 32767) << "clipped";
     }
 }
@@ -87,6 +95,35 @@ TEST(SoundEffects, TheTwoPlayersJumpKicksSoundDifferent) {
         second += static_cast<double>(kicks[1][i]) * kicks[1][i];
     }
     EXPECT_LT(std::abs(both) / std::sqrt(first * second), 0.5);
+}
+
+// Every blow must cut through the music and small speakers: its crack lies where hearing is keenest.
+TEST(SoundEffects, EveryHitStrikesAtOnceWithACrackAboveOneKilohertz) {
+    for (const char* name : {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "dropthing.wav", "grab.wav",
+                             "block.wav", "gridstop.wav"}) {
+        SCOPED_TRACE(name);
+        const EffectFigures f = Measure(ReadEffect(ProgramPath(name)));
+        EXPECT_GE(f.ShareAbove1k, 0.2) << "a thud that the music masks";
+        EXPECT_GE(f.Share1kTo4k, 0.1);
+        EXPECT_LE(f.BandPeakMilliseconds, 10) << "the 1-4 kHz crack comes late";
+        EXPECT_LE(f.PeakMilliseconds, 10) << "the blow swells instead of striking";
+    }
+}
+
+TEST(SoundEffects, ThePunchIsShorterAndBrighterThanTheKick) {
+    const EffectFigures punch = Measure(ReadEffect(ProgramPath("punch.wav")));
+    const EffectFigures kick = Measure(ReadEffect(ProgramPath("bam1.wav")));
+    EXPECT_LT(punch.AudibleMilliseconds, 0.6 * kick.AudibleMilliseconds);
+    EXPECT_GT(punch.ShareAbove1k, kick.ShareAbove1k + 0.05);
+}
+
+// The hum starts in the wind-up's third cell, about 22 passes (367 ms at 60 passes a second) before
+// the throw: it must have peaked, and nearly ended, by then.
+TEST(SoundEffects, TheWindUpHumPeaksBeforeTheThrow) {
+    const EffectFigures hum = Measure(ReadEffect(ProgramPath("grid.wav")));
+    EXPECT_GE(hum.PeakMilliseconds, 150) << "no swell";
+    EXPECT_LE(hum.PeakMilliseconds, 330);
+    EXPECT_LE(hum.Milliseconds, 400);
 }
 
 TEST(Music, EveryFighterHasAPieceWithDrumsBassAndTuneLastingARound) {

@@ -76,6 +76,19 @@ int BassKey(const Score& score, int root, int nextRoot, char letter) {
 }
 }  // namespace
 
+std::vector<int> AccompanimentKeys(const Score& score, const Section& section, int bar) {
+    const int root = score.ChordRoot(section, bar);
+    std::vector<int> keys = ChordKeys(score, root);
+    if (section.Ending) {
+        keys.push_back(score.PitchInWindow(0, BassLowKey));
+        return keys;
+    }
+    const int nextRoot = NextChordRoot(score, section, bar);
+    for (const Strike& strike : BarRhythm(score, score.Character().BassLine))
+        keys.push_back(BassKey(score, root, nextRoot, strike.Letter));
+    return keys;
+}
+
 void WriteHarmony(Score& score, midi::Track& track, int channel) {
     const Theme& theme = score.Character();
     const std::vector<Strike> rhythm = BarRhythm(score, theme.HarmonyRhythm);

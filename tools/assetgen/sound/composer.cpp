@@ -11,13 +11,17 @@ constexpr double ShortestPieceSeconds = 72;
 
 enum Channel { LeadChannel = 0, CounterChannel = 1, HarmonyChannel = 2, BassChannel = 3, DrumChannel = 9 };
 
-midi::Track Part(const std::string& name, int channel, int program, int volume, int pan, int reverb) {
+midi::Track Part(const Score& score, const std::string& name, int channel, int program, int volume, int pan,
+                 int reverb) {
     midi::Track track;
     track.Name(name);
     if (channel != DrumChannel) track.Program(0, channel, program);
-    track.Controller(0, channel, 7, volume);
+    track.Controller(0, channel, 7, volume * score.Character().Level / 100);
     track.Controller(0, channel, 10, pan);
     track.Controller(0, channel, 91, reverb);
+    // Each section sets its loudness at its first tick, before its first notes.
+    for (const Section& section : score.Form())
+        track.Controller(score.Tick(section.FirstBar, 0), channel, 11, section.Expression);
     return track;
 }
 }  // namespace
@@ -31,12 +35,14 @@ std::vector<midi::Track> Compose(const Theme& theme) {
     conductor.Name(theme.Title);
     conductor.Tempo(0, theme.Tempo);
     conductor.TimeSignature(0, theme.BeatsPerBar);
+    for (const Section& section : score.Form())
+        conductor.Marker(score.Tick(section.FirstBar, 0), section.Name);
 
-    midi::Track lead = Part("Lead", LeadChannel, theme.Lead, 108, 64, 50);
-    midi::Track counter = Part("Counter", CounterChannel, theme.Counter, 84, 40, 60);
-    midi::Track harmony = Part("Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
-    midi::Track bass = Part("Bass", BassChannel, theme.Bass, 104, 64, 20);
-    midi::Track drums = Part("Drums", DrumChannel, 0, 104, 64, 30);
+    midi::Track lead = Part(score, "Lead", LeadChannel, theme.Lead, 108, 64, 50);
+    midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, 84, 40, 60);
+    midi::Track harmony = Part(score, "Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
+    midi::Track bass = Part(score, "Bass", BassChannel, theme.Bass, 104, 64, 20);
+    midi::Track drums = Part(score, "Drums", DrumChannel, 0, 84, 64, 30);
     WriteLeadAndCounter(score, lead, LeadChannel, counter, CounterChannel);
     WriteHarmony(score, harmony, HarmonyChannel);
     WriteBass(score, bass, BassChannel);

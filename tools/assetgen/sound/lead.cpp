@@ -60,10 +60,98 @@ std::vector<TuneNote> AddTurns(const std::vector<TuneNote>& notes) {
     return turned;
 }
 
+// A leap is filled: the note before it gives its second half to the step next to where the leap lands.
+std::vector<TuneNote> AddPassingNotes(const std::vector<TuneNote>& notes) {
+    std::vector<TuneNote> filled;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const TuneNote& note = notes[i];
+        const bool leap = i + 1 < notes.size() && note.Degree != Rest && notes[i + 1].Degree != Rest &&
+                          std::abs(notes[i + 1].Degree - note.Degree) >= 2;
+        if (!leap || note.Steps < 2 || note.Steps % 2) {
+            filled.push_back(note);
+            continue;
+        }
+        const int toward = notes[i + 1].Degree > note.Degree ? -1 : 1;
+        filled.push_back({note.Step, note.Steps / 2, note.Degree});
+        filled.push_back({note.Step + note.Steps / 2, note.Steps / 2, notes[i + 1].Degree + toward});
+    }
+    return filled;
+}
+
+// Quarter notes turn dotted: three sixteenths, then a quick lower neighbour.
+std::vector<TuneNote> DotWithNeighbours(const std::vector<TuneNote>& notes) {
+    std::vector<TuneNote> dotted;
+    for (const TuneNote& note : notes) {
+        if (note.Degree == Rest || note.Steps != 4) {
+            dotted.push_back(note);
+            continue;
+        }
+        dotted.push_back({note.Step, 3, note.Degree});
+        dotted.push_back({note.Step + 3, 1, note.Degree - 1});
+    }
+    return dotted;
+}
+
+// The figure sung a step higher, as a sequence does.
+std::vector<TuneNote> StepUp(std::vector<TuneNote> notes) {
+    for (TuneNote& note : notes)
+        if (note.Degree != Rest) ++note.Degree;
+    return notes;
+}
+
+// Each note on a half bar comes a sixteenth early, taken from the note before it.
+std::vector<TuneNote> Anticipate(std::vector<TuneNote> notes, int stepsPerBar) {
+    for (size_t i = 1; i < notes.size(); ++i) {
+        if (notes[i].Step % (stepsPerBar / 2) != 0 || notes[i - 1].Steps < 2) continue;
+        --notes[i - 1].Steps;
+        --notes[i].Step;
+        ++notes[i].Steps;
+    }
+    return notes;
+}
+
+constexpr int Variations = 6;
+
+// One of the ways a returning half of a tune is varied, so no half comes back quite the same.
+std::vector<TuneNote> Varied(const std::vector<TuneNote>& notes, int variation, int stepsPerBar) {
+    switch (variation % Variations) {
+        case 1:
+            return AddTurns(notes);
+        case 2:
+            return AddPassingNotes(notes);
+        case 3:
+            return DotWithNeighbours(notes);
+        case 4:
+            return StepUp(notes);
+        case 5:
+            return Anticipate(notes, stepsPerBar);
+    }
+    return notes;
+}
+
+// The halves of a tune varied in turn: `first` for its first half, the next variation for its second.
+std::vector<TuneNote> VaryHalves(const std::vector<TuneNote>& notes, int first, int stepsPerBar) {
+    const int halfway = 4 * stepsPerBar;
+    std::vector<TuneNote> front, back;
+    for (const TuneNote& note : notes) (note.Step < halfway ? front : back).push_back(note);
+    std::vector<TuneNote> varied = Varied(front, first, stepsPerBar);
+    const std::vector<TuneNote> second = Varied(back, first + 1, stepsPerBar);
+    varied.insert(varied.end(), second.begin(), second.end());
+    return varied;
+}
+
 std::vector<TuneNote> TuneOf(const Theme& theme, Tune tune, int stepsPerBar) {
-    if (tune == Tune::Verse)
-        return Lay({&theme.Call, &theme.Answer, &theme.Call, &theme.Answer}, stepsPerBar);
-    return Lay({&theme.Bridge, &theme.Bridge, &theme.Call, &theme.Answer}, stepsPerBar);
+    switch (tune) {
+        case Tune::Verse:
+            return Lay({&theme.Call, &theme.Answer, &theme.Call, &theme.Answer}, stepsPerBar);
+        case Tune::Bridge:
+            return Lay({&theme.Bridge, &theme.Bridge, &theme.Call, &theme.Answer}, stepsPerBar);
+        case Tune::Episode:
+            return Lay({&theme.Answer, &theme.Bridge, &theme.Call, &theme.Answer}, stepsPerBar);
+        case Tune::None:
+            break;
+    }
+    return {};
 }
 
 // Keeps a line where it was: each bar's notes go to the octave nearest the last note heard, so the
@@ -152,6 +240,38 @@ void Play(Score& score, Voice& voice, const Section& section, const TuneNote& no
 }
 }  // namespace
 
+// A held note a semitone from what the harmony or the bass sounds grates, so it moves to the
+// nearest degree that agrees with every key under it; a note held across a bar line that no degree
+// can settle stops at the line instead. Sixteenths pass too quickly to matter.
+int Settle(const Score& score, const Section& section, TuneNote& note, int degree) {
+    if (note.Steps < 2) return degree;
+    const int stepsPerBar = score.StepsPerBar();
+    const int firstBar = note.Step / stepsPerBar;
+    auto keysUnder = [&](int lastStep) {
+        std::vector<int> under;
+        for (int bar = firstBar; bar <= lastStep / stepsPerBar; ++bar) {
+            const std::vector<int> keys = AccompanimentKeys(score, section, std::min(bar, section.Bars - 1));
+            under.insert(under.end(), keys.begin(), keys.end());
+        }
+        return under;
+    };
+    auto agreeing = [&](const std::vector<int>& under) {
+        for (int move : {0, -1, 1, -2, 2, -3, 3}) {
+            const int key = score.Pitch(degree + move);
+            if (std::none_of(under.begin(), under.end(), [key](int other) {
+                    const int apart = Modulo(key - other, 12);
+                    return apart == 1 || apart == 11;
+                }))
+                return degree + move;
+        }
+        return Rest;
+    };
+    if (const int settled = agreeing(keysUnder(note.Step + note.Steps - 1)); settled != Rest) return settled;
+    note.Steps = (firstBar + 1) * stepsPerBar - note.Step;
+    const int settled = agreeing(keysUnder(note.Step));
+    return settled != Rest ? settled : degree;
+}
+
 void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter,
                          int counterChannel) {
     const Theme& theme = score.Character();
@@ -159,6 +279,7 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
     Voice leadVoice{lead, leadChannel, 92};
     Voice counterVoice{counter, counterChannel, 70};
     Line leadLine(2);
+    int variation = 0;
     for (const Section& section : score.Form()) {
         if (section.Ending) {
             const int tonic = std::abs(leadLine.Last()) <= std::abs(leadLine.Last() - 7) ? 0 : 7;
@@ -176,16 +297,22 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
                 if (placed[i] != Rest) Play(score, counterVoice, section, tune[i], placed[i] - 7);
         }
         if (section.Lead == Tune::None) continue;
-        std::vector<TuneNote> tune = TuneOf(theme, section.Lead, stepsPerBar);
+        std::vector<TuneNote> tune =
+            VaryHalves(TuneOf(theme, section.Lead, stepsPerBar), variation, stepsPerBar);
+        variation += 2;
         LandOnChordTones(tune, stepsPerBar);
         if (section.LeadHigh) tune = AddTurns(tune);
         const std::vector<int> placed = leadLine.Place(score, section, tune);
         const int octave = section.LeadHigh && HighestKey(score, placed) + 12 <= HighestLeadKey ? 7 : 0;
         for (size_t i = 0; i < tune.size(); ++i) {
             if (placed[i] == Rest) continue;
-            Play(score, leadVoice, section, tune[i], placed[i] + octave);
-            if (section.CounterHarmony)
-                Play(score, counterVoice, section, tune[i], HarmonyBelow(placed[i], tune[i].Degree) + octave);
+            TuneNote note = tune[i];
+            const int degree = Settle(score, section, note, placed[i] + octave);
+            Play(score, leadVoice, section, note, degree);
+            if (section.CounterHarmony) {
+                const int aboveRoot = note.Degree + degree - placed[i] - octave;
+                Play(score, counterVoice, section, note, HarmonyBelow(degree, aboveRoot));
+            }
         }
     }
 }

@@ -40,11 +40,19 @@ void Track::Add(uint32_t tick, int order, std::vector<uint8_t> bytes) {
     end_ = std::max(end_, tick);
 }
 
-void Track::Name(const std::string& text) {
-    std::vector<uint8_t> bytes = {0xFF, 0x03};
+void Track::Text(uint32_t tick, uint8_t metaType, const std::string& text) {
+    std::vector<uint8_t> bytes = {0xFF, metaType};
     PutVariableLength(bytes, static_cast<uint32_t>(text.size()));
     bytes.insert(bytes.end(), text.begin(), text.end());
-    Add(0, Setup, std::move(bytes));
+    Add(tick, Setup, std::move(bytes));
+}
+
+void Track::Name(const std::string& text) {
+    Text(0, 0x03, text);
+}
+
+void Track::Marker(uint32_t tick, const std::string& text) {
+    Text(tick, 0x06, text);
 }
 
 void Track::Tempo(uint32_t tick, int beatsPerMinute) {

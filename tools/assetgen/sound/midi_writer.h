@@ -10,6 +10,8 @@ namespace assetgen::midi {
 class Track {
 public:
     void Name(const std::string& text);
+    // Names the section that starts here, for players and tools that show a piece's form.
+    void Marker(uint32_t tick, const std::string& text);
     void Tempo(uint32_t tick, int beatsPerMinute);
     void TimeSignature(uint32_t tick, int beatsPerBar);  // quarter-note beats
     void Program(uint32_t tick, int channel, int program);
@@ -27,6 +29,7 @@ private:
         std::vector<uint8_t> Bytes;
     };
     void Add(uint32_t tick, int order, std::vector<uint8_t> bytes);
+    void Text(uint32_t tick, uint8_t metaType, const std::string& text);
     std::vector<Event> events_;
     uint32_t end_ = 0;
 };

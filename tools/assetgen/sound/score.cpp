@@ -11,31 +11,71 @@ int Modulo(int a, int b) {
     return a - b * FloorDiv(a, b);
 }
 
-// Intro, the verse twice, the bridge, a quiet break, the verse varied, the bridge again, the last
+// Full kit, light groove or no drums.
+constexpr int Full = 2, Light = 1, NoDrums = 0;
+// Loudness of a section, as expression: about -10 dB, -5 dB and full.
+constexpr int Soft = 72, Medium = 100, Loud = 127;
+
+// Intro, the verse twice, the bridge, a quiet break, the verse up high, the bridge again, the last
 // verse and a closing chord.
-std::vector<Section> MakeForm() {
-    std::vector<Section> form = {
-        {"Intro", 0, 4, false, Tune::None, false, false, false, 1, false},
-        {"Verse", 0, 8, false, Tune::Verse, false, false, false, 2, false},
-        {"Verse with harmony", 0, 8, false, Tune::Verse, false, true, false, 2, false},
-        {"Bridge", 0, 8, true, Tune::Bridge, false, false, false, 2, false},
-        {"Break", 0, 4, false, Tune::None, false, false, true, 1, false},
-        {"Verse up high", 0, 8, false, Tune::Verse, true, true, false, 2, false},
-        {"Bridge with harmony", 0, 8, true, Tune::Bridge, false, true, false, 2, false},
-        {"Last verse", 0, 8, false, Tune::Verse, false, true, false, 2, false},
-        {"Ending", 0, 2, false, Tune::None, false, false, false, 2, true},
+std::vector<Section> SongForm() {
+    return {
+        {"intro", 0, 4, false, Tune::None, false, false, false, Light, false, Medium},
+        {"A verse", 0, 8, false, Tune::Verse, false, false, false, Full, false, Medium},
+        {"A verse with harmony", 0, 8, false, Tune::Verse, false, true, false, Full, false, Loud},
+        {"B bridge", 0, 8, true, Tune::Bridge, false, false, false, Full, false, Loud},
+        {"quiet break", 0, 8, false, Tune::None, false, false, true, NoDrums, false, Soft},
+        {"A verse up high", 0, 8, false, Tune::Verse, true, true, false, Full, false, Loud},
+        {"B bridge with harmony", 0, 8, true, Tune::Bridge, false, true, false, Full, false, Loud},
+        {"A last verse", 0, 8, false, Tune::Verse, false, true, false, Full, false, Medium},
+        {"ending", 0, 2, false, Tune::None, false, false, false, Full, true, Loud},
     };
+}
+
+// The verse comes back between two contrasting episodes; the second, C, is hushed.
+std::vector<Section> RondoForm() {
+    return {
+        {"intro", 0, 2, false, Tune::None, false, false, false, Light, false, Medium},
+        {"A verse", 0, 8, false, Tune::Verse, false, false, false, Full, false, Medium},
+        {"B bridge", 0, 8, true, Tune::Bridge, false, true, false, Full, false, Loud},
+        {"A verse with harmony", 0, 8, false, Tune::Verse, false, true, false, Full, false, Loud},
+        {"C episode", 0, 8, true, Tune::Episode, false, false, false, NoDrums, false, Soft},
+        {"A verse up high", 0, 8, false, Tune::Verse, true, true, false, Full, false, Loud},
+        {"B bridge with harmony", 0, 8, true, Tune::Bridge, true, true, false, Full, false, Loud},
+        {"A last verse", 0, 8, false, Tune::Verse, false, false, false, Full, false, Medium},
+        {"ending", 0, 2, false, Tune::None, false, false, false, Full, true, Loud},
+    };
+}
+
+// Grows from a hush to a climax up high, falls back to a break and closes on the bridge.
+std::vector<Section> BuildForm() {
+    return {
+        {"intro", 0, 4, false, Tune::None, false, false, false, NoDrums, false, Soft},
+        {"A verse, hushed", 0, 8, false, Tune::Verse, false, false, false, Light, false, Soft},
+        {"A verse", 0, 8, false, Tune::Verse, false, true, false, Full, false, Medium},
+        {"B bridge", 0, 8, true, Tune::Bridge, false, true, false, Full, false, Loud},
+        {"A verse up high", 0, 8, false, Tune::Verse, true, true, false, Full, false, Loud},
+        {"quiet break", 0, 8, false, Tune::None, false, false, true, Light, false, Soft},
+        {"B bridge up high", 0, 8, true, Tune::Bridge, true, true, false, Full, false, Loud},
+        {"ending", 0, 2, false, Tune::None, false, false, false, Full, true, Loud},
+    };
+}
+
+std::vector<Section> MakeForm(Form form) {
+    std::vector<Section> sections = form == Form::Song    ? SongForm()
+                                    : form == Form::Rondo ? RondoForm()
+                                                          : BuildForm();
     int bar = 0;
-    for (Section& section : form) {
+    for (Section& section : sections) {
         section.FirstBar = bar;
         bar += section.Bars;
     }
-    return form;
+    return sections;
 }
 }  // namespace
 
 Score::Score(const music::Theme& theme)
-    : theme_(theme), form_(MakeForm()), random_(static_cast<uint32_t>(theme.Code)) {}
+    : theme_(theme), form_(MakeForm(theme.Shape)), random_(static_cast<uint32_t>(theme.Code)) {}
 
 int Score::TotalBars() const {
     return form_.back().FirstBar + form_.back().Bars;

@@ -12,10 +12,11 @@ namespace assetgen::music {
 constexpr int TicksPerQuarter = 480;
 constexpr int TicksPerStep = TicksPerQuarter / 4;  // a sixteenth
 
-enum class Tune { None, Verse, Bridge };
+enum class Tune { None, Verse, Bridge, Episode };
 
 struct Section {
-    std::string Name;
+    std::string Name;  // its first letter is the section's part in the form: A, B, C, or lower case
+                       // for the intro, a quiet break and the ending
     int FirstBar;
     int Bars;
     bool BridgeChords;
@@ -25,6 +26,7 @@ struct Section {
     bool CounterTakesTune;  // the counter part plays the verse tune while the lead rests
     int Drums;              // 0 silent, 1 light groove, 2 full kit
     bool Ending;            // the closing tonic chord
+    int Expression;         // every part's loudness in the section (controller 11), 127 at the loudest
 };
 
 class Score {
@@ -59,6 +61,8 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
 void WriteHarmony(Score& score, midi::Track& track, int channel);
 void WriteBass(Score& score, midi::Track& track, int channel);
 void WriteDrums(Score& score, midi::Track& track);
+// Every key the harmony and the bass sound in a bar of a section.
+std::vector<int> AccompanimentKeys(const Score& score, const Section& section, int bar);
 
 // A bar's rhythm text as strikes: each letter starts a note that lasts through the holds after it.
 struct Strike {

@@ -116,7 +116,7 @@ void MixInto(Signal& into, const Signal& part, double gain, double atSeconds) {
     }
 }
 
-std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds) {
+std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds, double peak) {
     signal = HighPass(signal, 25);
     const size_t n = signal.size();
     const size_t fadeIn = std::max<size_t>(SamplesFor(fadeInSeconds), 1);
@@ -128,9 +128,9 @@ std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutS
         if (fromEnd < fadeOut)
             signal[i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(fromEnd) / fadeOut);
     }
-    double peak = 0;
-    for (double sample : signal) peak = std::max(peak, std::abs(sample));
-    const double scale = peak > 0 ? 0.891 * 32767 / peak : 0;  // -1 dBFS
+    double loudest = 0;
+    for (double sample : signal) loudest = std::max(loudest, std::abs(sample));
+    const double scale = loudest > 0 ? peak * 32767 / loudest : 0;
     std::vector<int16_t> out(n);
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(signal[i] * scale));
     return out;

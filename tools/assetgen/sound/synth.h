@@ -48,7 +48,11 @@ void Saturate(Signal& signal, double drive);
 // end is smoothed so it never clicks.
 void MixInto(Signal& into, const Signal& part, double gain, double atSeconds = 0);
 
-// The finished effect: DC removed, faded in and out so it starts and ends on silence, peak at -1 dBFS.
-std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds);
+// The loudest effect peaks at -5.2 dBFS: over the music, whose loudest moment stays below -7 dBFS,
+// it cannot reach full scale.
+constexpr double EffectPeak = 0.55;
+// The finished effect: DC removed, faded in and out so it starts and ends on silence, peak at `peak`
+// of full scale.
+std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds, double peak);
 
 }  // namespace assetgen::synth

@@ -50,6 +50,9 @@ struct DrumLine {
     bool InLightGroove;   // also plays in the quiet sections
 };
 
+// How the sections follow each other.
+enum class Form { Song, Rondo, Build };
+
 struct Theme {
     char Code;
     std::string Title;
@@ -68,6 +71,8 @@ struct Theme {
     std::vector<DrumLine> Drums;
     Motif Call, Answer, Bridge;
     int SwingTicks = 0;  // how late the off-beat eighths come, for a shuffle
+    Form Shape = Form::Song;
+    int Level = 100;  // the whole band's volume (controller 7), balanced so no piece clips
 };
 
 // The nine pieces, one per fighter code.

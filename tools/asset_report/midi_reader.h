@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
-namespace talvara::testing {
+namespace talvara::asset_report {
 
 // A standard MIDI file read back strictly: any malformed chunk or event throws std::runtime_error.
 struct MidiFile {
@@ -23,10 +24,14 @@ struct MidiFile {
 
     // How long the file plays: to the last end-of-track, through every tempo change.
     double Seconds() const;
+    // When a tick sounds, through every tempo change before it.
+    double SecondsAt(uint32_t tick) const;
     // Channels (0-15) that sound at least one note.
     std::vector<int> ChannelsWithNotes() const;
 };
 
 MidiFile ReadMidi(const std::vector<uint8_t>& bytes);
+// The same from a file; the message of what it throws names the file.
+MidiFile ReadMidiFile(const std::string& path);
 
-}  // namespace talvara::testing
+}  // namespace talvara::asset_report

@@ -1,12 +1,14 @@
-#include "support/midi_reader.h"
+#include "midi_reader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
-namespace talvara::testing {
+namespace talvara::asset_report {
 namespace {
 class Cursor {
 public:
@@ -122,11 +124,25 @@ MidiFile ReadMidi(const std::vector<uint8_t>& bytes) {
     return midi;
 }
 
+MidiFile ReadMidiFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    try {
+        return ReadMidi({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
 double MidiFile::Seconds() const {
-    std::map<uint32_t, uint32_t> microsPerQuarterFrom = {{0, 500000}};
     uint32_t end = 0;
+    for (const Track& track : Tracks) end = std::max(end, track.EndTick);
+    return SecondsAt(end);
+}
+
+double MidiFile::SecondsAt(uint32_t tick) const {
+    std::map<uint32_t, uint32_t> microsPerQuarterFrom = {{0, 500000}};
     for (const Track& track : Tracks) {
-        end = std::max(end, track.EndTick);
         for (const Event& event : track.Events) {
             if (event.Status != 0xFF || event.MetaType != 0x51) continue;
             if (event.Data.size() != 3) throw std::runtime_error("tempo event of the wrong size");
@@ -135,9 +151,9 @@ double MidiFile::Seconds() const {
         }
     }
     double seconds = 0;
-    for (auto it = microsPerQuarterFrom.begin(); it != microsPerQuarterFrom.end() && it->first < end; ++it) {
+    for (auto it = microsPerQuarterFrom.begin(); it != microsPerQuarterFrom.end() && it->first < tick; ++it) {
         const auto next = std::next(it);
-        const uint32_t until = next == microsPerQuarterFrom.end() ? end : std::min(next->first, end);
+        const uint32_t until = next == microsPerQuarterFrom.end() ? tick : std::min(next->first, tick);
         seconds += static_cast<double>(until - it->first) / TicksPerQuarter * it->second / 1e6;
     }
     return seconds;
@@ -152,4 +168,4 @@ std::vector<int> MidiFile::ChannelsWithNotes() const {
     return {channels.begin(), channels.end()};
 }
 
-}  // namespace talvara::testing
+}  // namespace talvara::asset_report

@@ -1,0 +1,114 @@
+// The music as written (form, tune, harmony) and as heard: rendered by FluidSynth at the mixer's gain,
+// alone and with a busy fight's effects mixed on top as the mixer mixes them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/module1.h"
+#include "midi_reader.h"
+#include "music_measures.h"
+#include "music_render.h"
+#include "sound_measures.h"
+
+namespace {
+using namespace talvara::asset_report;
+
+std::string ProgramPath(const std::string& name) {
+    return std::string(TALVARA_PROGRAM_DIR) + "/" + name;
+}
+
+std::string PieceName(const std::string& code) {
+    return "Music-" + code + ".mid";
+}
+
+MidiFile ReadPiece(const std::string& code) {
+    return ReadMidiFile(ProgramPath(PieceName(code)));
+}
+
+std::vector<Effect> AllEffects() {
+    std::vector<Effect> effects;
+    for (const char* name : {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "dropthing.wav", "grid.wav",
+                             "gridrun.wav", "grab.wav", "block.wav", "gridstop.wav"})
+        effects.push_back(ReadEffect(ProgramPath(name)));
+    return effects;
+}
+}  // namespace
+
+TEST(Music, ThePiecesTakeAtLeastThreeForms) {
+    std::set<std::string> forms;
+    for (const auto& fighter : talvara::Roster) {
+        std::string form;
+        for (const std::string& marker : SectionMarkers(ReadPiece(fighter.Code))) form += marker.substr(0, 1);
+        EXPECT_GE(form.size(), 5u) << fighter.Code << ": its sections are not marked";
+        forms.insert(form);
+    }
+    EXPECT_GE(forms.size(), 3u);
+}
+
+TEST(Music, EachTuneMostlyMovesOnAndAgreesWithItsHarmony) {
+    for (const auto& fighter : talvara::Roster) {
+        SCOPED_TRACE(PieceName(fighter.Code));
+        const MidiFile midi = ReadPiece(fighter.Code);
+        const LeadBars lead = CountLeadBars(midi);
+        EXPECT_GE(lead.Bars, 32);
+        EXPECT_GE(2 * lead.Distinct, lead.Bars) << "the tune loops";
+        EXPECT_EQ(HeldSemitoneClashes(midi), 0);
+    }
+}
+
+// Each piece renders whole (about a second of CPU time each), so each is a case of its own.
+class MusicAsHeard : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
+    const std::string code = GetParam();
+    const MidiFile midi = ReadPiece(code);
+    StereoAudio audio = RenderMidi(ProgramPath(PieceName(code)), GameSoundFont(), GameMusicGain);
+    ASSERT_GT(audio.Frames(), static_cast<size_t>(60 * RenderRate));
+    EXPECT_GE(LoudnessRangeDb(midi, audio), 6) << "no quiet and loud sections";
+    EXPECT_EQ(ClippedSamples(audio.Samples), 0u) << "the music alone";
+
+    const std::vector<Effect> effects = AllEffects();
+    int loudestEffect = 0;
+    for (const Effect& effect : effects)
+        for (int16_t s : effect.Samples)
+            loudestEffect = std::max(loudestEffect, std::abs(static_cast<int>(s)));
+    EXPECT_LT(PeakOf(audio.Samples) + loudestEffect, 32767) << "an effect on the music's peak would clip";
+    MixOnTop(audio, effects, BusyFight(effects.size(), audio.Frames()));
+    EXPECT_EQ(ClippedSamples(audio.Samples), 0u) << "with a fight's effects on top";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPiece, MusicAsHeard,
+                         ::testing::Values("n", "p", "s", "u", "m", "r", "g", "i", "t"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// The measures themselves, on signals whose answers are known.
+TEST(AudioMeasures, SplitTheEnergyAtOneAndFourKilohertz) {
+    const struct {
+        double Hz;
+        double Above1k, Between1kAnd4k;
+    } cases[] = {{250, 0, 0}, {2000, 1, 1}, {8000, 1, 0}};
+    for (const auto& c : cases) {
+        Effect tone{"tone", RenderRate, std::vector<int16_t>(RenderRate / 10)};
+        for (size_t i = 0; i < tone.Samples.size(); ++i)
+            tone.Samples[i] = static_cast<int16_t>(10000 * std::sin(2 * M_PI * c.Hz * i / RenderRate));
+        const EffectFigures f = Measure(tone);
+        EXPECT_NEAR(f.ShareAbove1k, c.Above1k, 0.02) << c.Hz;
+        EXPECT_NEAR(f.Share1kTo4k, c.Between1kAnd4k, 0.02) << c.Hz;
+    }
+}
+
+TEST(AudioMeasures, MixEffectsOnBothSidesAndCountWhatReachesFullScale) {
+    StereoAudio music{std::vector<float>(2 * 100, 0.5f)};
+    const Effect click{"click", RenderRate, {16384, -16384, 16000}};
+    MixOnTop(music, {click}, {{0, 10}, {0, 99}});
+    // 0.5 + 0.5 reaches full scale on both sides of frame 10 and of frame 99, the last, where the
+    // rest of the click is cut off; 0.5 - 0.5 and 0.5 + 16000/32768 do not.
+    EXPECT_EQ(ClippedSamples(music.Samples), 4u);
+    EXPECT_FLOAT_EQ(music.Samples[2 * 11 + 1], 0);
+    EXPECT_EQ(PeakOf(music.Samples), 32768);
+}

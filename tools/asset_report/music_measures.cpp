@@ -1,0 +1,115 @@
+#include "music_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace talvara::asset_report {
+namespace {
+constexpr int StretchBars = 8;
+
+struct Note {
+    uint32_t Start, End;
+    int Key;
+};
+
+std::string TrackName(const MidiFile::Track& track) {
+    for (const auto& event : track.Events)
+        if (event.Status == 0xFF && event.MetaType == 0x03) return {event.Data.begin(), event.Data.end()};
+    return {};
+}
+
+std::vector<Note> NotesOf(const MidiFile& midi, const std::string& name) {
+    std::vector<Note> notes;
+    for (const auto& track : midi.Tracks) {
+        if (TrackName(track) != name) continue;
+        std::map<int, std::vector<uint32_t>> sounding;  // key to start ticks, for overlapping strikes
+        for (const auto& event : track.Events) {
+            const int kind = event.Status & 0xF0;
+            if (event.Status >= 0xF0 || (kind != 0x80 && kind != 0x90)) continue;
+            const int key = event.Data[0];
+            if (kind == 0x90 && event.Data[1] > 0) {
+                sounding[key].push_back(event.Tick);
+            } else if (!sounding[key].empty()) {
+                notes.push_back({sounding[key].front(), event.Tick, key});
+                sounding[key].erase(sounding[key].begin());
+            }
+        }
+    }
+    std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.Start < b.Start; });
+    return notes;
+}
+
+uint32_t TicksPerBar(const MidiFile& midi) {
+    for (const auto& track : midi.Tracks)
+        for (const auto& event : track.Events)
+            if (event.Status == 0xFF && event.MetaType == 0x58 && event.Data.size() >= 2)
+                return static_cast<uint32_t>(midi.TicksPerQuarter * event.Data[0] * 4 >> event.Data[1]);
+    return static_cast<uint32_t>(midi.TicksPerQuarter * 4);
+}
+
+uint32_t EndTick(const MidiFile& midi) {
+    uint32_t end = 0;
+    for (const auto& track : midi.Tracks) end = std::max(end, track.EndTick);
+    return end;
+}
+}  // namespace
+
+LeadBars CountLeadBars(const MidiFile& midi) {
+    const uint32_t bar = TicksPerBar(midi);
+    std::map<uint32_t, std::vector<std::tuple<uint32_t, uint32_t, int>>> bars;
+    for (const Note& note : NotesOf(midi, "Lead"))
+        bars[note.Start / bar].emplace_back(note.Start % bar, note.End - note.Start, note.Key);
+    std::set<std::vector<std::tuple<uint32_t, uint32_t, int>>> distinct;
+    for (const auto& [index, figure] : bars) distinct.insert(figure);
+    return {static_cast<int>(bars.size()), static_cast<int>(distinct.size())};
+}
+
+int HeldSemitoneClashes(const MidiFile& midi) {
+    std::vector<Note> chord = NotesOf(midi, "Harmony");
+    const std::vector<Note> bass = NotesOf(midi, "Bass");
+    chord.insert(chord.end(), bass.begin(), bass.end());
+    const uint32_t eighth = static_cast<uint32_t>(midi.TicksPerQuarter / 2);
+    int clashes = 0;
+    for (const Note& lead : NotesOf(midi, "Lead")) {
+        if (lead.End - lead.Start < eighth) continue;
+        const bool clash = std::any_of(chord.begin(), chord.end(), [&](const Note& c) {
+            const int apart = ((lead.Key - c.Key) % 12 + 12) % 12;
+            return c.Start < lead.End && lead.Start < c.End && (apart == 1 || apart == 11);
+        });
+        clashes += clash;
+    }
+    return clashes;
+}
+
+std::vector<std::string> SectionMarkers(const MidiFile& midi) {
+    std::vector<std::string> markers;
+    for (const auto& track : midi.Tracks)
+        for (const auto& event : track.Events)
+            if (event.Status == 0xFF && event.MetaType == 0x06)
+                markers.emplace_back(event.Data.begin(), event.Data.end());
+    return markers;
+}
+
+double LoudnessRangeDb(const MidiFile& midi, const StereoAudio& audio) {
+    const uint32_t bar = TicksPerBar(midi);
+    const uint32_t bars = EndTick(midi) / bar;
+    double quietest = INFINITY, loudest = -INFINITY;
+    for (uint32_t first = 0; first + StretchBars <= bars; ++first) {
+        const size_t from = static_cast<size_t>(midi.SecondsAt(first * bar) * RenderRate);
+        const size_t to = std::min(
+            audio.Frames(), static_cast<size_t>(midi.SecondsAt((first + StretchBars) * bar) * RenderRate));
+        if (to <= from) break;
+        double energy = 0;
+        for (size_t i = 2 * from; i < 2 * to; ++i)
+            energy += static_cast<double>(audio.Samples[i]) * audio.Samples[i];
+        const double db = 10 * std::log10(energy / static_cast<double>(2 * (to - from)) + 1e-20);
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+    }
+    return loudest >= quietest ? loudest - quietest : 0;
+}
+
+}  // namespace talvara::asset_report
