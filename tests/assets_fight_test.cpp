@@ -186,10 +186,10 @@ TEST(FightPictures, NoFigureIsCutByItsCellsEdge) {
     // Ink on a cell's outermost row or column means the drawing ran past it and was cut: a foot
     // lopped off, a body lying flat along the bottom. Figures meet the ground on the floor line,
     // row 187 of a cell (317 of a tall jump cell), their outline spilling at most to row 188; the
-    // last row stays clear as well, so a pose on the ground needs no exception.
+    // last row stays clear as well, so a pose on the ground needs no exception. Projectiles too.
     int cut = 0;
     for (const Picture& p : AllPictures()) {
-        if (p.Use != Kind::Sprite || p.Name.ends_with("-sp1.bmp")) continue;
+        if (p.Use != Kind::Sprite) continue;
         const Raw raw = ReadRaw(PathOf(p.Folder, p.Name));
         for (int c = 0; c < p.Cells; ++c)
             for (int row = 0; row < 2; ++row) {

@@ -1,5 +1,6 @@
 #include "fight/projectile_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/sdf_canvas.h"
@@ -7,6 +8,12 @@
 namespace assetgen::fight {
 namespace {
 constexpr double Mid = 15;
+// A glow or a shape reaches no nearer than two pixels to the cell's top and bottom, so no edge cuts it.
+constexpr double MaxReach = Mid - 2;
+
+void Glow(Canvas& c, Vec2 at, double radius, Rgb colour, double strength) {
+    c.Glow(at, std::min(radius, MaxReach), colour, strength);
+}
 
 void Trail(Canvas& c, const FighterLook& l, double head, double width) {
     c.Fill(Capsule{{6, Mid}, {head, Mid}, 1.0, width}, {l.Energy, false}, 0, 0.75);
@@ -14,7 +21,7 @@ void Trail(Canvas& c, const FighterLook& l, double head, double width) {
 }
 
 void Ball(Canvas& c, Rgb edge, Rgb core, Vec2 at, double r) {
-    c.Glow(at, r * 1.9, edge, 0.9);
+    Glow(c, at, r * 1.9, edge, 0.9);
     c.Fill(Ellipse{at, r, r * 0.92, 0}, {edge, true, 0.3});
     c.Fill(Ellipse{at + Vec2{1, 0}, r * 0.62, r * 0.58, 0}, {core, true, 0.6});
 }
@@ -46,13 +53,13 @@ Image PaintProjectile(const FighterLook& l) {
             std::vector<Vec2> moon;
             for (int i = 0; i <= 16; ++i) {
                 const double a = -80 + 160.0 * i / 16;
-                moon.push_back(Vec2{72, Mid} + Direction(90 + a) * 14.0);
+                moon.push_back(Vec2{72, Mid} + Direction(90 + a) * 11.5);
             }
             for (int i = 16; i >= 0; --i) {
                 const double a = -70 + 140.0 * i / 16;
-                moon.push_back(Vec2{64, Mid} + Direction(90 + a) * 13.0);
+                moon.push_back(Vec2{64, Mid} + Direction(90 + a) * 10.5);
             }
-            c.Glow({80, Mid}, 20, l.Energy, 0.8);
+            Glow(c, {80, Mid}, 20, l.Energy, 0.8);
             FillPart(c, {{Polygon{moon, 3}, {l.EnergyCore, true, 0.5}}}, l.Energy, 1.6);
             break;
         }
@@ -63,7 +70,7 @@ Image PaintProjectile(const FighterLook& l) {
                                0.5,
                                1.5},
                        {l.Energy, false}, 0, 0.8);
-            c.Glow({78, Mid}, 18, l.Energy, 0.6);
+            Glow(c, {78, Mid}, 18, l.Energy, 0.6);
             for (int i = 0; i < 3; ++i) {
                 const double a = i * 120 + 20;
                 FillPart(c,
@@ -76,10 +83,10 @@ Image PaintProjectile(const FighterLook& l) {
             for (int i = 0; i < 5; ++i)
                 c.Fill(Ellipse{{20.0 + i * 11, Mid + (i % 2 ? -3 : 3)}, 5.0 + i * 1.5, 3.0 + i, 0},
                        {i < 2 ? l.Energy : l.EnergyCore, false}, 0, 0.7);
-            c.Glow({74, Mid}, 24, l.Energy, 0.9);
+            Glow(c, {74, Mid}, 24, l.Energy, 0.9);
             FillPart(
                 c,
-                {{Polygon{{{68, 3}, {82, 2}, {93, 9}, {95, 19}, {86, 28}, {72, 27}, {63, 20}, {62, 10}}, 5},
+                {{Polygon{{{68, 5}, {82, 4}, {92, 10}, {94, 19}, {86, 26}, {72, 25}, {63, 20}, {62, 11}}, 5},
                   {{132, 104, 82}, true, 0.2}}},
                 outline, 1.6);
             c.Fill(Capsule{{72, 11}, {80, 16}, 1, 1}, {{84, 64, 50}, false});
@@ -87,7 +94,7 @@ Image PaintProjectile(const FighterLook& l) {
             break;
         }
         case Projectile::Shards:
-            c.Glow({70, Mid}, 24, l.Energy, 0.6);
+            Glow(c, {70, Mid}, 24, l.Energy, 0.6);
             for (int i = 0; i < 3; ++i) {
                 const double x = 96 - i * 16, y = Mid + (i == 1 ? -7 : i == 2 ? 6 : 0), len = 26 - i * 4;
                 FillPart(
@@ -105,7 +112,7 @@ Image PaintProjectile(const FighterLook& l) {
                 c.Fill(Ellipse{{x, y}, 1.0 + i * 0.14, 1.0 + i * 0.14, 0},
                        {i % 3 ? l.Energy : l.EnergyCore, false});
             }
-            c.Glow({82, Mid}, 18, l.Energy, 0.8);
+            Glow(c, {82, Mid}, 18, l.Energy, 0.8);
             FillPart(c,
                      {{Ellipse{{80, 9}, 9, 5, -30}, {l.Energy, true, 0.4}},
                       {Ellipse{{80, 21}, 9, 5, 30}, {l.Energy, true, 0.4}},
@@ -113,7 +120,7 @@ Image PaintProjectile(const FighterLook& l) {
                      outline, 1.2);
             break;
         case Projectile::Flame: {
-            c.Glow({76, Mid}, 22, l.Energy, 0.9);
+            Glow(c, {76, Mid}, 22, l.Energy, 0.9);
             const std::vector<Vec2> flame = {{92, Mid}, {86, 4},  {70, 6},  {50, 3},  {58, 10}, {30, 9},
                                              {52, Mid}, {28, 22}, {58, 20}, {48, 28}, {72, 25}, {86, 26}};
             FillPart(c, {{Polygon{flame, 5}, {l.Energy, true, 0.3}}}, ScaleRgb(l.Energy, 0.4), 1.4);
@@ -123,7 +130,7 @@ Image PaintProjectile(const FighterLook& l) {
         case Projectile::Chakram: {
             for (int i = 0; i < 3; ++i)
                 c.Fill(Capsule{{20.0 + i * 12, Mid}, {62.0, Mid}, 0.6, 3.0 - i}, {l.Energy, false}, 0, 0.5);
-            c.Glow({80, Mid}, 18, l.Energy, 0.7);
+            Glow(c, {80, Mid}, 18, l.Energy, 0.7);
             std::vector<Piece> ring;
             for (int i = 0; i < 24; ++i) {
                 const Vec2 a = Vec2{80, Mid} + Direction(i * 15) * 9.5,
@@ -132,8 +139,8 @@ Image PaintProjectile(const FighterLook& l) {
             }
             for (int i = 0; i < 6; ++i) {
                 const double a = i * 60 + 10;
-                const Vec2 base = Vec2{80, Mid} + Direction(a) * 11.0;
-                ring.push_back({Polygon{{base + Direction(a - 30) * 2.5, base + Direction(a + 25) * 6.0,
+                const Vec2 base = Vec2{80, Mid} + Direction(a) * 10.0;
+                ring.push_back({Polygon{{base + Direction(a - 30) * 2.5, base + Direction(a + 25) * 3.5,
                                          base + Direction(a + 60) * 2.5},
                                         1},
                                 {l.EnergyCore, true, 0.6}});
@@ -142,14 +149,14 @@ Image PaintProjectile(const FighterLook& l) {
             break;
         }
         case Projectile::Bolt: {
-            c.Glow({70, Mid}, 26, l.Energy, 0.7);
+            Glow(c, {70, Mid}, 26, l.Energy, 0.7);
             const std::vector<Vec2> path = {{4, 12}, {20, 18}, {34, 8},  {50, 20},
-                                            {62, 9}, {76, 19}, {86, 12}, {96, Mid}};
+                                            {62, 9}, {74, 19}, {82, 12}, {90, Mid}};
             for (size_t i = 0; i + 1 < path.size(); ++i)
                 c.Fill(Capsule{path[i], path[i + 1], 1.5 + i * 0.5, 2.0 + i * 0.5}, {l.Energy, false});
             for (size_t i = 0; i + 1 < path.size(); ++i)
                 c.Fill(Capsule{path[i], path[i + 1], 0.6 + i * 0.2, 0.8 + i * 0.2}, {l.EnergyCore, false});
-            Ball(c, l.Energy, l.EnergyCore, {90, Mid}, 6);
+            Ball(c, l.Energy, l.EnergyCore, {86, Mid}, 6);
             break;
         }
     }
