@@ -106,8 +106,9 @@ TEST(RollbackSession, EveryLinkProfileKeepsBothSidesInStep) {
             EXPECT_LE(s.Stats().DeepestRollback, net::PredictionWindow);
             EXPECT_FALSE(Reported(pair.Logs[side], net::NetEventKind::Desync));
             EXPECT_FALSE(Reported(pair.Logs[side], net::NetEventKind::Disconnected));
-            if (profile.Expected == Stalls::None)
+            if (profile.Expected == Stalls::None) {
                 EXPECT_EQ(StallsAfterTheStart(pair.Logs[side]), 0) << "side " << side;
+            }
         }
         if (profile.Expected == Stalls::Some)
             EXPECT_GT(pair.Logs[0].Stalled + pair.Logs[1].Stalled, 0)
@@ -248,4 +249,17 @@ TEST(RollbackSession, GarbageAndForgedPacketsAreCountedAndTheFightGoesOn) {
     EXPECT_GT(b.ConfirmedPasses(), 250);
     const int32_t common = std::min(a.ConfirmedPasses(), b.ConfirmedPasses());
     EXPECT_EQ(a.ConfirmedChecksum(common - 1), b.ConfirmedChecksum(common - 1));
+}
+
+TEST(RollbackSession, OneSideLeavingEndsTheOther) {
+    SessionPair pair(12, Delay(30), Delay(30));
+    pair.RunUntil(1000);
+    pair.A.Leave();
+    pair.RunUntil(1200);
+    EXPECT_EQ(pair.A.Phase(), net::SessionPhase::Ended);
+    EXPECT_EQ(pair.B.Phase(), net::SessionPhase::Ended);
+    ASSERT_FALSE(pair.Logs[1].Events.empty());
+    EXPECT_EQ(pair.Logs[1].Events.back().Kind, net::NetEventKind::Disconnected);
+    EXPECT_EQ(pair.Logs[1].Events.back().Text, "the other player left");
+    EXPECT_TRUE(Reported(pair.Logs[0], net::NetEventKind::Connected));
 }

@@ -98,11 +98,10 @@ void EnetTransport::Service(uint32_t waitMs) {
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
+                // Anything else is dropped here; the session counts what it cannot use.
                 if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes &&
                     arrived_.size() < MaxArrived)
                     arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
-                else
-                    ++dropped_;
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:

@@ -41,7 +41,6 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
-    uint64_t Dropped() const { return dropped_; }
 
     void Send(std::span<const uint8_t> datagram) override;
     std::optional<std::vector<uint8_t>> Receive() override;
@@ -53,7 +52,7 @@ private:
     bool connected_ = false;
     std::string problem_;
     std::deque<std::vector<uint8_t>> arrived_;
-    uint64_t refused_ = 0, dropped_ = 0;
+    uint64_t refused_ = 0;
 };
 
 }  // namespace talvara::net

@@ -75,7 +75,6 @@ public:
     // For faults that put this side out of step on purpose.
     FightState& MutableState() { return state_; }
     int32_t NextPass() const { return pass_; }
-    int InputDelay() const { return config_.InputDelay; }
 
     // Passes run on both players' real inputs, their checksums, inputs and the state after the last.
     int32_t ConfirmedPasses() const { return static_cast<int32_t>(checksums_.size()); }
