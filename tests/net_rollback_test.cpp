@@ -110,9 +110,10 @@ TEST(RollbackSession, EveryLinkProfileKeepsBothSidesInStep) {
                 EXPECT_EQ(StallsAfterTheStart(pair.Logs[side]), 0) << "side " << side;
             }
         }
-        if (profile.Expected == Stalls::Some)
+        if (profile.Expected == Stalls::Some) {
             EXPECT_GT(pair.Logs[0].Stalled + pair.Logs[1].Stalled, 0)
                 << "latency past " << CoveredMs << " ms";
+        }
         std::printf("%-34s %4llu/%-4llu %4d/%-4d %3d/%-3d %4d/%-4d %7d %9d\n", profile.Name,
                     (unsigned long long)pair.A.Stats().Rollbacks,
                     (unsigned long long)pair.B.Stats().Rollbacks, pair.A.Stats().DeepestRollback,
