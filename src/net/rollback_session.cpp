@@ -16,6 +16,7 @@ constexpr double PassMs = 1000.0 / 60.0;
 // so that a player sees a slight slowing and never a jump.
 constexpr double WaitAheadPasses = 1.0;
 constexpr int32_t PassesBetweenWaits = 12;
+constexpr double AdvantageSmoothingPasses = 16;
 constexpr size_t MaxPeerChecksums = 64;
 constexpr int MaxPacketsPerPoll = 256;  // a flood waits for the next poll and cannot hold up a pass
 
@@ -215,7 +216,7 @@ double RollbackSession::LocalAdvantage() const {
 void RollbackSession::SendQuality() {
     lastQualitySentMs_ = nowMs_;
     QualityPacket quality;
-    quality.Advantage = static_cast<int8_t>(std::clamp(std::lround(LocalAdvantage()), -100l, 100l));
+    quality.Advantage = static_cast<int8_t>(std::clamp(std::lround(advantage_), -100l, 100l));
     quality.StampMs = static_cast<uint32_t>(nowMs_);
     quality.EchoHeldMs = UINT16_MAX;
     if (peerStamp_) {
@@ -277,6 +278,8 @@ PassVerdict RollbackSession::RunPass(ControlFlags local, Presenter& presenter) {
     if (phase_ != SessionPhase::Running) return PassVerdict::Idle;
     if (rollbackFrom_) RollBack(presenter);
     Confirm();
+    // Averaged, so that jitter in the peer's packets does not make this side wait for nothing.
+    advantage_ += (LocalAdvantage() - advantage_) / AdvantageSmoothingPasses;
     PassVerdict verdict = PassVerdict::Ran;
     if (phase_ == SessionPhase::Ended) {
         verdict = PassVerdict::Idle;
@@ -284,7 +287,7 @@ PassVerdict RollbackSession::RunPass(ControlFlags local, Presenter& presenter) {
         verdict = PassVerdict::Stalled;
         ++stats_.Stalls;
         if (!stalled_) events_.push_back({NetEventKind::Stall, pass_, 0, ""});
-    } else if ((LocalAdvantage() - remoteAdvantage_) / 2 >= WaitAheadPasses &&
+    } else if ((advantage_ - remoteAdvantage_) / 2 >= WaitAheadPasses &&
                pass_ - lastWaitPass_ >= PassesBetweenWaits) {
         verdict = PassVerdict::Waited;
         ++stats_.Waits;

@@ -125,6 +125,7 @@ private:
     int remoteDelay_ = 0;
     uint32_t ackedByPeer_ = 0;  // our passes the peer holds
     int32_t peerPass_ = 0;      // the pass the peer runs next, as last heard
+    double advantage_ = 0;      // how far this side runs ahead, averaged over the last passes
     int remoteAdvantage_ = 0;   // as the peer last reported it
     int32_t lastWaitPass_ = -PredictionWindow;
     bool stalled_ = false;
