@@ -1,0 +1,135 @@
+#include "net/enet_transport.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+
+#include "net/packets.h"
+
+namespace talvara::net {
+namespace {
+
+// Sent with a refusal, so the refused side can say why.
+constexpr uint32_t RefusedBusy = 0x7A1B;
+// Sent with the connection, so that a host takes only the game's own calls.
+constexpr uint32_t ConnectTag = 0x7A1A0000u | ProtocolVersion;
+// A flood beyond this waits in ENet, or is lost; the session resends what matters.
+constexpr size_t MaxArrived = 1024;
+constexpr int MaxEventsPerService = 4096;
+
+void StartEnet() {
+    static const bool started = [] {
+        if (enet_initialize() != 0) throw NetError("the network could not be started");
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    (void)started;
+}
+
+std::string Name(const ENetAddress& address) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+}  // namespace
+
+EnetTransport::EnetTransport(ENetHost* host, ENetPeer* peer) : host_(host), peer_(peer) {}
+
+std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
+    StartEnet();
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    // Room for a second caller, so that it can be turned away with a reason instead of silence.
+    ENetHost* host = enet_host_create(&address, 2, 1, 0, 0);
+    if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
+    return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, uint16_t port) {
+    StartEnet();
+    ENetAddress to{};
+    if (enet_address_set_host(&to, address.c_str()) != 0)
+        throw NetError("cannot find the address " + address);
+    to.port = port;
+    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!host) throw NetError("the network could not be started");
+    ENetPeer* peer = enet_host_connect(host, &to, 1, ConnectTag);
+    if (!peer) {
+        enet_host_destroy(host);
+        throw NetError("cannot call " + address + ":" + std::to_string(port));
+    }
+    return std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
+}
+
+EnetTransport::~EnetTransport() {
+    if (peer_ && connected_) {
+        enet_peer_disconnect_now(peer_, 0);
+        enet_host_flush(host_);
+    }
+    enet_host_destroy(host_);
+}
+
+uint16_t EnetTransport::Port() const {
+    ENetAddress bound{};
+    enet_socket_get_address(host_->socket, &bound);
+    return bound.port;
+}
+
+std::string EnetTransport::PeerName() const {
+    return peer_ ? Name(peer_->address) : "";
+}
+
+void EnetTransport::Service(uint32_t waitMs) {
+    ENetEvent event;
+    for (int i = 0; i < MaxEventsPerService && enet_host_service(host_, &event, i == 0 ? waitMs : 0) > 0;
+         ++i) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (!peer_ && event.data == ConnectTag) {
+                    peer_ = event.peer;
+                    connected_ = true;
+                } else if (event.peer == peer_ && !connected_) {
+                    connected_ = true;
+                } else {
+                    ++refused_;
+                    enet_peer_disconnect(event.peer, RefusedBusy);
+                }
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                // Anything else is dropped here; the session counts what it cannot use.
+                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes &&
+                    arrived_.size() < MaxArrived)
+                    arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (event.peer != peer_) break;
+                problem_ = event.data == RefusedBusy ? "the other machine already has a player"
+                           : connected_              ? "the other player disconnected"
+                                                     : "no answer from " + Name(peer_->address);
+                connected_ = false;
+                peer_ = nullptr;
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+void EnetTransport::Send(std::span<const uint8_t> datagram) {
+    if (!peer_ || !connected_) return;
+    ENetPacket* packet = enet_packet_create(datagram.data(), datagram.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (enet_peer_send(peer_, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_host_flush(host_);
+}
+
+std::optional<std::vector<uint8_t>> EnetTransport::Receive() {
+    if (arrived_.empty()) return std::nullopt;
+    std::vector<uint8_t> datagram = std::move(arrived_.front());
+    arrived_.pop_front();
+    return datagram;
+}
+
+}  // namespace talvara::net

@@ -1,0 +1,86 @@
+#pragma once
+// The online fight's datagrams: what two machines say to each other, and the one place that turns
+// hostile bytes into them. Every packet starts with a magic byte, the protocol version and its kind.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace talvara::net {
+
+constexpr uint8_t PacketMagic = 0xD7;
+constexpr uint8_t ProtocolVersion = 1;
+// Larger datagrams are dropped before anything reads them.
+constexpr size_t MaxPacketBytes = 256;
+// An input packet carries at most this many passes; the oldest unacknowledged go first.
+constexpr int MaxInputsPerPacket = 64;
+// No fight runs this long (about 19 hours at 60 passes a second); any pass number past it is hostile.
+constexpr uint32_t MaxPass = 1u << 22;
+// Controls are six bits (L R U D P K). On the wire the two bits above them repeat the byte's
+// controls for up to three more passes, since held controls are the rule.
+constexpr uint8_t ControlBitsMask = 0x3F;
+
+enum class PacketKind : uint8_t { Hello = 1, Input = 2, Ack = 3, Quality = 4, Disconnect = 5 };
+
+struct HelloPacket {
+    uint8_t Version = ProtocolVersion;  // the sender's own; a mismatch is reported, not dropped
+    uint64_t BuildId = 0;
+    uint64_t DataHash = 0;
+    uint8_t InputDelay = 0;  // the sender's, so that its pass follows from its inputs
+    bool HelloSeen = false;  // the sender has the other side's hello
+    bool operator==(const HelloPacket&) const = default;
+};
+
+struct InputPacket {
+    uint32_t FirstPass = 0;  // the pass of Inputs[0]
+    uint8_t Count = 0;
+    std::array<uint8_t, MaxInputsPerPacket> Inputs{};  // ControlFlags bits of the sender's player
+    uint32_t AckedPasses = 0;                          // the receiver's passes the sender holds, from 0
+    uint32_t ConfirmedPasses = 0;    // passes the sender has run on both players' real inputs
+    uint64_t ConfirmedChecksum = 0;  // the checksum after the last of them; 0 while there is none
+    bool operator==(const InputPacket&) const = default;
+};
+
+struct AckPacket {
+    uint32_t AckedPasses = 0;
+    uint32_t SenderPass = 0;
+    bool operator==(const AckPacket&) const = default;
+};
+
+// Sent a few times a second: how far the sender runs ahead, and a ping stamp with the echo of the
+// other side's last stamp and how long it was held, for the round trip.
+struct QualityPacket {
+    int8_t Advantage = 0;  // passes, clamped
+    uint32_t StampMs = 0;
+    uint32_t EchoMs = 0;
+    uint16_t EchoHeldMs = 0;
+    bool operator==(const QualityPacket&) const = default;
+};
+
+enum class DisconnectReason : uint8_t { Left = 1, Mismatch = 2, Desync = 3, Timeout = 4 };
+struct DisconnectPacket {
+    DisconnectReason Reason = DisconnectReason::Left;
+    bool operator==(const DisconnectPacket&) const = default;
+};
+
+using Packet = std::variant<HelloPacket, InputPacket, AckPacket, QualityPacket, DisconnectPacket>;
+
+// Why a datagram was dropped; the session counts each.
+enum class DropReason : uint8_t { Size, Magic, Version, Kind, PassRange, Inputs, Trailing };
+constexpr size_t DropReasonCount = 7;
+const char* DropReasonName(DropReason reason);
+
+struct DropCounts {
+    std::array<uint64_t, DropReasonCount> ByReason{};
+    uint64_t Total() const;
+    void Add(DropReason reason) { ++ByReason[static_cast<size_t>(reason)]; }
+};
+
+std::vector<uint8_t> Encode(const Packet& packet);
+// The packet the bytes hold, or nothing (counted in `drops`) when they are anything else. A hello
+// of another version still decodes, so that both sides can say what is wrong.
+std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops);
+
+}  // namespace talvara::net
