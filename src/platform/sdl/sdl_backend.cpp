@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/error_report.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -12,6 +14,15 @@
 namespace talvara::platform {
 namespace {
 
+// Without a display SDL falls back to drivers that draw nowhere, and the game would wait for ever
+// for keys from a window nobody sees. Chosen on purpose (SDL_VIDEODRIVER), as tests do, they run.
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !std::getenv("SDL_VIDEODRIVER");
+}
+
 class SdlBackend : public Backend {
 public:
     SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
@@ -20,6 +31,12 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0)
             throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
+        if (DrawsNowhere()) {
+            SDL_Quit();
+            throw ErrorReport(
+                "no display to show on (DISPLAY and WAYLAND_DISPLAY are not set, or their display does not "
+                "answer); talvara --headless runs without one");
+        }
         start_ = SDL_GetTicks64();
     }
 
@@ -90,7 +107,11 @@ public:
     }
     void Launch(const std::string& program) override { LaunchSdlProgram(program, options_.Windowed); }
 
-    std::unique_ptr<SoundDevice> CreateSoundDevice() override { return CreateSdlSoundDevice(); }
+    std::unique_ptr<SoundDevice> CreateSoundDevice() override {
+        if (auto device = CreateSdlSoundDevice()) return device;
+        throw ErrorReport(std::string("no sound device to play the fight on (") + SDL_GetError() +
+                          "); to play without sound, start the game with SDL_AUDIODRIVER=dummy");
+    }
     std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
 
