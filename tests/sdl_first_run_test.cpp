@@ -47,7 +47,7 @@ TEST(SdlFirstRun, AnInvisibleDriverChosenOnPurposeStillRuns) {
         const GameRun run =
             RunGame({"--fight", "n", "p"}, "300 end\n", RealBackend({"SDL_VIDEODRIVER=" + driver}));
         EXPECT_EQ(run.ExitCode, 0) << driver << ": " << run.Stderr;
-        EXPECT_FALSE(run.Passes().empty()) << driver;
+        EXPECT_FALSE(run.Events("open").empty()) << driver;
     }
 }
 
@@ -67,7 +67,7 @@ TEST(SdlFirstRun, AHeadlessJoystickRecordReplaysInTheRealBackend) {
     ASSERT_EQ(RunGame({"--fight", "n", "p", "--joystick", "--until", "300", "--record", record}).ExitCode, 0);
     const GameRun replay = RunGame({"--replay", record}, "", RealBackend({}));
     EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
-    EXPECT_FALSE(replay.Passes().empty());
+    EXPECT_FALSE(replay.Events("open").empty());
 }
 
 std::string ReadAll(const std::string& path) {
