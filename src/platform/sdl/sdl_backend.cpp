@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 
 namespace talvara::platform {
 namespace {
@@ -114,6 +115,7 @@ public:
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void MessageBox(const std::string& title, const std::string& text) override {
+        if (ShowShapedMessageBox(window_, title, text)) return;
         const SDL_MessageBoxButtonData ok{
             SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
         const SDL_MessageBoxData box{
