@@ -39,10 +39,11 @@ bool IsHeadlessOnly(const std::string& arg) {
     return arg == "--shot" || arg == "--fps" || arg == "--until" || arg == "--joystick";
 }
 
-std::string FighterCode(std::string code) {
+std::string FighterCode(const std::string& typed) {
+    std::string code = typed;
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
     if (Module1::SlotOfCode(code) < 0)
-        throw platform::UsageError("--fight: unknown fighter code \"" + code + "\" (n p s u m r g i t)");
+        throw platform::UsageError("--fight: unknown fighter code \"" + typed + "\" (n p s u m r g i t)");
     return code;
 }
 }  // namespace
