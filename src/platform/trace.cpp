@@ -78,7 +78,7 @@ Trace& Trace::Get() {
 
 void Trace::Open(const std::string& path, std::function<int64_t()> clock) {
     Close();
-    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw ErrorReport(path + ": cannot write the trace file (" + std::strerror(errno) + ")");
     path_ = path;
     clock_ = std::move(clock);
