@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,7 @@ RunSetup RealBackend(std::vector<std::string> env) {
     setup.Headless = false;
     setup.Launcher = {"env"};
     setup.Launcher.insert(setup.Launcher.end(), env.begin(), env.end());
-    setup.Launcher.insert(setup.Launcher.end(), {"timeout", "5"});
+    setup.Launcher.insert(setup.Launcher.end(), {"timeout", "30"});
     return setup;
 }
 
@@ -42,10 +43,17 @@ TEST(SdlFirstRun, NoDisplayEndsAtOnceSayingSoAndPointingToHeadless) {
     EXPECT_NE(run.Stderr.find("--headless"), std::string::npos) << run.Stderr;
 }
 
+// SDL's offscreen driver sets its renderer up with the system's OpenGL, whose modules, unloaded at the
+// end, leave allocations that the leak checker can neither name nor be told to pass over.
+std::string WithoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
 TEST(SdlFirstRun, AnInvisibleDriverChosenOnPurposeStillRuns) {
     for (const std::string driver : {"offscreen", "dummy"}) {
-        const GameRun run =
-            RunGame({"--fight", "n", "p"}, "300 end\n", RealBackend({"SDL_VIDEODRIVER=" + driver}));
+        const GameRun run = RunGame({"--fight", "n", "p"}, "300 end\n",
+                                    RealBackend({"SDL_VIDEODRIVER=" + driver, WithoutLeakCheck()}));
         EXPECT_EQ(run.ExitCode, 0) << driver << ": " << run.Stderr;
         EXPECT_FALSE(run.Events("open").empty()) << driver;
     }

@@ -150,8 +150,10 @@ private:
         // A plain window is up in a few ms, the renderer's own takes a few hundred to set up: a black
         // plain one covers the screen meanwhile, where the window system lets us paint it so.
         SDL_Window* cover = OpenCover(w, h);
-        // Made for OpenGL at once where it can be: the renderer would otherwise make the window anew.
-        window_ = open(SDL_WINDOW_OPENGL);
+        // Under X, made for OpenGL at once: the renderer would otherwise make the window anew, and
+        // what lies beneath would show for a moment.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) window_ = open(SDL_WINDOW_OPENGL);
         if (!window_) window_ = open(0);
         if (window_) SetUpRenderer();
         if (cover) SDL_DestroyWindow(cover);
