@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "frontend/module1.h"
@@ -12,7 +14,9 @@ const char* const Usage =
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
     "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
-    "               [--synctest N] [--record FILE | --replay FILE]\n";
+    "               [--synctest N] [--record FILE | --replay FILE]\n"
+    "       talvara --help | -h | --version\n";
+const char* const Version = TALVARA_VERSION;
 
 namespace {
 int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
@@ -21,6 +25,27 @@ int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
         throw platform::UsageError(flag + ": not a valid number: " + text);
     return value;
+}
+
+constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display", "title", "staff"};
+
+std::string FaultName(const std::string& name) {
+    if (std::find(std::begin(FaultNames), std::end(FaultNames), name) != std::end(FaultNames)) return name;
+    std::string known;
+    for (const char* fault : FaultNames) known += std::string(known.empty() ? "" : " ") + fault;
+    throw platform::UsageError("--fault: unknown fault \"" + name + "\" (" + known + ")");
+}
+
+bool IsHeadlessOnly(const std::string& arg) {
+    return arg == "--shot" || arg == "--fps" || arg == "--until" || arg == "--joystick";
+}
+
+std::string FighterCode(const std::string& typed) {
+    std::string code = typed;
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (Module1::SlotOfCode(code) < 0)
+        throw platform::UsageError("--fight: unknown fighter code \"" + typed + "\" (n p s u m r g i t)");
+    return code;
 }
 }  // namespace
 
@@ -36,13 +61,21 @@ std::string CommandLine::ReplayOptions() const {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     const size_t count = args.size();
+    std::string headlessOnly;  // the first option that only the headless driver takes
     for (size_t i = 0; i < count; ++i) {
         const std::string arg = args[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= count) throw platform::UsageError(arg + " needs a value");
             return args[++i];
         };
-        if (arg == "--headless") {
+        if (headlessOnly.empty() && IsHeadlessOnly(arg)) headlessOnly = arg;
+        if (arg == "--help" || arg == "-h") {
+            cl.Help = true;
+            return cl;
+        } else if (arg == "--version") {
+            cl.Version = true;
+            return cl;
+        } else if (arg == "--headless") {
             cl.Headless = true;
         } else if (arg == "--windowed") {
             cl.Windowed = true;
@@ -67,16 +100,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--joystick") {
             cl.HeadlessOptions.Joystick = true;
         } else if (arg == "--fault") {
-            cl.Faults.push_back(value());
+            cl.Faults.push_back(FaultName(value()));
         } else if (arg == "--seed") {
             cl.Seed = static_cast<uint32_t>(Number(arg, value(), 0));
         } else if (arg == "--fight") {
-            cl.FightPlayer1 = value();
-            cl.FightPlayer2 = value();
-            for (const std::string& code : {cl.FightPlayer1, cl.FightPlayer2})
-                if (Module1::SlotOfCode(code) < 0)
-                    throw platform::UsageError("--fight: unknown fighter code \"" + code +
-                                               "\" (n p s u m r g i t)");
+            if (i + 2 >= count || args[i + 1].starts_with("-") || args[i + 2].starts_with("-"))
+                throw platform::UsageError("--fight needs two fighter codes");
+            cl.FightPlayer1 = FighterCode(value());
+            cl.FightPlayer2 = FighterCode(value());
         } else if (arg == "--record") {
             cl.RecordFile = value();
         } else if (arg == "--replay") {
@@ -91,6 +122,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
+    if (!cl.Headless && !headlessOnly.empty())
+        throw platform::UsageError(headlessOnly + " works only with --headless");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
     return cl;

@@ -9,6 +9,7 @@
 namespace talvara {
 
 struct CommandLine {
+    bool Help = false, Version = false;  // print the usage or the version, and nothing else
     bool Headless = false;
     bool Windowed = false;
     std::string ScriptFile, TraceFile;
@@ -28,5 +29,6 @@ struct CommandLine {
 // Throws platform::UsageError with a message for a bad command line.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 extern const char* const Usage;
+extern const char* const Version;
 
 }  // namespace talvara

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -87,13 +88,19 @@ int Run(const CommandLine& cl) {
 }
 
 // A replay starts the way its record was made: the record's options come before the given ones.
+// A headless record's --joystick means nothing to the real backend, which replays without it.
 std::vector<std::string> Arguments(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const auto given = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] != "--replay") continue;
+        if (given("--record")) throw platform::UsageError("--record and --replay do not go together");
         std::istringstream options(platform::Journal::Get().StartReplay(args[i + 1]));
         std::vector<std::string> recorded;
-        for (std::string word; options >> word;) recorded.push_back(word);
+        for (std::string word; options >> word;)
+            if (word != "--joystick" || given("--headless")) recorded.push_back(word);
         args.insert(args.begin(), recorded.begin(), recorded.end());
         break;
     }
@@ -104,7 +111,11 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(ParseCommandLine(Arguments(argc, argv)));
+        const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
+        if (cl.Help) std::cout << Usage;
+        if (cl.Version) std::cout << "talvara " << Version << "\n";
+        if (cl.Help || cl.Version) return 0;
+        return Run(cl);
     } catch (const platform::UsageError& error) {
         std::cerr << "talvara: " << error.what() << "\n" << Usage;
         return 2;

@@ -52,7 +52,7 @@ public:
     // Starts a companion program by its bare name, not waiting for it; throws ErrorReport on failure.
     virtual void Launch(const std::string& program) = 0;
 
-    virtual std::unique_ptr<SoundDevice> CreateSoundDevice() = 0;  // nullptr: no device
+    virtual std::unique_ptr<SoundDevice> CreateSoundDevice() = 0;  // nullptr or ErrorReport: no device
     virtual std::unique_ptr<MusicDevice> CreateMusicDevice() = 0;
     virtual std::unique_ptr<Joystick> OpenJoystick() = 0;  // nullptr: none attached
 };

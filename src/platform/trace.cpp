@@ -1,6 +1,12 @@
 #include "platform/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 
 #include "platform/error_report.h"
 
@@ -71,11 +77,10 @@ Trace& Trace::Get() {
 }
 
 void Trace::Open(const std::string& path, std::function<int64_t()> clock) {
-    out_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
-    if (!*out_) {
-        out_.reset();
-        throw ErrorReport(path + ": cannot write the trace file");
-    }
+    Close();
+    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw ErrorReport(path + ": cannot write the trace file (" + std::strerror(errno) + ")");
+    path_ = path;
     clock_ = std::move(clock);
 }
 
@@ -86,13 +91,25 @@ JsonLine Trace::Event(const char* ev) const {
 }
 
 void Trace::Write(const JsonLine& line) {
-    if (!out_) return;
-    *out_ << line.Finish() << '\n';
+    if (fd_ < 0) return;
+    const std::string text = line.Finish() + '\n';
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t wrote = write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            // A full disk must not end the game; the trace stops, and says so once.
+            std::cerr << "talvara: " << path_ << ": cannot write the trace (" << std::strerror(errno)
+                      << "); tracing stops" << std::endl;
+            Close();
+            return;
+        }
+        done += static_cast<size_t>(wrote);
+    }
 }
 
 void Trace::Close() {
-    if (out_) out_->flush();
-    out_.reset();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace talvara::platform

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,11 +23,13 @@ private:
 std::string JsonQuote(const std::string& text);
 
 // The JSON Lines trace of a run (--trace). Every line starts with the clock "t" and the event "ev".
+// Each line reaches the file whole, in one write, as it happens: a watcher sees it at once, and a
+// killed program leaves no partial line.
 class Trace {
 public:
     static Trace& Get();
     void Open(const std::string& path, std::function<int64_t()> clock);
-    bool Enabled() const { return out_ != nullptr; }
+    bool Enabled() const { return fd_ >= 0; }
     bool BlitsEnabled() const { return blits_ && Enabled(); }
     void EnableBlits() { blits_ = true; }
     // Starts a line with "t" and "ev"; Write() appends it.
@@ -38,7 +38,8 @@ public:
     void Close();
 
 private:
-    std::unique_ptr<std::ofstream> out_;
+    int fd_ = -1;
+    std::string path_;
     std::function<int64_t()> clock_;
     bool blits_ = false;
 };

@@ -4,14 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "platform/error_report.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -22,26 +21,28 @@ using ComposeFrame = std::function<bool(int64_t ms, platform::Surface& frame)>;
 // Builds the show once the window is open.
 using MakeShow = std::function<ComposeFrame()>;
 
-// SDL falls back to drivers that draw nowhere; without a screen to show on, the show has no point.
-inline bool DrawsNowhere() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    return invisible && !std::getenv("SDL_VIDEODRIVER");
-}
-
 inline int RunCompanion(int argc, char** argv, const std::string& program, const MakeShow& makeShow) {
+    const std::string usage =
+        "usage: " + program + " [--windowed]\n       " + program + " --help | -h | --version\n";
     bool windowed = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--windowed") != 0) {
-            std::cerr << "usage: " << program << " [--windowed]\n";
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << program << " " << Version << "\n";
+            return 0;
+        }
+        if (arg != "--windowed") {
+            std::cerr << program << ": unknown option " << arg << "\n" << usage;
             return 2;
         }
         windowed = true;
     }
     try {
         auto backend = platform::CreateSdlBackend({windowed, "Talvara"}, {});
-        if (DrawsNowhere()) throw platform::ErrorReport("no display to show on");
         if (!backend->SetDisplayMode())
             throw platform::ErrorReport(std::string("cannot open a window: ") + SDL_GetError());
         backend->ShowCursor(false);

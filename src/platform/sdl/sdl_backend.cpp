@@ -1,16 +1,44 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/error_report.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 
 namespace talvara::platform {
 namespace {
+
+// Without a display SDL falls back to drivers that draw nowhere, and the game would wait for ever
+// for keys from a window nobody sees. Chosen on purpose (SDL_VIDEODRIVER), as tests do, they run.
+// An X window shows what lay beneath it until it is first drawn; a black background fills it at once.
+// `mapNow` shows it too, without waiting, as SDL would, for the window manager to answer.
+bool BlackUntilDrawn(SDL_Window* window, bool mapNow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    if (mapNow) XMapRaised(display, info.info.x11.window);
+    XFlush(display);
+    return true;
+}
+
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !std::getenv("SDL_VIDEODRIVER");
+}
 
 class SdlBackend : public Backend {
 public:
@@ -18,8 +46,14 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0)
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
             throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
+        if (DrawsNowhere()) {
+            SDL_Quit();
+            throw ErrorReport(
+                "no display to show on (DISPLAY and WAYLAND_DISPLAY are not set, or their display does not "
+                "answer); talvara --headless runs without one");
+        }
         start_ = SDL_GetTicks64();
     }
 
@@ -83,6 +117,7 @@ public:
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void MessageBox(const std::string& title, const std::string& text) override {
+        if (ShowShapedMessageBox(window_, title, text)) return;
         const SDL_MessageBoxButtonData ok{
             SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
         const SDL_MessageBoxData box{
@@ -92,19 +127,53 @@ public:
     }
     void Launch(const std::string& program) override { LaunchSdlProgram(program, options_.Windowed); }
 
-    std::unique_ptr<SoundDevice> CreateSoundDevice() override { return CreateSdlSoundDevice(); }
+    std::unique_ptr<SoundDevice> CreateSoundDevice() override {
+        if (auto device = CreateSdlSoundDevice()) return device;
+        throw ErrorReport(std::string("no sound device to play the fight on (") + SDL_GetError() +
+                          "); to play without sound, start the game with SDL_AUDIODRIVER=dummy");
+    }
     std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
-    std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
+    // The joystick starts with the first look for one: the companion programs never look, and start sooner.
+    std::unique_ptr<Joystick> OpenJoystick() override {
+        if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+        return OpenSdlJoystick();
+    }
 
 private:
     void CreateWindow() {
         if (window_) return;
-        const Uint32 flags = options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const Uint32 flags = SDL_WINDOW_HIDDEN | (options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         const int w = options_.Windowed ? 2 * ScreenWidth : ScreenWidth;
         const int h = options_.Windowed ? 2 * ScreenHeight : ScreenHeight;
-        window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!window_) return;
+        const auto open = [&](Uint32 extra) {
+            return SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags | extra);
+        };
+        // A plain window is up in a few ms, the renderer's own takes a few hundred to set up: a black
+        // plain one covers the screen meanwhile, where the window system lets us paint it so.
+        SDL_Window* cover = OpenCover(w, h);
+        // Under X, made for OpenGL at once: the renderer would otherwise make the window anew, and
+        // what lies beneath would show for a moment.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) window_ = open(SDL_WINDOW_OPENGL);
+        if (!window_) window_ = open(0);
+        if (window_) SetUpRenderer();
+        if (cover) SDL_DestroyWindow(cover);
+    }
+
+    // Borderless, over the whole screen (or where the window will be), outside the window manager's
+    // care so that it shows at once and takes no focus.
+    SDL_Window* OpenCover(int w, int h) const {
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+        if (!options_.Windowed && SDL_GetDisplayBounds(0, &place) != 0) return nullptr;
+        SDL_Window* cover = SDL_CreateWindow("", place.x, place.y, place.w, place.h,
+                                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP);
+        if (cover && !BlackUntilDrawn(cover, true)) SDL_DestroyWindow(std::exchange(cover, nullptr));
+        return cover;
+    }
+
+    void SetUpRenderer() {
+        BlackUntilDrawn(window_, false);
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             refreshRate_ = mode.refresh_rate;
@@ -119,6 +188,8 @@ private:
         // Black until the game draws, rather than whatever the window system leaves there.
         const std::vector<uint16_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
         SDL_UpdateTexture(texture_, nullptr, black.data(), ScreenWidth * 2);
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
         ShowLastFrame();
     }
 

@@ -1,0 +1,112 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+#include "support/game_run.h"
+
+namespace talvara {
+namespace {
+
+using testing::RunGame;
+using testing::TempDir;
+
+struct Refused {
+    std::vector<std::string> Args;
+    std::string Message;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(BadCommandLine, IsRefusedNamingTheMistake) {
+    try {
+        ParseCommandLine(GetParam().Args);
+        FAIL() << "accepted";
+    } catch (const platform::UsageError& error) {
+        EXPECT_EQ(error.what(), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCommandLine,
+    ::testing::Values(
+        Refused{{"--fault", "bogus"},
+                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff)"},
+        Refused{{"--until", "100"}, "--until works only with --headless"},
+        Refused{{"--fight", "n", "p", "--fps", "30"}, "--fps works only with --headless"},
+        Refused{{"--shot", "10:a.png", "--joystick"}, "--shot works only with --headless"},
+        Refused{{"--joystick"}, "--joystick works only with --headless"},
+        Refused{{"--fight", "n"}, "--fight needs two fighter codes"},
+        Refused{{"--fight", "n", "--two-player"}, "--fight needs two fighter codes"},
+        Refused{{"--fight", "n", "x"}, "--fight: unknown fighter code \"x\" (n p s u m r g i t)"},
+        Refused{{"--headless", "--record", "a", "--replay", "b"},
+                "--record and --replay do not go together"}));
+
+TEST(CommandLine, AcceptsUpperCaseFighterCodesAndEveryFaultAndHeadlessOption) {
+    const CommandLine cl =
+        ParseCommandLine({"--fight", "N", "P", "--fault", "display-mode", "--fault", "sound-device",
+                          "--fault", "display", "--fault", "title", "--fault", "staff"});
+    EXPECT_EQ(cl.FightPlayer1, "n");
+    EXPECT_EQ(cl.FightPlayer2, "p");
+    EXPECT_EQ(cl.Faults.size(), 5u);
+    EXPECT_EQ(cl.ReplayOptions(), " --fight n p");
+    EXPECT_NO_THROW(
+        ParseCommandLine({"--until", "100", "--fps", "30", "--joystick", "--shot", "5:a.png", "--headless"}));
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheRest) {
+    EXPECT_TRUE(ParseCommandLine({"--fight", "n", "p", "--help", "--bogus"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"-h"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
+}
+
+struct ProgramOutput {
+    int ExitCode = -1;
+    std::string Stdout;
+};
+
+ProgramOutput RunProgram(const std::string& command) {
+    ProgramOutput out;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.Stdout.append(buffer, got);
+    const int status = pclose(pipe);
+    out.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+// Help and version print to standard output and succeed, for the game and both companion programs.
+TEST(CommandLine, EveryProgramPrintsHelpAndVersion) {
+    for (const std::string program : {"talvara", "Title.exe", "Staff.exe"}) {
+        const std::string path = std::string(TALVARA_PROGRAM_DIR) + "/" + program;
+        for (const std::string option : {"--help", "-h"}) {
+            const ProgramOutput help = RunProgram(path + " " + option);
+            EXPECT_EQ(help.ExitCode, 0) << program << " " << option;
+            EXPECT_EQ(help.Stdout.rfind("usage: " + program, 0), 0u)
+                << program << " " << option << ": " << help.Stdout;
+        }
+        const ProgramOutput version = RunProgram(path + " --version");
+        EXPECT_EQ(version.ExitCode, 0) << program;
+        EXPECT_EQ(version.Stdout, program + " " + Version + "\n");
+        const ProgramOutput wrong = RunProgram(path + " --bogus");
+        EXPECT_EQ(wrong.ExitCode, 2) << program;
+        EXPECT_EQ(wrong.Stdout, "") << program;
+    }
+}
+
+// The replay check must come before the record is read, so the message names the real mistake.
+TEST(CommandLine, RecordWithReplayIsRefusedBeforeTheRecordIsRead) {
+    TempDir dir;
+    const auto run = RunGame({"--record", dir.File("a.rec"), "--replay", dir.File("missing.rec")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Stderr.find("--record and --replay do not go together"), std::string::npos) << run.Stderr;
+}
+
+}  // namespace
+}  // namespace talvara
