@@ -68,7 +68,7 @@ void Form1::Paint(platform::Surface& frame) {
 }
 
 void Form1::KeyDown(int code) {
-    if (!FightInput::IsGameKey(code) && code != vk::Escape) return;
+    if (!input_.IsGameKey(code) && code != vk::Escape) return;
     input_.KeyDown(code, Fight);
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_ && !replaying_) FightRecording::WriteEnd("escape", Fight);
@@ -78,9 +78,9 @@ void Form1::KeyDown(int code) {
 }
 
 void Form1::KeyUp(int code) {
-    if (!FightInput::IsGameKey(code) && code != vk::P) return;
+    if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
     input_.KeyUp(code);
-    if (code == vk::P && Fight.FightActive && Fight.FrameStarted) {
+    if (input_.IsPauseKey(code) && Fight.FightActive && Fight.FrameStarted) {
         if (Fight.Paused) {
             Fight.Paused = false;
             mciTest.Command("Play");

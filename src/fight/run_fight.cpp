@@ -5,11 +5,13 @@
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
+#include "media/pad_seats.h"
 #include "media/sound_effects.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/journal.h"
 #include "platform/trace.h"
+#include "settings/settings_file.h"
 
 namespace talvara {
 using platform::Application;
@@ -134,6 +136,9 @@ void Form1::SetUpFight() {
     Fight.TimeOnes = 1;
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
+    const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
+    input_.UseControls(own);
+    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1), input_.PlaysOnPad(2));
     input_.StartFrom(Fight);
     Fight.FightRunning = true;
     JoystickState = {};
@@ -221,6 +226,7 @@ void Form1::RunPass() {
     if (SyncTestDepth > 0) SyncTest();
     input_.StartFrom(Fight);
     input_.Joystick(JoystickState, Fight);
+    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
 }
 
 // The record's next pass; false where the record's fight ends before it.
@@ -259,6 +265,8 @@ void Form1::ReadJoystick() {
         basDInput::ReadState(JoystickState);
     ignoreFailures_ = false;
     input_.Joystick(JoystickState, Fight);
+    if (!replaying_) pads_.Read(Application::Get().GetBackend());
+    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
 }
 
 void Form1::WaitInPause() {

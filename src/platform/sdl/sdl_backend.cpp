@@ -7,14 +7,18 @@
 #include "platform/error_report.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
+#include "settings/settings_file.h"
 
 namespace talvara::platform {
 namespace {
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
+    SdlBackend(const SdlOptions& options, Script script)
+        : options_(options), script_(std::move(script)), display_(options.Windowed) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -24,6 +28,7 @@ public:
     }
 
     ~SdlBackend() override {
+        pads_.reset();
         CloseSdlAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -38,7 +43,9 @@ public:
     void PollInput(std::vector<InputEvent>& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
+            if (display_.HandleKey(e, window_)) {
+                ShowLastFrame();
+            } else if (e.type == SDL_QUIT) {
                 out.push_back({InputEvent::Kind::Quit, 0});
             } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
                 if (int code = VirtualKeyOf(e.key.keysym))
@@ -95,23 +102,23 @@ public:
     std::unique_ptr<SoundDevice> CreateSoundDevice() override { return CreateSdlSoundDevice(); }
     std::unique_ptr<MusicDevice> CreateMusicDevice() override { return CreateSdlMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return OpenSdlJoystick(); }
+    PadPort& Pads() override {
+        if (!pads_) pads_ = std::make_unique<SdlPads>(settings::SettingsFile::Get().Folder());
+        return *pads_;
+    }
 
 private:
     void CreateWindow() {
         if (window_) return;
-        const Uint32 flags = options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        const int w = options_.Windowed ? 2 * ScreenWidth : ScreenWidth;
-        const int h = options_.Windowed ? 2 * ScreenHeight : ScreenHeight;
-        window_ = SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = display_.CreateWindow(options_.WindowTitle.c_str());
         if (!window_) return;
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             refreshRate_ = mode.refresh_rate;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = display_.CreateRenderer(window_);
         if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+        display_.ApplyScaling(renderer_);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                      ScreenWidth, ScreenHeight);
@@ -146,6 +153,8 @@ private:
 
     SdlOptions options_;
     Script script_;
+    SdlDisplay display_;
+    std::unique_ptr<SdlPads> pads_;  // opened at the first fight that asks
     Uint64 start_ = 0;
     int refreshRate_ = 60;
     Uint64 nextRefresh_ = 0;
