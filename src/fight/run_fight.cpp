@@ -138,7 +138,8 @@ void Form1::SetUpFight() {
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
     input_.UseControls(own);
-    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1), input_.PlaysOnPad(2));
+    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && Fight.Player1Device == InputDevice::Keyboard,
+               input_.PlaysOnPad(2) && Fight.Player2Device == InputDevice::Keyboard);
     input_.StartFrom(Fight);
     Fight.FightRunning = true;
     JoystickState = {};
