@@ -68,6 +68,19 @@ TEST(Pads, AnUnpluggedPadKeepsItsLastStateUntilItIsBack) {
     EXPECT_EQ(FlagsAfter(run, 1020), "K/");
 }
 
+// Start (button 6) pauses on its release and resumes the same way; a remapped pause button too.
+TEST(Pads, ThePauseButtonPausesAndResumesLikeThePauseKey) {
+    const GameRun run = Fight("[player1]\ndevice = pad\n[player2]\ndevice = pad\npad_pause = 3\n", 2,
+                              "1000 pad 1 button 6 1\n1050 pad 1 button 6 0\n2000 pad 2 button 3 1\n"
+                              "2050 pad 2 button 3 0\n2500 pad 2 button 6 1\n2550 pad 2 button 6 0\n",
+                              3500);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    for (const Json& pass : run.Passes())
+        EXPECT_FALSE(pass.Int("t") > 1100 && pass.Int("t") < 2000) << "paused at " << pass.Int("t");
+    EXPECT_NE(FlagsAfter(run, 2100), "no pass");
+    EXPECT_NE(FlagsAfter(run, 3000), "no pass") << "button 6 is not player 2's pause";
+}
+
 TEST(Pads, RemappedKeysAndPauseComeFromTheSettingsFile) {
     // J (74) moves player 1 left, Space punches; player 2 on the laptop keys: Control (17) punches,
     // Shift (16) kicks; Q (81) pauses instead of P.

@@ -80,15 +80,18 @@ void Form1::KeyDown(int code) {
 void Form1::KeyUp(int code) {
     if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
     input_.KeyUp(code);
-    if (input_.IsPauseKey(code) && Fight.FightActive && Fight.FrameStarted) {
-        if (Fight.Paused) {
-            Fight.Paused = false;
-            mciTest.Command("Play");
-            input_.Resumed();  // the round clock's second starts again with the next pass
-        } else {
-            Fight.Paused = true;
-            mciTest.Command("Pause");
-        }
+    if (input_.IsPauseKey(code)) SwitchPause();
+}
+
+void Form1::SwitchPause() {
+    if (!Fight.FightActive || !Fight.FrameStarted) return;
+    if (Fight.Paused) {
+        Fight.Paused = false;
+        mciTest.Command("Play");
+        input_.Resumed();  // the round clock's second starts again with the next pass
+    } else {
+        Fight.Paused = true;
+        mciTest.Command("Pause");
     }
 }
 

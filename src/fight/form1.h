@@ -57,6 +57,8 @@ private:
     void SyncTest();
     void ReadJoystick();
     void WaitInPause();
+    void ReadPads();
+    void SwitchPause();
     void TracePass() const;
 
     // Presenter

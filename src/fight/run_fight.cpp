@@ -266,7 +266,12 @@ void Form1::ReadJoystick() {
         basDInput::ReadState(JoystickState);
     ignoreFailures_ = false;
     input_.Joystick(JoystickState, Fight);
-    if (!replaying_) pads_.Read(Application::Get().GetBackend());
+    ReadPads();
+}
+
+// A pad's pause button works as the pause key does, on its release.
+void Form1::ReadPads() {
+    if (!replaying_ && pads_.Read(Application::Get().GetBackend())) SwitchPause();
     for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
 }
 
@@ -276,6 +281,7 @@ void Form1::WaitInPause() {
     while (Fight.Paused && Fight.FightActive) {
         app.WaitForEvents();
         app.DoEvents();
+        ReadPads();
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();

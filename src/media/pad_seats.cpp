@@ -16,6 +16,7 @@ void PadSeats::Seat(platform::Backend& backend, const settings::UserSettings& se
         seats_[p].Name = c.PadName;
         seats_[p].PunchButton = c.PadPunch;
         seats_[p].KickButton = c.PadKick;
+        seats_[p].PauseButton = c.PadPause;
     }
     // The pads are opened only for a fight someone plays on one.
     if (player1 || player2) Bind(backend.Pads());
@@ -52,12 +53,17 @@ void PadSeats::Bind(platform::PadPort& port) {
     }
 }
 
-void PadSeats::Read(platform::Backend& backend) {
-    if (std::none_of(seats_.begin(), seats_.end(), [](const PlayerPad& s) { return s.Wanted; })) return;
+bool PadSeats::Read(platform::Backend& backend) {
+    if (std::none_of(seats_.begin(), seats_.end(), [](const PlayerPad& s) { return s.Wanted; })) return false;
     platform::PadPort& port = backend.Pads();
     Bind(port);
-    for (PlayerPad& seat : seats_)
-        if (seat.Instance >= 0) port.Read(seat.Instance, seat.State);
+    bool pauseReleased = false;
+    for (PlayerPad& seat : seats_) {
+        const bool held = seat.State.Pressed(seat.PauseButton);
+        if (seat.Instance >= 0 && port.Read(seat.Instance, seat.State))
+            pauseReleased |= held && !seat.State.Pressed(seat.PauseButton);
+    }
+    return pauseReleased;
 }
 
 ControlFlags PadSeats::Flags(int player) const {

@@ -15,8 +15,8 @@ class PadSeats {
 public:
     // At a fight's set-up; players who play on no pad get none.
     void Seat(platform::Backend& backend, const settings::UserSettings& settings, bool player1, bool player2);
-    // One read per pass.
-    void Read(platform::Backend& backend);
+    // One read per pass; true when a player's pause button was let go.
+    bool Read(platform::Backend& backend);
     // The player's six flags by the joystick's thresholds, with their punch and kick buttons.
     ControlFlags Flags(int player) const;
 
@@ -24,7 +24,7 @@ private:
     struct PlayerPad {
         bool Wanted = false;
         std::string Id, Name;  // the pad to look for
-        int PunchButton = 1, KickButton = 0;
+        int PunchButton = 1, KickButton = 0, PauseButton = 6;
         int Instance = -1;  // -1: none held
         bool EverHeld = false;
         platform::PadState State;
