@@ -101,7 +101,7 @@ TEST(SettingsFile, SaveKeepsUnknownLinesAndReadsBackTheSame) {
     EXPECT_FALSE(file.Settings.Display.Vsync);
 
     file.Settings.Display.WindowScale = 3;
-    file.Settings.Player2 = UserSettings::LaptopControls();
+    file.Settings.Player2.Keys[int(Control::Punch)] = 17;  // Control
     file.Settings.Player1.Pad = true;
     file.Settings.Player1.PadName = "A\tPad\n[evil]";
     ASSERT_TRUE(file.Save(problems));

@@ -87,13 +87,6 @@ PlayerControls UserSettings::DefaultControls(int player) {
     return c;
 }
 
-PlayerControls UserSettings::LaptopControls() {
-    PlayerControls c = DefaultControls(2);
-    c.Keys[int(Control::Punch)] = 17;  // Control
-    c.Keys[int(Control::Kick)] = 16;   // Shift
-    return c;
-}
-
 std::optional<std::string> FindConflict(const UserSettings& settings) {
     const PlayerControls* players[2] = {&settings.Player1, &settings.Player2};
     const auto said = [](int player, int control) {

@@ -46,9 +46,6 @@ struct UserSettings {
 
     // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.
     static PlayerControls DefaultControls(int player);
-    // Player 2 without a keypad: the arrows, Control punches and Shift kicks (beside the arrows on
-    // most laptops; player 1's defaults use neither).
-    static PlayerControls LaptopControls();
 };
 
 constexpr int SettingsVersion = 1;
