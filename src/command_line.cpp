@@ -13,7 +13,7 @@ const char* const Usage =
     "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
-    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
+    "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
     "               [--synctest N] [--record FILE | --replay FILE]\n"
     "       talvara --help | -h | --version\n";
 const char* const Version = TALVARA_VERSION;
@@ -55,6 +55,7 @@ std::string CommandLine::ReplayOptions() const {
     if (TwoPlayer) options += " --two-player";
     if (Seed) options += " --seed " + std::to_string(*Seed);
     if (Headless && HeadlessOptions.Joystick) options += " --joystick";
+    if (Headless && HeadlessOptions.Pads) options += " --pads " + std::to_string(HeadlessOptions.Pads);
     return options;
 }
 
@@ -99,6 +100,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.HeadlessOptions.UntilMs = Number(arg, value(), 0);
         } else if (arg == "--joystick") {
             cl.HeadlessOptions.Joystick = true;
+        } else if (arg == "--pads") {
+            cl.HeadlessOptions.Pads = static_cast<int>(Number(arg, value(), 0));
+            if (cl.HeadlessOptions.Pads > 8) throw platform::UsageError("--pads: at most 8");
         } else if (arg == "--fault") {
             cl.Faults.push_back(FaultName(value()));
         } else if (arg == "--seed") {

@@ -13,6 +13,7 @@
 #include "platform/journal.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
+#include "settings/settings_file.h"
 
 using namespace talvara;
 
@@ -39,6 +40,7 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
 }
 
 int Run(const CommandLine& cl) {
+    settings::SettingsFile::Get().Load(settings::SettingsFile::DefaultFolder(), std::cerr);
     std::unique_ptr<platform::Backend> backend;
     platform::Script script;
     if (!cl.ScriptFile.empty()) script = platform::Script::FromFile(cl.ScriptFile);

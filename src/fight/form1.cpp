@@ -68,7 +68,7 @@ void Form1::Paint(platform::Surface& frame) {
 }
 
 void Form1::KeyDown(int code) {
-    if (!FightInput::IsGameKey(code) && code != vk::Escape) return;
+    if (!input_.IsGameKey(code) && code != vk::Escape) return;
     input_.KeyDown(code, Fight);
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_ && !replaying_) FightRecording::WriteEnd("escape", Fight);
@@ -78,17 +78,20 @@ void Form1::KeyDown(int code) {
 }
 
 void Form1::KeyUp(int code) {
-    if (!FightInput::IsGameKey(code) && code != vk::P) return;
+    if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
     input_.KeyUp(code);
-    if (code == vk::P && Fight.FightActive && Fight.FrameStarted) {
-        if (Fight.Paused) {
-            Fight.Paused = false;
-            mciTest.Command("Play");
-            input_.Resumed();  // the round clock's second starts again with the next pass
-        } else {
-            Fight.Paused = true;
-            mciTest.Command("Pause");
-        }
+    if (input_.IsPauseKey(code)) SwitchPause();
+}
+
+void Form1::SwitchPause() {
+    if (!Fight.FightActive || !Fight.FrameStarted) return;
+    if (Fight.Paused) {
+        Fight.Paused = false;
+        mciTest.Command("Play");
+        input_.Resumed();  // the round clock's second starts again with the next pass
+    } else {
+        Fight.Paused = true;
+        mciTest.Command("Pause");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "fight/pass_schedule.h"
 #include "media/fight_display.h"
 #include "media/music.h"
+#include "media/pad_seats.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
 
@@ -56,6 +57,8 @@ private:
     void SyncTest();
     void ReadJoystick();
     void WaitInPause();
+    void ReadPads();
+    void SwitchPause();
     void TracePass() const;
 
     // Presenter
@@ -81,6 +84,7 @@ private:
     std::string groundFile_, backdropFile_;
 
     FightInput input_;
+    PadSeats pads_;
     PassSchedule schedule_;
     bool looping_ = false;    // the pass loop has begun
     bool replaying_ = false;  // the passes come from the run's record

@@ -5,11 +5,13 @@
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
+#include "media/pad_seats.h"
 #include "media/sound_effects.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/journal.h"
 #include "platform/trace.h"
+#include "settings/settings_file.h"
 
 namespace talvara {
 using platform::Application;
@@ -134,6 +136,10 @@ void Form1::SetUpFight() {
     Fight.TimeOnes = 1;
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
+    const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
+    input_.UseControls(own);
+    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && Fight.Player1Device == InputDevice::Keyboard,
+               input_.PlaysOnPad(2) && Fight.Player2Device == InputDevice::Keyboard);
     input_.StartFrom(Fight);
     Fight.FightRunning = true;
     JoystickState = {};
@@ -221,6 +227,7 @@ void Form1::RunPass() {
     if (SyncTestDepth > 0) SyncTest();
     input_.StartFrom(Fight);
     input_.Joystick(JoystickState, Fight);
+    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
 }
 
 // The record's next pass; false where the record's fight ends before it.
@@ -259,6 +266,13 @@ void Form1::ReadJoystick() {
         basDInput::ReadState(JoystickState);
     ignoreFailures_ = false;
     input_.Joystick(JoystickState, Fight);
+    ReadPads();
+}
+
+// A pad's pause button works as the pause key does, on its release.
+void Form1::ReadPads() {
+    if (!replaying_ && pads_.Read(Application::Get().GetBackend())) SwitchPause();
+    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
 }
 
 void Form1::WaitInPause() {
@@ -267,6 +281,7 @@ void Form1::WaitInPause() {
     while (Fight.Paused && Fight.FightActive) {
         app.WaitForEvents();
         app.DoEvents();
+        ReadPads();
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();

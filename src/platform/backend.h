@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/pads.h"
 #include "platform/surface.h"
 
 namespace talvara::platform {
@@ -55,6 +56,10 @@ public:
     virtual std::unique_ptr<SoundDevice> CreateSoundDevice() = 0;  // nullptr or ErrorReport: no device
     virtual std::unique_ptr<MusicDevice> CreateMusicDevice() = 0;
     virtual std::unique_ptr<Joystick> OpenJoystick() = 0;  // nullptr: none attached
+    virtual PadPort& Pads() { return noPads_; }
+
+private:
+    NoPads noPads_;
 };
 
 }  // namespace talvara::platform

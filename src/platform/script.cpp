@@ -53,6 +53,30 @@ bool ParseInt(const std::string& text, int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "pad K button B 0|1", "pad K axis A VALUE" (A 0 is X, 1 is Y; VALUE 0..65535), "pad K unplug",
+// "pad K plug"; K from 1 to 8.
+template <typename Fail>
+void ParsePadLine(const std::vector<std::string>& w, ScriptEvent& e, const Fail& fail) {
+    int64_t pad = 0, index = 0, value = 0;
+    if (w.size() < 4 || !ParseInt(w[2], pad) || pad < 1 || pad > 8)
+        throw fail("expected pad K (1 to 8) and what");
+    const std::string& what = w[3];
+    if (what == "button" && w.size() == 6) {
+        if (!ParseInt(w[4], index) || index < 0 || index > 31) throw fail("bad button (0 to 31)");
+        if (!ParseInt(w[5], value) || value < 0 || value > 1) throw fail("bad button state (0 or 1)");
+    } else if (what == "axis" && w.size() == 6) {
+        if (!ParseInt(w[4], index) || index < 0 || index > 1) throw fail("bad axis (0 or 1)");
+        if (!ParseInt(w[5], value) || value < 0 || value > 65535) throw fail("bad axis value (0 to 65535)");
+    } else if ((what != "unplug" && what != "plug") || w.size() != 4) {
+        throw fail("expected button B 0|1, axis A VALUE, unplug or plug");
+    }
+    e.Type = ScriptEvent::Kind::Pad;
+    e.PadAction = what;
+    e.Pad = static_cast<int>(pad);
+    e.Index = static_cast<int>(index);
+    e.Value = static_cast<int>(value);
+}
 }  // namespace
 
 Script Script::FromFile(const std::string& path) {
@@ -126,6 +150,9 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             e.Type = ScriptEvent::Kind::Joy;
             e.Joy = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<uint8_t>(v[2]),
                      static_cast<uint8_t>(v[3])};
+            script.Push(e);
+        } else if (action == "pad") {
+            ParsePadLine(w, e, fail);
             script.Push(e);
         } else if (action == "shot") {
             if (w.size() != 3) throw fail("expected a file");

@@ -48,7 +48,7 @@ private:
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options, Script script)
-    : options_(std::move(options)), script_(std::move(script)), shots_(options_.Shots) {
+    : options_(std::move(options)), script_(std::move(script)), pads_(options_.Pads), shots_(options_.Shots) {
     std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
     Script copy = script_;
     while (!copy.Empty())
@@ -76,6 +76,9 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
                 break;
             case ScriptEvent::Kind::JoyUnplug:
                 joystickAttached_ = false;
+                break;
+            case ScriptEvent::Kind::Pad:
+                pads_.Apply(e);
                 break;
             case ScriptEvent::Kind::Shot:
                 WriteImage(screen_, e.File);

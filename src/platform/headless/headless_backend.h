@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/virtual_pads.h"
 #include "platform/script.h"
 
 namespace talvara::platform {
@@ -14,6 +15,7 @@ struct HeadlessOptions {
     int64_t UntilMs = Never;
     std::vector<std::pair<int64_t, std::string>> Shots;  // --shot MS:FILE
     bool Joystick = false;
+    int Pads = 0;  // --pads N
 };
 
 // No window, no audio, no processes: a virtual clock that moves by one frame per flip and jumps
@@ -38,6 +40,7 @@ public:
     std::unique_ptr<SoundDevice> CreateSoundDevice() override;
     std::unique_ptr<MusicDevice> CreateMusicDevice() override;
     std::unique_ptr<Joystick> OpenJoystick() override;
+    PadPort& Pads() override { return pads_; }
 
     const Surface& Screen() const { return screen_; }
     // Writes the shots that are still due (at the end of the run).
@@ -54,6 +57,7 @@ private:
     bool wantsScriptShots_ = false;
     JoystickState joystick_{32767, 32767, 0, 0};
     bool joystickAttached_ = true;  // cleared by "joy unplug"
+    VirtualPads pads_;
     Surface screen_{ScreenWidth, ScreenHeight};
     std::vector<std::pair<int64_t, std::string>> shots_;
 };

@@ -12,8 +12,11 @@
 #include "platform/error_report.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_pads.h"
+#include "settings/settings_file.h"
 
 namespace talvara::platform {
 namespace {
@@ -42,7 +45,8 @@ bool DrawsNowhere() {
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend(const SdlOptions& options, Script script) : options_(options), script_(std::move(script)) {
+    SdlBackend(const SdlOptions& options, Script script)
+        : options_(options), script_(std::move(script)), display_(options.Windowed) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -58,6 +62,7 @@ public:
     }
 
     ~SdlBackend() override {
+        pads_.reset();
         CloseSdlAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -72,7 +77,9 @@ public:
     void PollInput(std::vector<InputEvent>& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
+            if (display_.HandleKey(e, window_)) {
+                ShowLastFrame();
+            } else if (e.type == SDL_QUIT) {
                 out.push_back({InputEvent::Kind::Quit, 0});
             } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
                 if (int code = VirtualKeyOf(e.key.keysym))
@@ -138,20 +145,21 @@ public:
         if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         return OpenSdlJoystick();
     }
+    PadPort& Pads() override {
+        if (!pads_) pads_ = std::make_unique<SdlPads>(settings::SettingsFile::Get().Folder());
+        return *pads_;
+    }
 
 private:
     void CreateWindow() {
         if (window_) return;
-        const Uint32 flags = SDL_WINDOW_HIDDEN | (options_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        const int w = options_.Windowed ? 2 * ScreenWidth : ScreenWidth;
-        const int h = options_.Windowed ? 2 * ScreenHeight : ScreenHeight;
+        const SDL_Point size = display_.WindowSize();
         const auto open = [&](Uint32 extra) {
-            return SDL_CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, w, h, flags | extra);
+            return display_.CreateWindow(options_.WindowTitle.c_str(), SDL_WINDOW_HIDDEN | extra);
         };
         // A plain window is up in a few ms, the renderer's own takes a few hundred to set up: a black
         // plain one covers the screen meanwhile, where the window system lets us paint it so.
-        SDL_Window* cover = OpenCover(w, h);
+        SDL_Window* cover = OpenCover(size.x, size.y);
         // Under X, made for OpenGL at once: the renderer would otherwise make the window anew, and
         // what lies beneath would show for a moment.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -165,7 +173,7 @@ private:
     // care so that it shows at once and takes no focus.
     SDL_Window* OpenCover(int w, int h) const {
         SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
-        if (!options_.Windowed && SDL_GetDisplayBounds(0, &place) != 0) return nullptr;
+        if (display_.Fullscreen() && SDL_GetDisplayBounds(0, &place) != 0) return nullptr;
         SDL_Window* cover = SDL_CreateWindow("", place.x, place.y, place.w, place.h,
                                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP);
         if (cover && !BlackUntilDrawn(cover, true)) SDL_DestroyWindow(std::exchange(cover, nullptr));
@@ -177,10 +185,10 @@ private:
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             refreshRate_ = mode.refresh_rate;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = display_.CreateRenderer(window_);
         if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
+        display_.ApplyScaling(renderer_);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                      ScreenWidth, ScreenHeight);
@@ -217,6 +225,8 @@ private:
 
     SdlOptions options_;
     Script script_;
+    SdlDisplay display_;
+    std::unique_ptr<SdlPads> pads_;  // opened at the first fight that asks
     Uint64 start_ = 0;
     int refreshRate_ = 60;
     Uint64 nextRefresh_ = 0;

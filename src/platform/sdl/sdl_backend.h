@@ -8,11 +8,11 @@
 namespace talvara::platform {
 
 struct SdlOptions {
-    bool Windowed = false;  // a 1280 x 960 window instead of the full screen
+    bool Windowed = false;  // a window instead of the full screen, whatever the settings file says
     std::string WindowTitle = "Talvara";
 };
 
-// The real machine: one window with the 640 x 480 frame scaled to fit, SDL2_mixer for effects and
+// The real machine: one window with the 640 x 480 frame scaled (see SdlDisplay), SDL2_mixer for effects and
 // MIDI music through FluidSynth, SDL's joystick API, message boxes and companion processes.
 // A script, if given, is played against the real clock.
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, Script script);

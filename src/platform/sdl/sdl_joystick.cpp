@@ -3,13 +3,12 @@
 #include "platform/sdl/sdl_devices.h"
 
 namespace talvara::platform {
-namespace {
 
-// The stick is read only while the game is in front, as a foreground device. SDL's own hint for
-// background joystick events lifts the rule, for players who want it and for windowless tests.
-bool GameInFront() {
+bool SdlGameInFront() {
     return SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE) || SDL_GetKeyboardFocus();
 }
+
+namespace {
 
 // Kept by instance id rather than by pointer, so that a device SDL has already let go of (at its
 // shut-down) is never touched.
@@ -19,7 +18,7 @@ public:
     ~SdlJoystick() override { CloseDevice(); }
 
     bool Acquire() override {
-        if (!GameInFront()) return false;
+        if (!SdlGameInFront()) return false;
         SDL_JoystickUpdate();
         if (Attached()) return true;
         // Plugged in again, the stick comes back under a new instance id.
@@ -34,7 +33,7 @@ public:
     }
 
     bool Read(JoystickState& state) override {
-        if (!GameInFront()) return false;
+        if (!SdlGameInFront()) return false;
         SDL_JoystickUpdate();
         if (!Attached()) return false;
         SDL_Joystick* device = SDL_JoystickFromInstanceID(id_);

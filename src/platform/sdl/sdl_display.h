@@ -1,0 +1,37 @@
+#pragma once
+#include <SDL.h>
+
+#include "settings/user_settings.h"
+
+namespace talvara::platform {
+
+// The window's display options from the settings file: fullscreen, or a window of 1 to 4 times
+// 640 x 480 that the player may resize; the frame fitted or scaled by whole numbers, nearest
+// neighbour either way; vsync. Alt+Enter and F11 switch between fullscreen and the window at any
+// time and the choice is remembered. None of it touches the game's pace, which its own clock keeps.
+class SdlDisplay {
+public:
+    // `forceWindow`: this run opens in a window (--windowed) whatever the file says.
+    explicit SdlDisplay(bool forceWindow);
+
+    // The game's window, with SDL window flags of the caller's besides the display's own.
+    SDL_Window* CreateWindow(const char* title, Uint32 extraFlags) const;
+    bool Fullscreen() const { return fullscreen_; }
+    // The window's size when it is not fullscreen.
+    SDL_Point WindowSize() const;
+    SDL_Renderer* CreateRenderer(SDL_Window* window) const;
+    // After the logical size is set.
+    void ApplyScaling(SDL_Renderer* renderer) const;
+    // True when `event` is one of the switching keys (the key down, or its key up), which the game
+    // then never sees.
+    bool HandleKey(const SDL_Event& event, SDL_Window* window);
+
+private:
+    void SetFullscreen(SDL_Window* window, bool fullscreen);
+
+    settings::DisplaySettings display_;
+    bool fullscreen_;
+    bool swallowEnterUp_ = false;
+};
+
+}  // namespace talvara::platform

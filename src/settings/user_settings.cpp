@@ -1,0 +1,170 @@
+#include "settings/user_settings.h"
+
+#include <charconv>
+
+#include "platform/keys.h"
+#include "settings/key_names.h"
+
+namespace talvara::settings {
+namespace vk = platform::vk;
+namespace {
+constexpr int MaxPadButton = 31;
+constexpr int MaxInputDelay = 10;
+constexpr size_t MaxTextValue = 200;
+
+std::string Section(int player) {
+    return "player" + std::to_string(player);
+}
+
+std::optional<int> Number(const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// Reads one key of `doc` into `target` through `parse`, which gives nothing for a bad value.
+class Reader {
+public:
+    Reader(const IniDocument& doc, std::vector<std::string>& problems) : doc_(doc), problems_(problems) {}
+
+    template <typename T, typename Parse>
+    void Read(const std::string& section, const std::string& key, T& target, Parse parse,
+              const char* expected) {
+        const std::optional<std::string> text = doc_.Get(section, key);
+        if (!text) return;
+        if (auto value = parse(*text))
+            target = *value;
+        else
+            problems_.push_back("[" + section + "] " + key + " = \"" + text->substr(0, 40) + "\" is not " +
+                                expected);
+    }
+    void Choice(const std::string& section, const std::string& key, bool& target, const char* no,
+                const char* yes) {
+        Read(
+            section, key, target,
+            [&](const std::string& text) -> std::optional<bool> {
+                if (text == yes) return true;
+                if (text == no) return false;
+                return std::nullopt;
+            },
+            (std::string(yes) + " or " + no).c_str());
+    }
+    void Integer(const std::string& section, const std::string& key, int& target, int low, int high) {
+        const std::string expected = "a number from " + std::to_string(low) + " to " + std::to_string(high);
+        Read(
+            section, key, target, [&](const std::string& text) { return Number(text, low, high); },
+            expected.c_str());
+    }
+    void Text(const std::string& section, const std::string& key, std::string& target) {
+        Read(
+            section, key, target,
+            [](const std::string& text) -> std::optional<std::string> {
+                if (text.size() > MaxTextValue) return std::nullopt;
+                return text;
+            },
+            "a text of at most 200 characters");
+    }
+
+private:
+    const IniDocument& doc_;
+    std::vector<std::string>& problems_;
+};
+}  // namespace
+
+const char* ControlName(Control control) {
+    static const char* const names[ControlCount] = {"left", "right", "up", "down", "punch", "kick", "pause"};
+    return names[int(control)];
+}
+
+PlayerControls UserSettings::DefaultControls(int player) {
+    PlayerControls c;
+    if (player == 1)
+        c.Keys = {'A', 'D', 'W', 'S', vk::Comma, vk::Period, vk::P};
+    else
+        c.Keys = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Numpad0, vk::Decimal, vk::P};
+    return c;
+}
+
+std::optional<std::string> FindConflict(const UserSettings& settings) {
+    const PlayerControls* players[2] = {&settings.Player1, &settings.Player2};
+    const auto said = [](int player, int control) {
+        return "player " + std::to_string(player + 1) + "'s " + ControlName(Control(control));
+    };
+    for (int p = 0; p < 2; ++p) {
+        for (int c = 0; c < ControlCount; ++c) {
+            for (int q = p; q < 2; ++q) {
+                for (int d = q == p ? c + 1 : 0; d < ControlCount; ++d) {
+                    const bool bothPause = c == int(Control::Pause) && d == int(Control::Pause);
+                    if (bothPause || players[p]->Keys[c] != players[q]->Keys[d]) continue;
+                    return "the key " + KeyName(players[p]->Keys[c]) + " is both " + said(p, c) + " and " +
+                           said(q, d);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& problems) {
+    UserSettings s;
+    Reader r(doc, problems);
+    int version = SettingsVersion;
+    r.Integer("talvara", "version", version, 1, 1000000);
+
+    r.Choice("display", "fullscreen", s.Display.Fullscreen, "no", "yes");
+    r.Integer("display", "window_scale", s.Display.WindowScale, 1, 4);
+    r.Choice("display", "scaling", s.Display.IntegerScaling, "fit", "integer");
+    r.Choice("display", "vsync", s.Display.Vsync, "off", "on");
+
+    for (int player : {1, 2}) {
+        PlayerControls& c = player == 1 ? s.Player1 : s.Player2;
+        const std::string section = Section(player);
+        r.Choice(section, "device", c.Pad, "keyboard", "pad");
+        for (int i = 0; i < ControlCount; ++i)
+            r.Read(section, ControlName(Control(i)), c.Keys[i], KeyCode, "a key name");
+        r.Integer(section, "pad_punch", c.PadPunch, -1, MaxPadButton);
+        r.Integer(section, "pad_kick", c.PadKick, -1, MaxPadButton);
+        r.Integer(section, "pad_pause", c.PadPause, -1, MaxPadButton);
+        r.Text(section, "pad_id", c.PadId);
+        r.Text(section, "pad_name", c.PadName);
+    }
+
+    r.Text("online", "address", s.Online.Address);
+    r.Integer("online", "input_delay", s.Online.InputDelay, 0, MaxInputDelay);
+
+    // Player 2's keys give way first; both players' when that is not enough.
+    if (const auto conflict = FindConflict(s)) {
+        s.Player2.Keys = UserSettings::DefaultControls(2).Keys;
+        const bool both = FindConflict(s).has_value();
+        if (both) s.Player1.Keys = UserSettings::DefaultControls(1).Keys;
+        problems.push_back(*conflict + (both ? "; both players' keys are the defaults"
+                                             : "; player 2's keys are the defaults"));
+    }
+    return s;
+}
+
+void WriteSettings(const UserSettings& s, IniDocument& doc) {
+    const auto choice = [](bool value, const char* no, const char* yes) { return value ? yes : no; };
+    doc.Set("talvara", "version", std::to_string(SettingsVersion));
+    doc.Set("display", "fullscreen", choice(s.Display.Fullscreen, "no", "yes"));
+    doc.Set("display", "window_scale", std::to_string(s.Display.WindowScale));
+    doc.Set("display", "scaling", choice(s.Display.IntegerScaling, "fit", "integer"));
+    doc.Set("display", "vsync", choice(s.Display.Vsync, "off", "on"));
+    for (int player : {1, 2}) {
+        const PlayerControls& c = player == 1 ? s.Player1 : s.Player2;
+        const std::string section = Section(player);
+        doc.Set(section, "device", choice(c.Pad, "keyboard", "pad"));
+        for (int i = 0; i < ControlCount; ++i) doc.Set(section, ControlName(Control(i)), KeyName(c.Keys[i]));
+        doc.Set(section, "pad_punch", std::to_string(c.PadPunch));
+        doc.Set(section, "pad_kick", std::to_string(c.PadKick));
+        doc.Set(section, "pad_pause", std::to_string(c.PadPause));
+        doc.Set(section, "pad_id", c.PadId);
+        doc.Set(section, "pad_name", c.PadName);
+    }
+    doc.Set("online", "address", s.Online.Address);
+    doc.Set("online", "input_delay", std::to_string(s.Online.InputDelay));
+}
+
+}  // namespace talvara::settings

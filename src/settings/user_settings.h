@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/ini_document.h"
+
+namespace talvara::settings {
+
+// The controls a player binds: the six of the fight and pause.
+enum class Control { Left, Right, Up, Down, Punch, Kick, Pause };
+constexpr int ControlCount = 7;
+
+struct PlayerControls {
+    bool Pad = false;                    // a pad instead of the keyboard
+    std::array<int, ControlCount> Keys;  // virtual-key codes
+    // Pad buttons for punch, kick and pause; the stick and D-pad always move (-1: no button).
+    int PadPunch = 1, PadKick = 0, PadPause = 6;
+    std::string PadId, PadName;  // the pad last chosen, to find it again
+    bool operator==(const PlayerControls&) const = default;
+};
+
+struct DisplaySettings {
+    bool Fullscreen = true;
+    int WindowScale = 2;  // the window is this many times 640 x 480
+    bool IntegerScaling = false;
+    bool Vsync = true;
+    bool operator==(const DisplaySettings&) const = default;
+};
+
+struct OnlineSettings {
+    std::string Address;
+    int InputDelay = 2;  // passes
+    bool operator==(const OnlineSettings&) const = default;
+};
+
+// What the settings file holds: only the player's own options; the game settings of the menus are
+// never saved.
+struct UserSettings {
+    PlayerControls Player1 = DefaultControls(1), Player2 = DefaultControls(2);
+    DisplaySettings Display;
+    OnlineSettings Online;
+    bool operator==(const UserSettings&) const = default;
+
+    // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.
+    static PlayerControls DefaultControls(int player);
+};
+
+constexpr int SettingsVersion = 1;
+
+// Reads every known key of `doc`; a bad or missing value keeps its default, and each bad one is
+// named in `problems`.
+UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& problems);
+// Writes every known key, and the version, into `doc`, leaving the rest of it as it was.
+void WriteSettings(const UserSettings& settings, IniDocument& doc);
+
+const char* ControlName(Control control);
+
+// The first key that two fight controls share (one player's or both players'), or a pause key that
+// is also a fight control, said as a sentence; nothing when the keys are clear. Both players may
+// pause with the same key.
+std::optional<std::string> FindConflict(const UserSettings& settings);
+
+}  // namespace talvara::settings

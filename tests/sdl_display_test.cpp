@@ -1,0 +1,119 @@
+// The window's display options under SDL's dummy video driver: what the settings file asks for,
+// and Alt+Enter and F11, which switch and are remembered but never reach the game.
+#include "platform/sdl/sdl_display.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/keys.h"
+#include "platform/sdl/sdl_backend.h"
+#include "settings/settings_file.h"
+#include "support/game_run.h"
+
+namespace talvara::platform {
+namespace {
+using settings::SettingsFile;
+
+SDL_Event Key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+class SdlDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsFile::Get().Load(dir_.Path(), problems_);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+        SettingsFile::Get() = SettingsFile{};
+    }
+    bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    testing::TempDir dir_;
+    std::ostringstream problems_;
+    SDL_Window* window_ = nullptr;
+};
+
+TEST_F(SdlDisplayTest, TheWindowFollowsTheSettingsAndWindowedOverridesFullscreen) {
+    SettingsFile::Get().Settings.Display.WindowScale = 3;
+    SdlDisplay forced(true);
+    window_ = forced.CreateWindow("t");
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    EXPECT_FALSE(Fullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1440);
+    SDL_DestroyWindow(window_);
+
+    window_ = SdlDisplay(false).CreateWindow("t");
+    EXPECT_TRUE(Fullscreen());
+}
+
+// Each switch flips the mode and is saved at once; the key up of Alt+Enter is swallowed with it, while
+// a plain Enter belongs to the game.
+TEST_F(SdlDisplayTest, AltEnterAndF11SwitchAndAreRemembered) {
+    SdlDisplay display(true);
+    window_ = display.CreateWindow("t");
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    EXPECT_FALSE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), window_));
+    EXPECT_FALSE(display.HandleKey(Key(SDL_KEYUP, SDL_SCANCODE_RETURN), window_));
+    EXPECT_FALSE(Fullscreen());
+
+    EXPECT_TRUE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT), window_));
+    EXPECT_TRUE(display.HandleKey(Key(SDL_KEYUP, SDL_SCANCODE_RETURN), window_));
+    EXPECT_TRUE(Fullscreen());
+    SettingsFile reread;
+    reread.Load(dir_.Path(), problems_);
+    EXPECT_TRUE(reread.Settings.Display.Fullscreen);
+
+    EXPECT_TRUE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_F11), window_));
+    EXPECT_TRUE(display.HandleKey(Key(SDL_KEYUP, SDL_SCANCODE_F11), window_));
+    EXPECT_FALSE(Fullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 960);
+    reread.Load(dir_.Path(), problems_);
+    EXPECT_FALSE(reread.Settings.Display.Fullscreen);
+    EXPECT_EQ(problems_.str(), "");
+}
+
+// Through the whole backend: the switching keys never arrive as game keys, others do.
+TEST_F(SdlDisplayTest, TheBackendKeepsSwitchingKeysFromTheGame) {
+    SDL_Quit();
+    auto backend = CreateSdlBackend({true}, Script{});
+    ASSERT_TRUE(backend->SetDisplayMode());
+    for (const SDL_Event& e : {Key(SDL_KEYDOWN, SDL_SCANCODE_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11),
+                               Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT),
+                               Key(SDL_KEYUP, SDL_SCANCODE_RETURN), Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)}) {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+    }
+    std::vector<InputEvent> events;
+    backend->PollInput(events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Type, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(events[0].Code, vk::Enter);
+    std::ifstream saved(dir_.File("talvara.ini"));
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("fullscreen = no"), std::string::npos)
+        << "two switches from a window end in one";
+}
+
+}  // namespace
+}  // namespace talvara::platform
