@@ -15,7 +15,7 @@ public:
     explicit SdlDisplay(bool forceWindow);
 
     // The game's window, with SDL window flags of the caller's besides the display's own.
-    SDL_Window* CreateWindow(const char* title, Uint32 extraFlags) const;
+    SDL_Window* CreateWindow(const char* title, Uint32 extraFlags = 0) const;
     bool Fullscreen() const { return fullscreen_; }
     // The window's size when it is not fullscreen.
     SDL_Point WindowSize() const;
