@@ -8,10 +8,10 @@
 namespace talvara {
 
 const char* const Usage =
-    "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N] [--record FILE | --replay FILE]\n"
+    "usage: talvara [--windowed] [--fight P1 P2 [--two-player | --training]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
-    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
+    "               [--fps N] [--until MS] [--joystick] [--fault NAME]... [--fight P1 P2 [--two-player | --training]]\n"
     "               [--synctest N] [--record FILE | --replay FILE]\n";
 
 namespace {
@@ -28,6 +28,7 @@ std::string CommandLine::ReplayOptions() const {
     std::string options;
     if (!FightPlayer1.empty()) options += " --fight " + FightPlayer1 + " " + FightPlayer2;
     if (TwoPlayer) options += " --two-player";
+    if (Training) options += " --training";
     if (Seed) options += " --seed " + std::to_string(*Seed);
     if (Headless && HeadlessOptions.Joystick) options += " --joystick";
     return options;
@@ -86,11 +87,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (cl.SyncTestDepth > 8) throw platform::UsageError("--synctest: at most 8 passes back");
         } else if (arg == "--two-player") {
             cl.TwoPlayer = true;
+        } else if (arg == "--training") {
+            cl.Training = true;
         } else {
             throw platform::UsageError("unknown option " + arg);
         }
     }
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
+    if (cl.Training && cl.FightPlayer1.empty()) throw platform::UsageError("--training needs --fight");
+    if (cl.Training && cl.TwoPlayer) throw platform::UsageError("--training and --two-player do not go together");
+    if (cl.Training && cl.SyncTestDepth > 0)
+        throw platform::UsageError("--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
     return cl;

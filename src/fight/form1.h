@@ -12,6 +12,7 @@
 #include "media/music.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
+#include "training/training_session.h"
 
 namespace talvara {
 
@@ -33,6 +34,7 @@ public:
     void KeyDown(int code) override;
     void KeyUp(int code) override;
     void Paint(platform::Surface& frame) override;
+    void Command(const std::string& words, int line) override;
 
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
@@ -44,6 +46,9 @@ public:
 
     // --synctest N: every pass is computed again from N passes back and must come out the same.
     int SyncTestDepth = 0;
+
+    // --training: the fights run as training sessions against a dummy.
+    TrainingSession Training;
 
 private:
     void RunFight();

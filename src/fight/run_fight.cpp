@@ -201,12 +201,23 @@ void Form1::StartPassLoop() {
 
 void Form1::RunPass() {
     PassInput input = input_.Next();
-    if (replaying_ && !ReplayedInput(input)) return;
+    if (replaying_) {
+        if (!ReplayedInput(input)) return;
+    } else if (Training.On()) {
+        input = Training.InputFor(Fight, input.Resumed);
+    }
     if (SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
         if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
     }
-    Advance(Fight, input, *this);
+    if (Training.On()) {
+        Training.Pass(Fight, input, *this);
+        if (Fight.FightRunning)
+            for (const OverlayBlit& blit : Training.DisplayBlits())
+                Draw(Training.DisplayPicture(), blit.Src, blit.X, blit.Y);
+    } else {
+        Advance(Fight, input, *this);
+    }
     if (!Fight.FightRunning) {
         // DelayOut's tick at the head of the pass ended the fight.
         if (replaying_)
@@ -225,6 +236,7 @@ void Form1::RunPass() {
 
 // The record's next pass; false where the record's fight ends before it.
 bool Form1::ReplayedInput(PassInput& input) {
+    for (const std::string& words : FightRecording::TakeCommands()) Command(words, 0);
     const std::string ending = FightRecording::EndReason();
     if (ending == "escape") {
         FightRecording::CheckEnd(Fight);
@@ -274,7 +286,7 @@ void Form1::WaitInPause() {
 }
 
 void Form1::DrawSheet(int player, Sheet sheet, Rect src, int x, int y) {
-    Draw(*sheets_[player - 1][int(sheet)], src, x, y);
+    Draw(*sheets_[Training.SheetsOf(player) - 1][int(sheet)], src, x, y);
 }
 
 void Form1::DrawHud(HudPicture picture, Rect src, int x, int y) {

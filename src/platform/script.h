@@ -15,12 +15,12 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End };
+    enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End, Command };
     int64_t TimeMs = 0;
     Kind Type = Kind::KeyDown;
     int Code = 0;       // key code; for NumLock 1 = on
     JoystickState Joy;  // for Joy, which also plugs the joystick back in
-    std::string File;   // for Shot
+    std::string File;   // for Shot; for Command its words ("train dummy crouch")
     int Line = 0;
 };
 

@@ -77,6 +77,9 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
             case ScriptEvent::Kind::JoyUnplug:
                 joystickAttached_ = false;
                 break;
+            case ScriptEvent::Kind::Command:
+                out.push_back({InputEvent::Kind::Command, e.Line, e.File});
+                break;
             case ScriptEvent::Kind::Shot:
                 WriteImage(screen_, e.File);
                 break;
