@@ -76,7 +76,9 @@ TEST(Training, EachDummyModeGivesItsFlags) {
             EXPECT_EQ(pass.Str("Player2Flags"), c.Player2Flags) << c.Commands << " pass " << pass.Int("n");
             if (i > 0 && window[i - 1].Int("Player2State") != 1 && pass.Int("Player2State") == 1) ++jumps;
         }
-        if (c.Commands == "train dummy jump") EXPECT_GE(jumps, 2) << "the dummy jumps over and over";
+        if (c.Commands == "train dummy jump") {
+            EXPECT_GE(jumps, 2) << "the dummy jumps over and over";
+        }
         at += 1500;
     }
     EXPECT_EQ(PassesBetween(run, 1800, 2500).front()["Training"].Str("Dummy"), "crouch");
@@ -140,7 +142,12 @@ TEST(Training, TheMeterAdvantageIsWhatThePassesShow) {
         const bool idle1 = passes[k].Int("Player1State") == 0, idle2 = passes[k].Int("Player2State") == 0;
         if (idle1 && passes[k - 1].Int("Player1State") != 0) free1 = int(passes[k].Int("n"));
         if (idle2 && passes[k - 1].Int("Player2State") != 0) free2 = int(passes[k].Int("n"));
-        busy = busy || !idle1 || !idle2;
+        if (!busy && (!idle1 || !idle2)) {
+            // Whoever is still idle as the exchange starts is free from its start.
+            busy = true;
+            if (idle1) free1 = int(passes[k].Int("n"));
+            if (idle2) free2 = int(passes[k].Int("n"));
+        }
         if (busy && idle1 && idle2) {
             const Json& meter = passes[k]["Training"]["Meter"];
             ASSERT_EQ(meter["Advantage"].Type, Json::Kind::Number) << "pass " << passes[k].Int("n");
@@ -305,7 +312,9 @@ TEST(TrainingSlots, TheReaderTakesOnlySlots) {
             talvara::ParseSlot(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size());
         EXPECT_EQ(parse.Ok, *c.Problem == 0) << c.Problem;
         EXPECT_NE(parse.Problem.find(c.Problem), std::string::npos) << parse.Problem;
-        if (parse.Ok) EXPECT_EQ(std::string(parse.Passes.begin(), parse.Passes.end()), c.Bytes.substr(15));
+        if (parse.Ok) {
+            EXPECT_EQ(std::string(parse.Passes.begin(), parse.Passes.end()), c.Bytes.substr(15));
+        }
     }
 }
 

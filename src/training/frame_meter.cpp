@@ -81,8 +81,11 @@ void FrameMeter::Add(MeterPhase player1, MeterPhase player2, int32_t pass) {
     Phase = now;
     const bool bothIdle = now[0] == MeterPhase::Idle && now[1] == MeterPhase::Idle;
     if (!bothIdle && !InExchange) {
+        // Whoever is still idle as the exchange starts is free from its start.
         InExchange = true;
         HasAdvantage = false;
+        for (size_t i = 0; i < 2; ++i)
+            if (now[i] == MeterPhase::Idle) FreeSince[i] = pass;
     } else if (bothIdle && InExchange) {
         InExchange = false;
         HasAdvantage = true;

@@ -6,7 +6,7 @@
 
 namespace talvara {
 namespace {
-constexpr int HistoryTop = 60, HistoryLine = 13;
+constexpr int HistoryTop = 92, HistoryLine = 13;
 constexpr int MeterLeft = 170, MeterTop = 436, MeterCell = 5, MeterRow = 12;
 // Fighter cells are 140 pixels wide; the reach line runs from the middle of the attacker's.
 constexpr int CellMiddle = 70;
@@ -56,8 +56,9 @@ std::vector<OverlayBlit> TrainingSession::DisplayBlits() const {
     if (displays_.Damage && round_.Hit.Defender != 0) {
         const LastHit& hit = round_.Hit;
         atlas_.Text(out,
-                    "P" + std::to_string(hit.Defender) + " HIT " + std::to_string(hit.Damage) + "  COMBO " +
-                        std::to_string(hit.ComboDamage) + " IN " + std::to_string(hit.ComboHits),
+                    "HIT ON P" + std::to_string(hit.Defender) + ": " + std::to_string(hit.Damage) +
+                        "   COMBO: " + std::to_string(hit.ComboHits) +
+                        (hit.ComboHits == 1 ? " HIT, " : " HITS, ") + std::to_string(hit.ComboDamage),
                     230, 40, Ink::Yellow);
     }
     if (displays_.Reach && reach_.ShownFor > 0) {
