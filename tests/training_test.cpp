@@ -199,6 +199,8 @@ TEST(Training, BadTrainLinesAndAFightWithoutTrainingAreRefused) {
         {{"--fight", "n", "p", "--training"}, "0 train dummy dance\n", "script line 1: train dummy dance"},
         {{"--fight", "n", "p", "--training"}, "0 train dummy computer 99\n", "a level from 0 to 40"},
         {{"--fight", "n", "p", "--training"}, "0 train reset top\n", "centre, left, right or swap"},
+        {{"--fight", "n", "p", "--training"}, "0 train delay 9\n", "a delay from 0 to 8 passes"},
+        {{"--fight", "n", "p", "--training"}, "0 train record 5\n", "a slot from 1 to 4"},
         {{"--fight", "n", "p"}, "0 train dummy crouch\n", "needs --training"},
         {{"--training"}, "", "--training needs --fight"},
     };
@@ -341,4 +343,34 @@ TEST(TrainingEntry, FromTheModeScreensSecondRow) {
     EXPECT_EQ(run.Passes().back()["Training"].Str("Dummy"), "crouch");
     EXPECT_EQ(run.Passes().back().Str("Player2Flags"), "D");
     EXPECT_EQ(run.Events("close").back()["settings"].Str("Player2Device"), "Computer");
+}
+
+// Loading gives back the saved state; the passes after it go on as they did after the save.
+TEST(TrainingTools, LoadingGivesBackTheSavedState) {
+    const GameRun run = Training(
+        "100 train reset left\n200 down D\n500 up D\n1000 train save\n1200 down COMMA\n1300 up COMMA\n"
+        "1500 down A\n2000 up A\n2500 train load\n",
+        3000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> afterSave = PassesBetween(run, 1000, 1100);
+    const std::vector<Json> afterLoad = PassesBetween(run, 2500, 2600);
+    ASSERT_FALSE(afterSave.empty());
+    ASSERT_FALSE(afterLoad.empty());
+    for (const char* field : SetUpFields)
+        EXPECT_EQ(afterLoad[0].Int(field), afterSave[0].Int(field)) << field;
+    EXPECT_EQ(afterLoad[0].Int("n"), afterSave[0].Int("n")) << "the pass count is part of the state";
+}
+
+// A delay of N passes gives the player's key to the N-th pass after the one it would have reached.
+TEST(TrainingTools, TheInputDelayHoldsThePlayersKeysBack) {
+    auto firstWalk = [](const std::string& delay) {
+        const GameRun run = Training("100 train delay " + delay + "\n500 down D\n800 up D\n", 1000);
+        for (const Json& pass : run.Passes())
+            if (pass.Str("Player1Flags") == "R") return pass.Int("n");
+        return int64_t{-1};
+    };
+    const int64_t undelayed = firstWalk("0");
+    ASSERT_GT(undelayed, 0);
+    EXPECT_EQ(firstWalk("3"), undelayed + 3);
+    EXPECT_EQ(firstWalk("8"), undelayed + 8);
 }

@@ -15,6 +15,7 @@ constexpr int KeyRecordSlot1 = 112;                                             
 constexpr int KeyCentre = 116, KeyLeftCorner = 117, KeyRightCorner = 118, KeySwap = 119;  // F5 to F8
 constexpr int KeyPlayLastSlot = 120;                                                      // F9
 constexpr int KeyDisplays = 121;                                                          // F10
+constexpr int KeySave = 122, KeyLoad = 123;                                               // F11, F12
 constexpr int16_t HighestComputerLevel = 40;
 
 // Slots keep the dummy's flags as the right-hand fighter holds them: forward is Left.
@@ -79,6 +80,8 @@ std::string TrainingSession::CommandOfKey(int code) const {
     if (code == KeyRightCorner) return "train reset right";
     if (code == KeySwap && mode_ != DummyMode::Computer) return "train reset swap";
     if (code == KeyPlayLastSlot) return "train playback " + std::to_string(lastSlot_) + " once";
+    if (code == KeySave) return "train save";
+    if (code == KeyLoad) return "train load";
     return {};
 }
 
@@ -144,6 +147,24 @@ void TrainingSession::Command(const std::string& words, int line, FightState& fi
         *display = w[3] == "on";
         return;
     }
+    if (w.size() == 2 && w[1] == "save") {
+        saved_ = SavedState{fight, round_};
+        return;
+    }
+    if (w.size() == 2 && w[1] == "load") {
+        // Nothing saved yet: the key does nothing, as in any game.
+        if (saved_) {
+            fight = saved_->Fight;
+            round_ = saved_->Round;
+        }
+        return;
+    }
+    if (w.size() == 3 && w[1] == "delay") {
+        if (w[2].size() != 1 || w[2][0] < '0' || w[2][0] > '0' + MostDelay)
+            throw fail("expected a delay from 0 to " + std::to_string(MostDelay) + " passes");
+        delay_ = w[2][0] - '0';
+        return;
+    }
     if (w.size() == 2 && w[1] == "stop") {
         StopRecording();
         playing_ = false;
@@ -169,7 +190,7 @@ void TrainingSession::Command(const std::string& words, int line, FightState& fi
     throw fail(
         "expected dummy MODE, reset POSITION, record SLOT, stop, playback SLOT once|loop|hit, playback "
         "random "
-        "or show DISPLAY on|off");
+        "show DISPLAY on|off, save, load or delay PASSES");
 }
 
 void TrainingSession::StartRecording(int slot) {
@@ -238,7 +259,8 @@ void TrainingSession::Swap(FightState& fight) {
 }
 
 PassInput TrainingSession::InputFor(const FightState& fight, bool resumed) const {
-    const PassInput& held = keys_.Next();
+    PassInput held = keys_.Next();
+    if (delay_ > 0) held.Player1 = lastKeys_[delay_ - 1];
     ControlFlags dummy;
     PassInput input;
     input.Resumed = resumed;
@@ -269,6 +291,8 @@ void TrainingSession::Pass(FightState& fight, const PassInput& input, Presenter&
     Advance(fight, input, presenter);
     if (!fight.FightRunning) return;
     AfterTrainingPass(before, fight, round_);
+    std::rotate(lastKeys_.rbegin(), lastKeys_.rbegin() + 1, lastKeys_.rend());
+    lastKeys_[0] = keys_.Next().Player1;
     history_[0].Add(input.Player1.Bits());
     history_[1].Add(input.Player2.Bits());
     for (int p = 0; p < 2; ++p) {

@@ -2,6 +2,7 @@
 // A training session on the fight screen: the player's fighter against a dummy, under the training
 // rules. The fight screen hands it keys, script commands and its passes while training is on.
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     // them to Command and to the run's record, so that a replay makes the same changes.
     std::string CommandOfKey(int code) const;
     void KeyUp(int code);
-    // A "train ..." line; throws UsageError naming the line when its words make no sense.
+    // A "train ..." line; throws UsageError naming the line when its words make no sense. It may
+    // change the fight between two passes: a reset, or loading the saved state.
     void Command(const std::string& words, int line, FightState& fight);
 
     // The next pass's input: the player's keys on the player's side, the dummy on the other.
@@ -93,6 +95,17 @@ private:
     size_t playAt_ = 0;
     std::mt19937 randomSlots_;  // the session's own, so that the fight's draws stay the fight's
     std::ostream* problems_ = nullptr;
+
+    // The state saved by "train save": the fight and the training round, both plain values.
+    struct SavedState {
+        FightState Fight;
+        TrainingRound Round;
+    };
+    std::optional<SavedState> saved_;
+    // The player's keys of the last passes, newest first, for the simulated input delay.
+    static constexpr int MostDelay = 8;
+    int delay_ = 0;
+    std::array<ControlFlags, MostDelay> lastKeys_{};
 
     static constexpr int MeterLength = 60;
     Displays displays_;
