@@ -374,3 +374,17 @@ TEST(TrainingTools, TheInputDelayHoldsThePlayersKeysBack) {
     EXPECT_EQ(firstWalk("3"), undelayed + 3);
     EXPECT_EQ(firstWalk("8"), undelayed + 8);
 }
+
+// Half and quarter speed run every second and fourth pass of the clock; stopped, each step runs one.
+TEST(TrainingTools, SlowSpeedsAndSteps) {
+    const GameRun run = Training(
+        "1000 train speed half\n2000 train speed quarter\n3000 train speed stop\n3200 train step\n"
+        "3400 train step\n3600 tap 36\n4000 train speed normal\n",
+        5000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const double normal = 900 / (1000.0 / 60);  // passes in 900 ms
+    EXPECT_NEAR(PassesBetween(run, 1100, 2000).size(), normal / 2, 2) << "half";
+    EXPECT_NEAR(PassesBetween(run, 2100, 3000).size(), normal / 4, 2) << "quarter";
+    EXPECT_EQ(PassesBetween(run, 3100, 4000).size(), 3u) << "three steps";
+    EXPECT_NEAR(PassesBetween(run, 4100, 5000).size(), normal, 2) << "normal again";
+}

@@ -76,7 +76,7 @@ void Form1::KeyDown(int code) {
         if (const std::string words = Training.CommandOfKey(code); !words.empty()) {
             platform::Journal& journal = platform::Journal::Get();
             if (journal.InFight()) journal.Record("fightcommand", words);
-            Training.Command(words, 0, Fight);
+            Command(words, 0);
         }
     }
     if (!FightInput::IsGameKey(code) && code != vk::Escape) return;
@@ -106,6 +106,10 @@ void Form1::KeyUp(int code) {
 
 void Form1::Command(const std::string& words, int line) {
     Training.Command(words, line, Fight);
+    if (Training.TakeSpeedChange() && looping_) {
+        platform::Backend& backend = Application::Get().GetBackend();
+        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+    }
 }
 
 void Form1::Unload() {

@@ -157,7 +157,9 @@ void Form1::RunFight() {
     platform::Backend& backend = app.GetBackend();
     try {
         while (Fight.FightRunning) {
-            const int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+            int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+            // A replay runs its recorded passes at full speed: they do not depend on it.
+            if (Training.On() && !replaying_) due = Training.PassesToRun(due);
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
@@ -196,7 +198,7 @@ void Form1::StartPassLoop() {
     else
         FightRecording::WriteStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
     history_.clear();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
@@ -282,7 +284,7 @@ void Form1::WaitInPause() {
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::DrawSheet(int player, Sheet sheet, Rect src, int x, int y) {

@@ -16,6 +16,7 @@ constexpr int KeyCentre = 116, KeyLeftCorner = 117, KeyRightCorner = 118, KeySwa
 constexpr int KeyPlayLastSlot = 120;                                                      // F9
 constexpr int KeyDisplays = 121;                                                          // F10
 constexpr int KeySave = 122, KeyLoad = 123;                                               // F11, F12
+constexpr int KeyNextSpeed = 34, KeyStep = 36;                                            // Page Down, Home
 constexpr int16_t HighestComputerLevel = 40;
 
 // Slots keep the dummy's flags as the right-hand fighter holds them: forward is Left.
@@ -82,6 +83,12 @@ std::string TrainingSession::CommandOfKey(int code) const {
     if (code == KeyPlayLastSlot) return "train playback " + std::to_string(lastSlot_) + " once";
     if (code == KeySave) return "train save";
     if (code == KeyLoad) return "train load";
+    if (code == KeyNextSpeed)
+        return speed_ == 1   ? "train speed half"
+               : speed_ == 2 ? "train speed quarter"
+               : speed_ == 4 ? "train speed stop"
+                             : "train speed normal";
+    if (code == KeyStep) return "train step";
     return {};
 }
 
@@ -147,6 +154,22 @@ void TrainingSession::Command(const std::string& words, int line, FightState& fi
         *display = w[3] == "on";
         return;
     }
+    if (w.size() == 3 && w[1] == "speed") {
+        const int speed = w[2] == "normal"    ? 1
+                          : w[2] == "half"    ? 2
+                          : w[2] == "quarter" ? 4
+                          : w[2] == "stop"    ? 0
+                                              : -1;
+        if (speed < 0) throw fail("expected normal, half, quarter or stop");
+        speedChanged_ = speed != speed_;
+        speed_ = speed;
+        steps_ = 0;
+        return;
+    }
+    if (w.size() == 2 && w[1] == "step") {
+        if (speed_ == 0) steps_ = 1;
+        return;
+    }
     if (w.size() == 2 && w[1] == "save") {
         saved_ = SavedState{fight, round_};
         return;
@@ -190,7 +213,7 @@ void TrainingSession::Command(const std::string& words, int line, FightState& fi
     throw fail(
         "expected dummy MODE, reset POSITION, record SLOT, stop, playback SLOT once|loop|hit, playback "
         "random "
-        "show DISPLAY on|off, save, load or delay PASSES");
+        "show DISPLAY on|off, save, load, delay PASSES, speed normal|half|quarter|stop or step");
 }
 
 void TrainingSession::StartRecording(int slot) {
@@ -247,6 +270,19 @@ void TrainingSession::AfterPlayedPass(const FightState& before, const FightState
     playAt_ = 0;
     if (playback_ == Playback::Once || playback_ == Playback::AfterHit) playing_ = false;
     if (playback_ == Playback::Random) StartPlayback(playSlot_, Playback::Random);
+}
+
+int TrainingSession::PassesToRun(int due) {
+    if (speed_ != 0) return due;
+    const int run = steps_;
+    steps_ = 0;
+    return run;
+}
+
+bool TrainingSession::TakeSpeedChange() {
+    const bool changed = speedChanged_;
+    speedChanged_ = false;
+    return changed;
 }
 
 void TrainingSession::Reset(FightState& fight, ResetPosition position) {

@@ -35,7 +35,8 @@ public:
     void Stop();
 
     // Keys of both players and the training keys (F1 to F4 start and stop recording a slot, F5
-    // centre, F6 left corner, F7 right corner, F8 swap sides, F9 plays the last slot once), between
+    // centre, F6 left corner, F7 right corner, F8 swap sides, F9 plays the last slot once, F10 the
+    // displays, F11 save, F12 load, Page Down the next speed, Home one step while stopped), between
     // passes.
     void KeyDown(int code, FightState& fight);
     // The "train ..." words a training key stands for, empty for other keys: the fight screen gives
@@ -50,6 +51,13 @@ public:
     PassInput InputFor(const FightState& fight, bool resumed) const;
     // One pass under the training rules.
     void Pass(FightState& fight, const PassInput& input, Presenter& presenter);
+
+    // Speed: 1 normal, 2 half, 4 quarter; 0 stopped, where each step runs one pass.
+    int SlowDown() const { return !on_ || speed_ == 0 ? 1 : speed_; }
+    // Of the passes the clock has made due, the ones to run.
+    int PassesToRun(int due);
+    // Whether the last key or command changed the speed, so that the pass clock starts again.
+    bool TakeSpeedChange();
 
     // The side whose pictures a player's draws use: the fighters change sides when swapped.
     int SheetsOf(int player) const { return swapped_ ? 3 - player : player; }
@@ -103,6 +111,9 @@ private:
     };
     std::optional<SavedState> saved_;
     // The player's keys of the last passes, newest first, for the simulated input delay.
+    int speed_ = 1;
+    int steps_ = 0;
+    bool speedChanged_ = false;
     static constexpr int MostDelay = 8;
     int delay_ = 0;
     std::array<ControlFlags, MostDelay> lastKeys_{};
