@@ -388,3 +388,22 @@ TEST(TrainingTools, SlowSpeedsAndSteps) {
     EXPECT_EQ(PassesBetween(run, 3100, 4000).size(), 3u) << "three steps";
     EXPECT_NEAR(PassesBetween(run, 4100, 5000).size(), normal, 2) << "normal again";
 }
+
+// The pause menu changes the session with the same settings as the script; they hold after it.
+TEST(TrainingTools, ThePauseMenuChangesTheSession) {
+    const GameRun run = Training(
+        "1000 tap P\n1100 tap RIGHT\n1200 tap DOWN\n1210 tap DOWN\n1220 tap DOWN\n1230 tap DOWN\n1240 tap "
+        "DOWN\n"
+        "1250 tap DOWN\n1300 tap RIGHT\n1400 tap P\n",
+        2500);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> after = PassesBetween(run, 1500, 2500);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back()["Training"].Str("Dummy"), "crouch");
+    EXPECT_EQ(after.back().Str("Player2Flags"), "D");
+    const GameRun slow = Training(
+        "1000 tap P\n1100 tap DOWN\n1110 tap DOWN\n1120 tap DOWN\n1130 tap DOWN\n"
+        "1140 tap DOWN\n1150 tap RIGHT\n1200 tap P\n",
+        3000);
+    EXPECT_NEAR(PassesBetween(slow, 2000, 3000).size(), 30, 2) << "half speed from the menu";
+}

@@ -73,7 +73,8 @@ void Form1::Paint(platform::Surface& frame) {
 void Form1::KeyDown(int code) {
     if (Training.On()) {
         Training.KeyDown(code, Fight);
-        if (const std::string words = Training.CommandOfKey(code); !words.empty()) {
+        const std::string words = Fight.Paused ? Training.MenuCommandOfKey(code) : Training.CommandOfKey(code);
+        if (!words.empty()) {
             platform::Journal& journal = platform::Journal::Get();
             if (journal.InFight()) journal.Record("fightcommand", words);
             Command(words, 0);

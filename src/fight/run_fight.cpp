@@ -3,6 +3,7 @@
 #include "fight/form1.h"
 #include "fight/stage_hud.h"
 #include "frontend/module1.h"
+#include "frontend/screen_pictures.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
 #include "media/sound_effects.h"
@@ -277,10 +278,20 @@ void Form1::ReadJoystick() {
 
 void Form1::WaitInPause() {
     Application& app = Application::Get();
-    display_.ShowOverFrame(*hud_[int(HudPicture::Pause)], {0, 0, 120, 34}, 260, 70);
+    const Surface& pause = *hud_[int(HudPicture::Pause)];
+    auto show = [&] {
+        if (!Training.On()) return display_.ShowOverFrame(pause, {0, 0, 120, 34}, 260, 70);
+        Surface over(platform::ScreenWidth, platform::ScreenHeight);
+        over.Fill(0);
+        Training.DrawMenu(over, ScreenPicture("options/panel.bmp"));
+        over.BltFast(260, 10, pause, {0, 0, 120, 34});
+        display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
+    };
+    show();
     while (Fight.Paused && Fight.FightActive) {
         app.WaitForEvents();
         app.DoEvents();
+        if (Training.On() && Fight.Paused) show();
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();

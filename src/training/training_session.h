@@ -59,6 +59,12 @@ public:
     // Whether the last key or command changed the speed, so that the pass clock starts again.
     bool TakeSpeedChange();
 
+    // The pause menu: the arrow keys choose a row and change its setting, Enter applies a reset.
+    // The words of the change, as for CommandOfKey; empty for other keys.
+    std::string MenuCommandOfKey(int code);
+    // The menu over `frame`: the option panel with the rows, the chosen one in yellow.
+    void DrawMenu(platform::Surface& frame, const platform::Surface& panel) const;
+
     // The side whose pictures a player's draws use: the fighters change sides when swapped.
     int SheetsOf(int player) const { return swapped_ ? 3 - player : player; }
     // The trace's "Training" object of the last pass.
@@ -111,6 +117,9 @@ private:
     };
     std::optional<SavedState> saved_;
     // The player's keys of the last passes, newest first, for the simulated input delay.
+    int menuRow_ = 0;
+    int menuSlot_ = 1;
+    int menuReset_ = 0;
     int speed_ = 1;
     int steps_ = 0;
     bool speedChanged_ = false;
