@@ -136,6 +136,12 @@ TEST(Training, TheMeterAdvantageIsWhatThePassesShow) {
         Training("100 train reset left\n200 down D\n500 up D\n600 down COMMA\n700 up COMMA\n", 3000);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::vector<Json> passes = run.Passes();
+    // The meter calls a pass idle exactly where the trace shows the fighter idle.
+    for (const Json& pass : passes)
+        for (const char* player : {"Player1", "Player2"})
+            EXPECT_EQ(pass["Training"]["Meter"].Str(player) == "idle",
+                      pass.Int(std::string(player) + "State") == 0)
+                << player << " pass " << pass.Int("n");
     int free1 = 0, free2 = 0;
     bool busy = false;
     for (size_t k = 1; k < passes.size(); ++k) {
@@ -406,4 +412,27 @@ TEST(TrainingTools, ThePauseMenuChangesTheSession) {
         "1140 tap DOWN\n1150 tap RIGHT\n1200 tap P\n",
         3000);
     EXPECT_NEAR(PassesBetween(slow, 2000, 3000).size(), 30, 2) << "half speed from the menu";
+}
+
+// Played after a hit, a slot starts when the dummy is up again, and only then.
+TEST(TrainingSlots, AfterAHitThePlaybackStartsOnceTheDummyIsUp) {
+    talvara::testing::TempDir dir;
+    std::ofstream(dir.File("training-slot-1.rec"), std::ios::binary) << "talvara-slot 1\n"
+                                                                     << std::string(20, '\x08');
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path()};
+    const GameRun run = RunGame({"--fight", "n", "p", "--training", "--until", "2500"},
+                                "100 train reset left\n150 train playback 1 hit\n200 down D\n500 up D\n"
+                                "600 down COMMA\n617 up COMMA\n",
+                                setup);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> passes = PassesBetween(run, 200, 2500);
+    size_t up = 0;  // the first pass after the reaction to the punch
+    for (size_t k = 1; k < passes.size() && !up; ++k)
+        if (passes[k - 1].Int("Player2State") == 11 && passes[k].Int("Player2State") != 11) up = k;
+    ASSERT_GT(up, 0u) << "the punch never staggered the dummy";
+    for (size_t k = 0; k < passes.size(); ++k) {
+        const bool playing = k > up && k <= up + 20;
+        EXPECT_EQ(passes[k].Str("Player2Flags"), playing ? "D" : "") << "pass " << passes[k].Int("n");
+    }
 }
