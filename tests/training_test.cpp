@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "support/game_run.h"
 #include "training/recording_slots.h"
 #include "training/training_rules.h"
+#include "training/training_session.h"
 
 using talvara::testing::GameRun;
 using talvara::testing::Json;
@@ -435,4 +437,20 @@ TEST(TrainingSlots, AfterAHitThePlaybackStartsOnceTheDummyIsUp) {
         const bool playing = k > up && k <= up + 20;
         EXPECT_EQ(passes[k].Str("Player2Flags"), playing ? "D" : "") << "pass " << passes[k].Int("n");
     }
+}
+
+// A swapped session draws each fighter with the other side's pictures; the next fight, out of
+// training, draws them as ever.
+TEST(Training, SidesComeBackWhenTrainingEnds) {
+    talvara::TrainingSession session;
+    talvara::FightState fight;
+    std::ostringstream problems;
+    const talvara::testing::TempDir config;
+    ::setenv("TALVARA_CONFIG_DIR", config.Path().c_str(), 1);
+    session.Start(problems);
+    session.Command("train reset swap", 1, fight);
+    EXPECT_EQ(session.SheetsOf(1), 2);
+    session.Stop();
+    EXPECT_EQ(session.SheetsOf(1), 1);
+    EXPECT_EQ(session.SlowDown(), 1);
 }

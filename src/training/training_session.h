@@ -66,7 +66,7 @@ public:
     void DrawMenu(platform::Surface& frame, const platform::Surface& panel) const;
 
     // The side whose pictures a player's draws use: the fighters change sides when swapped.
-    int SheetsOf(int player) const { return swapped_ ? 3 - player : player; }
+    int SheetsOf(int player) const { return on_ && swapped_ ? 3 - player : player; }
     // The trace's "Training" object of the last pass.
     std::string TraceJson() const;
 
