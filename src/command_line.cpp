@@ -10,10 +10,10 @@
 namespace talvara {
 
 const char* const Usage =
-    "usage: talvara [--windowed] [--fight P1 P2 [--two-player]] [--seed N] [--record FILE | --replay FILE]\n"
+    "usage: talvara [--windowed] [--fight P1 P2 [--two-player | --training]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
-    "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player]]\n"
+    "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player | --training]]\n"
     "               [--synctest N] [--record FILE | --replay FILE]\n"
     "       talvara --help | -h | --version\n";
 const char* const Version = TALVARA_VERSION;
@@ -53,6 +53,7 @@ std::string CommandLine::ReplayOptions() const {
     std::string options;
     if (!FightPlayer1.empty()) options += " --fight " + FightPlayer1 + " " + FightPlayer2;
     if (TwoPlayer) options += " --two-player";
+    if (Training) options += " --training";
     if (Seed) options += " --seed " + std::to_string(*Seed);
     if (Headless && HeadlessOptions.Joystick) options += " --joystick";
     if (Headless && HeadlessOptions.Pads) options += " --pads " + std::to_string(HeadlessOptions.Pads);
@@ -121,6 +122,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (cl.SyncTestDepth > 8) throw platform::UsageError("--synctest: at most 8 passes back");
         } else if (arg == "--two-player") {
             cl.TwoPlayer = true;
+        } else if (arg == "--training") {
+            cl.Training = true;
         } else {
             throw platform::UsageError("unknown option " + arg);
         }

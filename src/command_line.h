@@ -20,6 +20,7 @@ struct CommandLine {
     // --fight P1 P2: straight into a fight between two fighter codes
     std::string FightPlayer1, FightPlayer2;
     bool TwoPlayer = false;
+    bool Training = false;  // --training: the fight is a training session against a dummy
     std::string RecordFile, ReplayFile;
     int SyncTestDepth = 0;  // --synctest N: 1 to 8
     // The options a record must carry for its replay to start the same way.

@@ -31,7 +31,7 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         settings.Player1Fighter = cl.FightPlayer1;
         settings.Player2Fighter = cl.FightPlayer2;
         settings.Player1Device = "Keyboard";
-        settings.Player2Device = cl.TwoPlayer ? "Keyboard" : "Computer";
+        settings.Player2Device = cl.TwoPlayer || cl.Training ? "Keyboard" : "Computer";
         settings.LevelBonus = 0;
         app.Open(Form1::Get());
     }
@@ -55,6 +55,7 @@ int Run(const CommandLine& cl) {
     for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
     if (cl.Seed) Form1::Get().Fight.Random.Reseed(*cl.Seed);
     Form1::Get().SyncTestDepth = cl.SyncTestDepth;
+    Form1::Get().Training.Wanted = cl.Training;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
 

@@ -21,6 +21,7 @@ protected:
     explicit ScreensHarness(bool joystickAttached = false)
         : backend_(Options(joystickAttached), platform::Script{}), app_(backend_) {
         Module1::Settings() = GameSettings{};
+        Form1::Get().Training.Wanted = false;
     }
 
     ~ScreensHarness() override {

@@ -72,6 +72,36 @@ TEST_F(OptionsTest, ModeScreenWritesTheDeviceOfPlayer2AtOnce) {
     }
 }
 
+// Down moves to the second row, where TRAINING is the choice (ONLINE is not open yet); Up returns
+// to the first row's choice as it was.
+TEST_F(OptionsTest, ModeScreensSecondRowChoosesTraining) {
+    struct Case {
+        const char* before;
+        std::vector<int> keys;
+        const char* after;
+        bool training;
+    };
+    const Case cases[] = {
+        {"Computer", {vk::Down}, "Keyboard", true},
+        {"Computer", {vk::Down, vk::Left, vk::Right, vk::Down}, "Keyboard", true},
+        {"Computer", {vk::Down, vk::Up}, "Computer", false},
+        {"Keyboard", {vk::Down, vk::Up}, "Keyboard", false},
+        {"Computer", {vk::Down, vk::Up, vk::Right}, "Keyboard", false},
+        {"Computer", {vk::Up, vk::Left}, "Computer", false},
+    };
+    for (const Case& c : cases) {
+        Module1::Settings().Player2Device = c.before;
+        Form1::Get().Training.Wanted = false;
+        OpenAndPress(Mode1(), c.keys);
+        EXPECT_EQ(Module1::Settings().Player2Device, c.after) << c.before << " " << c.keys.size();
+        EXPECT_EQ(Form1::Get().Training.Wanted, c.training) << c.before << " " << c.keys.size();
+        EXPECT_TRUE(ShowsPicture(Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211,
+                                 245));
+        Press(vk::Enter);
+    }
+    Form1::Get().Training.Wanted = false;
+}
+
 TEST_F(OptionsTest, LevelScreenChoosesOnlyAgainstTheComputer) {
     struct Case {
         const char* mode;

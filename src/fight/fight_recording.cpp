@@ -81,6 +81,18 @@ void ReadStart(FightState& fight, const std::string& code1, const std::string& c
     journal.PopFightEntry();
 }
 
+std::vector<std::string> TakeCommands() {
+    Journal& journal = Journal::Get();
+    std::vector<std::string> commands;
+    for (const Journal::Entry* entry; (entry = journal.NextFightEntry()) && entry->Kind == "fightcommand";) {
+        std::string words;
+        for (const std::string& word : entry->Words) words += (words.empty() ? "" : " ") + word;
+        commands.push_back(words);
+        journal.PopFightEntry();
+    }
+    return commands;
+}
+
 std::optional<PassInput> ReadPass() {
     Journal& journal = Journal::Get();
     const Journal::Entry* entry = journal.NextFightEntry();

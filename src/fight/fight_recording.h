@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fight/advance.h"
 
@@ -23,6 +24,8 @@ void WriteEnd(const char* reason, const FightState& lastPass);
 // Replay: sets the recorded start values of `fight`. Where the game no longer does what the record
 // says (another fight, another state, another end), these throw UsageError naming the record.
 void ReadStart(FightState& fight, const std::string& code1, const std::string& code2);
+// The script commands given between the last pass and the next, in order.
+std::vector<std::string> TakeCommands();
 // The next pass's input, or nothing where the record's fight ends.
 std::optional<PassInput> ReadPass();
 // How the recorded fight ended, where it ends before the next pass; empty while it goes on.

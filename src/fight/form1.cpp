@@ -1,5 +1,7 @@
 #include "fight/form1.h"
 
+#include <iostream>
+
 #include "fight/fight_recording.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
@@ -54,6 +56,7 @@ void Form1::Load() {
     if (int slot = Module1::SlotOfCode(settings.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
     Fight.FrameStarted = false;
     Fight.Paused = false;
+    if (Training.Wanted) Training.Start(std::cerr);
     DelayIn.Start();
 }
 
@@ -68,6 +71,15 @@ void Form1::Paint(platform::Surface& frame) {
 }
 
 void Form1::KeyDown(int code) {
+    if (Training.On()) {
+        Training.KeyDown(code, Fight);
+        const std::string words = Fight.Paused ? Training.MenuCommandOfKey(code) : Training.CommandOfKey(code);
+        if (!words.empty()) {
+            platform::Journal& journal = platform::Journal::Get();
+            if (journal.InFight()) journal.Record("fightcommand", words);
+            Command(words, 0);
+        }
+    }
     if (!input_.IsGameKey(code) && code != vk::Escape) return;
     input_.KeyDown(code, Fight);
     if (code == vk::Escape && !Fight.Paused) {
@@ -78,6 +90,7 @@ void Form1::KeyDown(int code) {
 }
 
 void Form1::KeyUp(int code) {
+    if (Training.On()) Training.KeyUp(code);
     if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
     input_.KeyUp(code);
     if (input_.IsPauseKey(code)) SwitchPause();
@@ -95,8 +108,17 @@ void Form1::SwitchPause() {
     }
 }
 
+void Form1::Command(const std::string& words, int line) {
+    Training.Command(words, line, Fight);
+    if (Training.TakeSpeedChange() && looping_) {
+        platform::Backend& backend = Application::Get().GetBackend();
+        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+    }
+}
+
 void Form1::Unload() {
     Fight.FightRunning = false;
+    Training.Stop();
     if (looping_) {
         looping_ = false;
         platform::Journal::Get().EndFight();

@@ -13,6 +13,7 @@
 #include "media/pad_seats.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
+#include "training/training_session.h"
 
 namespace talvara {
 
@@ -34,6 +35,7 @@ public:
     void KeyDown(int code) override;
     void KeyUp(int code) override;
     void Paint(platform::Surface& frame) override;
+    void Command(const std::string& words, int line) override;
 
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
@@ -45,6 +47,9 @@ public:
 
     // --synctest N: every pass is computed again from N passes back and must come out the same.
     int SyncTestDepth = 0;
+
+    // --training: the fights run as training sessions against a dummy.
+    TrainingSession Training;
 
 private:
     void RunFight();

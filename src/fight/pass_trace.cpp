@@ -36,6 +36,7 @@ void Form1::TracePass() const {
     line.Bool("FrameStarted", Fight.FrameStarted).Bool("Player1Lost", Fight.Player1Lost);
     line.Int("OpponentLevel", Fight.OpponentLevel).Int("KickHoldCount", Fight.KickHoldCount);
     line.Str("Checksum", ChecksumText(Checksum(Fight)));
+    if (Training.On()) line.Raw("Training", Training.TraceJson());
     trace.Write(line);
 }
 

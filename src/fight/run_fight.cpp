@@ -3,6 +3,7 @@
 #include "fight/form1.h"
 #include "fight/stage_hud.h"
 #include "frontend/module1.h"
+#include "frontend/screen_pictures.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
 #include "media/pad_seats.h"
@@ -163,7 +164,9 @@ void Form1::RunFight() {
     platform::Backend& backend = app.GetBackend();
     try {
         while (Fight.FightRunning) {
-            const int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+            int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
+            // A replay runs its recorded passes at full speed: they do not depend on it.
+            if (Training.On() && !replaying_) due = Training.PassesToRun(due);
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
@@ -202,17 +205,28 @@ void Form1::StartPassLoop() {
     else
         FightRecording::WriteStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
     history_.clear();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
     PassInput input = input_.Next();
-    if (replaying_ && !ReplayedInput(input)) return;
+    if (replaying_) {
+        if (!ReplayedInput(input)) return;
+    } else if (Training.On()) {
+        input = Training.InputFor(Fight, input.Resumed);
+    }
     if (SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
         if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
     }
-    Advance(Fight, input, *this);
+    if (Training.On()) {
+        Training.Pass(Fight, input, *this);
+        if (Fight.FightRunning)
+            for (const OverlayBlit& blit : Training.DisplayBlits())
+                Draw(Training.DisplayPicture(), blit.Src, blit.X, blit.Y);
+    } else {
+        Advance(Fight, input, *this);
+    }
     if (!Fight.FightRunning) {
         // DelayOut's tick at the head of the pass ended the fight.
         if (replaying_)
@@ -232,6 +246,7 @@ void Form1::RunPass() {
 
 // The record's next pass; false where the record's fight ends before it.
 bool Form1::ReplayedInput(PassInput& input) {
+    for (const std::string& words : FightRecording::TakeCommands()) Command(words, 0);
     const std::string ending = FightRecording::EndReason();
     if (ending == "escape") {
         FightRecording::CheckEnd(Fight);
@@ -277,19 +292,29 @@ void Form1::ReadPads() {
 
 void Form1::WaitInPause() {
     Application& app = Application::Get();
-    display_.ShowOverFrame(*hud_[int(HudPicture::Pause)], {0, 0, 120, 34}, 260, 70);
+    const Surface& pause = *hud_[int(HudPicture::Pause)];
+    auto show = [&] {
+        if (!Training.On()) return display_.ShowOverFrame(pause, {0, 0, 120, 34}, 260, 70);
+        Surface over(platform::ScreenWidth, platform::ScreenHeight);
+        over.Fill(0);
+        Training.DrawMenu(over, ScreenPicture("options/panel.bmp"));
+        over.BltFast(260, 10, pause, {0, 0, 120, 34});
+        display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
+    };
+    show();
     while (Fight.Paused && Fight.FightActive) {
         app.WaitForEvents();
         app.DoEvents();
         ReadPads();
+        if (Training.On() && Fight.Paused) show();
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::DrawSheet(int player, Sheet sheet, Rect src, int x, int y) {
-    Draw(*sheets_[player - 1][int(sheet)], src, x, y);
+    Draw(*sheets_[Training.SheetsOf(player) - 1][int(sheet)], src, x, y);
 }
 
 void Form1::DrawHud(HudPicture picture, Rect src, int x, int y) {

@@ -43,6 +43,11 @@ const MeleeRule& RuleOf(Melee attack) {
 }
 }  // namespace
 
+HitMoment HitMomentOf(Melee attack, int player) {
+    const MeleeRule& rule = RuleOf(attack);
+    return {rule.HitCell, rule.HitTick[player - 1], rule.Range};
+}
+
 void MeleeHitTest(FighterSide& s, Melee attack, int16_t cell) {
     const MeleeRule& rule = RuleOf(attack);
     const size_t by = s.Player - 1;

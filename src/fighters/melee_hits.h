@@ -10,4 +10,11 @@ enum class Melee { Punch, Kick, CrouchKick, CrouchPunch, JumpKick };
 // makes the defender react, or only pushes it 1 pixel when it holds Up or Down.
 void MeleeHitTest(FighterSide& s, Melee attack, int16_t cell);
 
+// When an attack by `player` can hit: the cell and the tick its hit test looks for, and the reach
+// the distance must stay under.
+struct HitMoment {
+    int16_t Cell, Tick, Range;
+};
+HitMoment HitMomentOf(Melee attack, int player);
+
 }  // namespace talvara

@@ -1,5 +1,7 @@
+#include "fight/form1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
+#include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "platform/keys.h"
 
@@ -7,7 +9,9 @@ namespace talvara {
 namespace {
 namespace vk = platform::vk;
 
-// One player against the computer, or two players at the keyboard.
+// One player against the computer, or two players at the keyboard; below them a second row with
+// ONLINE (not open yet, so it stays dimmed) and TRAINING, which leads to the two-player selection
+// and a training session against a dummy.
 class Mode1Screen : public OptionScreen {
 public:
     Mode1Screen()
@@ -17,20 +21,48 @@ public:
 
     void Load() override {
         if (Module1::Settings().Player2Device == "Keyboard") Select(1);
+        secondRow_ = Form1::Get().Training.Wanted;
     }
 
     void KeyDown(int code) override {
         GameSettings& settings = Module1::Settings();
-        if (code == vk::Left) {
+        if (code == vk::Down && !secondRow_) {
+            secondRow_ = true;
+            Form1::Get().Training.Wanted = true;
+            settings.Player2Device = "Keyboard";
+        }
+        if (code == vk::Up && secondRow_) {
+            secondRow_ = false;
+            Form1::Get().Training.Wanted = false;
+            settings.Player2Device = Selected() == 1 ? "Keyboard" : "Computer";
+        }
+        if (code == vk::Left && !secondRow_) {
             Select(0);
             settings.Player2Device = "Computer";
         }
-        if (code == vk::Right) {
+        if (code == vk::Right && !secondRow_) {
             Select(1);
             settings.Player2Device = "Keyboard";
         }
         if (code == vk::Enter) platform::Application::Get().Close(*this);
     }
+
+protected:
+    void PaintExtras(platform::Surface& window) override {
+        auto picture = [&](const char* name, int x, int y) {
+            platform::PictureBox{&ScreenPicture(name), x, y, true}.Paint(window, 0, 0);
+        };
+        if (secondRow_) {
+            picture("options/vscom-dim.bmp", 66, 157);
+            picture("options/vsman-dim.bmp", 211, 157);
+        }
+        picture("options/online-dim.bmp", 66, SecondRowY);
+        picture(secondRow_ ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, SecondRowY);
+    }
+
+private:
+    static constexpr int SecondRowY = 245;
+    bool secondRow_ = false;
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
@@ -16,9 +17,12 @@ constexpr int ScreenHeight = 480;
 constexpr int64_t Never = std::numeric_limits<int64_t>::max();
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Quit };
+    enum class Kind { KeyDown, KeyUp, Quit, Command };
+    InputEvent() = default;
+    InputEvent(Kind type, int code, std::string text = {}) : Type(type), Code(code), Text(std::move(text)) {}
     Kind Type = Kind::KeyDown;
-    int Code = 0;  // virtual-key code
+    int Code = 0;      // virtual-key code; for Command the script line
+    std::string Text;  // for Command: its words, as the script gave them
 };
 
 enum class PresentKind {

@@ -101,6 +101,13 @@ void Application::Close(Screen& screen) {
 void Application::DeliverKey(const InputEvent& event) {
     Screen* target = Top();
     if (!target) return;
+    if (event.Type == InputEvent::Kind::Command) {
+        // Inside a fight a command belongs between two passes, as the fight's record keeps them.
+        Journal& journal = Journal::Get();
+        journal.Record(journal.InFight() ? "fightcommand" : "command", event.Text);
+        target->Command(event.Text, event.Code);
+        return;
+    }
     const bool down = event.Type == InputEvent::Kind::KeyDown;
     Journal::Get().Record("key", std::string(down ? "down " : "up ") + std::to_string(event.Code));
     Trace& trace = Trace::Get();
@@ -145,6 +152,10 @@ void Application::Replay() {
         if (entry.Kind == "key") {
             DeliverKey({entry.Words[0] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
                         std::stoi(entry.Words[1])});
+        } else if (entry.Kind == "command") {
+            std::string words;
+            for (const std::string& word : entry.Words) words += (words.empty() ? "" : " ") + word;
+            DeliverKey({InputEvent::Kind::Command, 0, words});
         } else if (entry.Kind == "tick") {
             for (Screen* screen : open_) {
                 const size_t index = std::stoul(entry.Words[1]);

@@ -79,6 +79,8 @@ public:
     virtual void KeyDown(int) {}
     virtual void KeyUp(int) {}
     virtual void KeyPress(int) {}
+    // A script's command line ("train ..."), `line` its number (0 when replayed).
+    virtual void Command(const std::string&, int) {}
     // Puts the controls back in their design state; runs at every opening, before Load.
     virtual void ResetControls() {}
     // Paints the window into the frame (its bounds' origin is at Bounds().Left/Top).

@@ -16,7 +16,7 @@ constexpr size_t MaxLine = 1024;
 constexpr size_t MaxEntries = 25'000'000;
 
 bool IsFightKind(const std::string& kind) {
-    return kind == "fight" || kind == "pass" || kind == "fightend";
+    return kind == "fight" || kind == "pass" || kind == "fightend" || kind == "fightcommand";
 }
 
 bool IsInteger(const std::string& word, int64_t min, int64_t max) {
@@ -44,6 +44,7 @@ bool WellFormed(const Journal::Entry& e) {
     if (e.Kind == "key") return w.size() == 2 && IsWord(w[0], {"down", "up"}) && IsInteger(w[1], 0, 255);
     if (e.Kind == "tick") return w.size() == 2 && !w[0].empty() && IsInteger(w[1], 0, 15);
     if (e.Kind == "end") return w.size() == 1 && IsInteger(w[0], 0, 255);
+    if (e.Kind == "command" || e.Kind == "fightcommand") return !w.empty() && w[0] == "train";
     if (e.Kind == "pass") return w.size() == 1 && IsHex(w[0], 4);
     if (e.Kind == "fightend")
         return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop"}) && IsInteger(w[1], 0, INT32_MAX) && IsHex(w[2], 16);

@@ -159,6 +159,12 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             e.Type = ScriptEvent::Kind::Shot;
             e.File = w[2];
             script.Push(e);
+        } else if (action == "train") {
+            // The fight screen checks the words when it gets them.
+            if (w.size() < 3) throw fail("train needs a setting");
+            e.Type = ScriptEvent::Kind::Command;
+            for (size_t i = 1; i < w.size(); ++i) e.File += (i > 1 ? " " : "") + w[i];
+            script.Push(e);
         } else if (action == "end") {
             if (w.size() != 2) throw fail("end takes nothing");
             e.Type = ScriptEvent::Kind::End;

@@ -15,12 +15,12 @@ public:
 };
 
 struct ScriptEvent {
-    enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End, Pad };
+    enum class Kind { KeyDown, KeyUp, NumLock, Joy, JoyUnplug, Shot, End, Pad, Command };
     int64_t TimeMs = 0;
     Kind Type = Kind::KeyDown;
     int Code = 0;       // key code; for NumLock 1 = on
     JoystickState Joy;  // for Joy, which also plugs the joystick back in
-    std::string File;   // for Shot
+    std::string File;   // for Shot; for Command its words ("train dummy crouch")
     // For Pad: pad K (from 1); "button", "axis", "unplug" or "plug"; the button or axis; its value.
     int Pad = 0;
     std::string PadAction;

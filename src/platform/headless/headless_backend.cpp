@@ -80,6 +80,9 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
             case ScriptEvent::Kind::Pad:
                 pads_.Apply(e);
                 break;
+            case ScriptEvent::Kind::Command:
+                out.push_back({InputEvent::Kind::Command, e.Line, e.File});
+                break;
             case ScriptEvent::Kind::Shot:
                 WriteImage(screen_, e.File);
                 break;

@@ -96,6 +96,8 @@ public:
                 out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
                                                                     : InputEvent::Kind::KeyUp,
                                KeypadCode(s.Code, (SDL_GetModState() & KMOD_NUM) != 0)});
+            else if (s.Type == ScriptEvent::Kind::Command)
+                out.push_back({InputEvent::Kind::Command, s.Line, s.File});
             else if (s.Type == ScriptEvent::Kind::End)
                 out.push_back({InputEvent::Kind::Quit, 0});
         }

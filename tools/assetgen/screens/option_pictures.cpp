@@ -43,8 +43,8 @@ void AddOptionPictures(PackWriter& pack) {
     const Image panel = OptionPanel(false);
     pack.Add("options/panel.bmp", panel);
     pack.Add("options/panel-level.bmp", OptionPanel(true));
-    const char* const choices[4][2] = {
-        {"vscom", "VS COM"}, {"vsman", "VS MAN"}, {"normal", "NORMAL"}, {"hard", "HARD"}};
+    const char* const choices[6][2] = {{"vscom", "VS COM"}, {"vsman", "VS MAN"},     {"normal", "NORMAL"},
+                                       {"hard", "HARD"},    {"online", "ONLINE"},    {"training", "TRAINING"}};
     uint32_t seed = 60;
     for (const auto& choice : choices) {
         ++seed;

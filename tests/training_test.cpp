@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "support/game_run.h"
+#include "training/recording_slots.h"
+#include "training/training_rules.h"
+#include "training/training_session.h"
+
+using talvara::testing::GameRun;
+using talvara::testing::Json;
+using talvara::testing::RunGame;
+using namespace std::string_literals;
+
+namespace {
+// The pass records whose clock lies in [from, to) ms.
+std::vector<Json> PassesBetween(const GameRun& run, int64_t from, int64_t to) {
+    std::vector<Json> passes;
+    for (const Json& pass : run.Passes())
+        if (pass.Int("t") >= from && pass.Int("t") < to) passes.push_back(pass);
+    return passes;
+}
+
+GameRun Training(const std::string& script, int64_t untilMs) {
+    return RunGame({"--fight", "n", "p", "--training", "--until", std::to_string(untilMs)}, script);
+}
+
+// Fighters, bars, stage and clock: what a reset puts back.
+const char* const SetUpFields[] = {
+    "Player1X",      "Player1Y",      "Player1State", "Player1Tick",        "Player2X",
+    "Player2Y",      "Player2State",  "Player2Tick",  "Player1ProjectileX", "Player2ProjectileX",
+    "Player1Damage", "Player2Damage", "StageScroll",  "BackdropScroll",     "CloudScroll",
+    "CloudTick",     "TimeTens",      "TimeOnes",     "KickHoldCount",
+};
+}  // namespace
+
+// Each mode holds its own flags on the dummy's side and only there; the round never ends.
+TEST(Training, EachDummyModeGivesItsFlags) {
+    struct Case {
+        std::string Commands;  // at the window's start
+        const char* Player1Flags;
+        const char* Player2Flags;
+    };
+    const Case cases[] = {
+        {"train dummy stand", "", ""},
+        {"train dummy crouch", "", "D"},
+        {"train dummy jump", "", "U"},
+        {"train dummy forward", "", "L"},
+        {"train dummy back", "", "R"},
+        {"train dummy player2", "", ""},  // nobody presses player 2's keys
+        {"train reset swap|train dummy forward", "R", ""},
+        {"train dummy back", "L", ""},
+    };
+    std::string script;
+    int64_t at = 200;
+    for (const Case& c : cases) {
+        for (size_t start = 0; start <= c.Commands.size();) {
+            const size_t bar = std::min(c.Commands.find('|', start), c.Commands.size());
+            script += std::to_string(at) + " " + c.Commands.substr(start, bar - start) + "\n";
+            start = bar + 1;
+        }
+        at += 1500;
+    }
+    const GameRun run = Training(script, at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    at = 200;
+    for (const Case& c : cases) {
+        const std::vector<Json> window = PassesBetween(run, at + 100, at + 1400);
+        ASSERT_FALSE(window.empty()) << c.Commands;
+        int jumps = 0;
+        for (size_t i = 0; i < window.size(); ++i) {
+            const Json& pass = window[i];
+            ASSERT_TRUE(pass.Has("Training")) << c.Commands;
+            EXPECT_EQ(pass.Str("Player1Flags"), c.Player1Flags) << c.Commands << " pass " << pass.Int("n");
+            EXPECT_EQ(pass.Str("Player2Flags"), c.Player2Flags) << c.Commands << " pass " << pass.Int("n");
+            if (i > 0 && window[i - 1].Int("Player2State") != 1 && pass.Int("Player2State") == 1) ++jumps;
+        }
+        if (c.Commands == "train dummy jump") {
+            EXPECT_GE(jumps, 2) << "the dummy jumps over and over";
+        }
+        at += 1500;
+    }
+    EXPECT_EQ(PassesBetween(run, 1800, 2500).front()["Training"].Str("Dummy"), "crouch");
+    EXPECT_TRUE(run.Passes().back()["Training"].Bool("Swapped"));
+    for (const Json& pass : run.Passes()) ASSERT_TRUE(pass.Bool("FightActive")) << pass.Int("n");
+}
+
+// The blocking dummy holds back exactly while player 1's projectile flies.
+TEST(Training, TheBlockingDummyHoldsBackWhileAProjectileFlies) {
+    const GameRun run = Training(
+        "0 train dummy block\n300 down A\n300 down COMMA\n300 down PERIOD\n400 up COMMA\n"
+        "400 up PERIOD\n400 up A\n",
+        3000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    int flying = 0;
+    for (const Json& pass : run.Passes()) {
+        if (pass.Int("n") < 2) continue;
+        const Json& before = run.Pass(pass.Int("n") - 1);  // the flags were chosen from the pass before
+        EXPECT_EQ(pass.Str("Player2Flags"), before.Bool("Player1ProjectileInFlight") ? "R" : "")
+            << "pass " << pass.Int("n");
+        flying += before.Bool("Player1ProjectileInFlight");
+    }
+    EXPECT_GT(flying, 10);
+}
+
+// The clock stands at 61; a hit's damage stays for 59 passes without a hit and is back to 1 at the
+// 60th; the meter marks the pass that hits as active, and the last hit names its damage.
+TEST(Training, FrozenClockAndTheRefillAfterSixtyPassesWithoutAHit) {
+    // From the left corner the dummy stands 60 px away: 18 passes of walking bring it within reach.
+    const GameRun run =
+        Training("100 train reset left\n200 down D\n500 up D\n600 down COMMA\n700 up COMMA\n", 5000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> passes = run.Passes();
+    ASSERT_GT(passes.size(), 250u);
+    for (const Json& pass : passes) {
+        EXPECT_EQ(pass.Int("TimeTens") * 10 + pass.Int("TimeOnes"), 61) << pass.Int("n");
+        EXPECT_TRUE(pass.Bool("FightActive"));
+    }
+    size_t hit = 0;
+    while (hit < passes.size() && passes[hit].Int("Player2Damage") == 1) ++hit;
+    ASSERT_LT(hit, passes.size()) << "the punch never landed";
+    const Json& training = passes[hit]["Training"];
+    EXPECT_EQ(training["Meter"].Str("Player1"), "active");
+    EXPECT_EQ(training["LastHit"].Int("Defender"), 2);
+    EXPECT_EQ(training["LastHit"].Int("Damage"), passes[hit].Int("Player2Damage") - 1);
+    EXPECT_EQ(training["LastHit"].Int("ComboHits"), 1);
+    for (size_t k = hit; k < hit + 60; ++k)
+        EXPECT_EQ(passes[k].Int("Player2Damage"), passes[hit].Int("Player2Damage")) << "pass " << k + 1;
+    EXPECT_EQ(passes[hit + 60].Int("Player2Damage"), 1);
+}
+
+// The advantage the meter shows is the difference of the passes where each fighter is free again.
+TEST(Training, TheMeterAdvantageIsWhatThePassesShow) {
+    const GameRun run =
+        Training("100 train reset left\n200 down D\n500 up D\n600 down COMMA\n700 up COMMA\n", 3000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> passes = run.Passes();
+    // The meter calls a pass idle exactly where the trace shows the fighter idle.
+    for (const Json& pass : passes)
+        for (const char* player : {"Player1", "Player2"})
+            EXPECT_EQ(pass["Training"]["Meter"].Str(player) == "idle",
+                      pass.Int(std::string(player) + "State") == 0)
+                << player << " pass " << pass.Int("n");
+    int free1 = 0, free2 = 0;
+    bool busy = false;
+    for (size_t k = 1; k < passes.size(); ++k) {
+        const bool idle1 = passes[k].Int("Player1State") == 0, idle2 = passes[k].Int("Player2State") == 0;
+        if (idle1 && passes[k - 1].Int("Player1State") != 0) free1 = int(passes[k].Int("n"));
+        if (idle2 && passes[k - 1].Int("Player2State") != 0) free2 = int(passes[k].Int("n"));
+        if (!busy && (!idle1 || !idle2)) {
+            // Whoever is still idle as the exchange starts is free from its start.
+            busy = true;
+            if (idle1) free1 = int(passes[k].Int("n"));
+            if (idle2) free2 = int(passes[k].Int("n"));
+        }
+        if (busy && idle1 && idle2) {
+            const Json& meter = passes[k]["Training"]["Meter"];
+            ASSERT_EQ(meter["Advantage"].Type, Json::Kind::Number) << "pass " << passes[k].Int("n");
+            EXPECT_EQ(meter.Int("Advantage"), free2 - free1);
+            return;
+        }
+    }
+    FAIL() << "the exchange never ended";
+}
+
+// A reset gives the values the fight's set-up gives; the corners put both fighters against an edge.
+TEST(Training, AResetGivesTheSetUpStartValues) {
+    const GameRun run = Training(
+        "100 down D\n100 down DOWN\n1500 up D\n1500 down COMMA\n1600 up COMMA\n2000 train reset centre\n"
+        "2500 train reset left\n3000 train reset right\n",
+        3500);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const Json& first = run.Pass(1);
+    const Json afterCentre = PassesBetween(run, 2000, 3500).front();
+    for (const char* field : SetUpFields) EXPECT_EQ(afterCentre.Int(field), first.Int(field)) << field;
+    const Json left = PassesBetween(run, 2500, 3500).front();
+    EXPECT_EQ(left.Int("Player1X"), 20);
+    EXPECT_EQ(left.Int("Player2X"), 80);
+    EXPECT_EQ(left.Int("StageScroll"), 0);
+    const Json right = PassesBetween(run, 3000, 3500).front();
+    EXPECT_EQ(right.Int("Player1X"), 430);
+    EXPECT_EQ(right.Int("Player2X"), 490);
+    EXPECT_EQ(right.Int("StageScroll"), 160);
+}
+
+// Neither the bars nor the most damage one pass can add reach the knock-out.
+TEST(Training, NoKnockOut) {
+    talvara::FightState fight;
+    fight.Player1Damage = 300;
+    fight.Player2Damage = 250;
+    fight.OpponentLevel = 20;
+    talvara::BeforeTrainingPass(fight);
+    EXPECT_LE(fight.Player1Damage + 50 + 2 * 20, 261);
+    EXPECT_LE(fight.Player2Damage + 50 + 2 * 20, 261);
+}
+
+TEST(Training, BadTrainLinesAndAFightWithoutTrainingAreRefused) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Script;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"--fight", "n", "p", "--training"}, "0 train dummy dance\n", "script line 1: train dummy dance"},
+        {{"--fight", "n", "p", "--training"}, "0 train dummy computer 99\n", "a level from 0 to 40"},
+        {{"--fight", "n", "p", "--training"}, "0 train reset top\n", "centre, left, right or swap"},
+        {{"--fight", "n", "p", "--training"}, "0 train delay 9\n", "a delay from 0 to 8 passes"},
+        {{"--fight", "n", "p", "--training"}, "0 train record 5\n", "a slot from 1 to 4"},
+        {{"--fight", "n", "p"}, "0 train dummy crouch\n", "needs --training"},
+        {{"--training"}, "", "--training needs --fight"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame(c.Args, c.Script);
+        EXPECT_EQ(run.ExitCode, 2) << c.Script;
+        EXPECT_NE(run.Stderr.find(c.Message), std::string::npos) << run.Stderr;
+    }
+    const GameRun plain = RunGame({"--fight", "n", "p", "--until", "500"});
+    ASSERT_FALSE(plain.Passes().empty());
+    for (const Json& pass : plain.Passes()) ASSERT_FALSE(pass.Has("Training"));
+}
+
+// A training run replays from its record, resets included.
+TEST(Training, ARecordedSessionReplays) {
+    talvara::testing::TempDir dir;
+    const std::string record = dir.File("training.rec");
+    const GameRun recorded =
+        RunGame({"--fight", "n", "p", "--training", "--until", "3000", "--record", record},
+                "0 train dummy computer 5\n300 down D\n900 up D\n1000 train reset right\n"
+                "1200 down COMMA\n1400 up COMMA\n");
+    ASSERT_EQ(recorded.ExitCode, 0) << recorded.Stderr;
+    const GameRun replayed = RunGame({"--replay", record});
+    ASSERT_EQ(replayed.ExitCode, 0) << replayed.Stderr;
+    ASSERT_EQ(replayed.Passes().size(), recorded.Passes().size());
+    EXPECT_EQ(replayed.Passes().back().Str("Checksum"), recorded.Passes().back().Str("Checksum"));
+}
+
+namespace {
+uint8_t BitsOf(const std::string& letters) {
+    static const std::string order = "LRUDPK";
+    uint8_t bits = 0;
+    for (char c : letters) bits |= static_cast<uint8_t>(1u << order.find(c));
+    return bits;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// The player drives the dummy while recording; the slot file holds one byte a pass, and playing it
+// back gives the dummy exactly those flags again, pass for pass.
+TEST(TrainingSlots, PlaybackReproducesTheRecordedBytes) {
+    talvara::testing::TempDir dir;
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path() + "/config"};
+    const GameRun run = RunGame({"--fight", "n", "p", "--training", "--until", "3500"},
+                                "100 train record 3\n200 down A\n400 down S\n450 down COMMA\n500 up COMMA\n"
+                                "600 up S\n700 up A\n800 down W\n850 up W\n900 down PERIOD\n1000 up PERIOD\n"
+                                "1100 train stop\n2000 train playback 3 once\n",
+                                setup);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::string recorded;
+    for (const Json& pass : run.Passes()) {
+        if (pass["Training"].Int("Recording") != 3) continue;
+        EXPECT_EQ(pass.Str("Player1Flags"), "") << "the player's own fighter stands while recording";
+        recorded += static_cast<char>(BitsOf(pass.Str("Player2Flags")));
+    }
+    ASSERT_GT(recorded.size(), 50u);
+    EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(), [](char bits) { return bits & 0x08; }))
+        << "the crouch was recorded";
+    EXPECT_EQ(ReadBytes(dir.Path() + "/config/training-slot-3.rec"), "talvara-slot 1\n" + recorded);
+
+    const std::vector<Json> played = PassesBetween(run, 2000, 3500);
+    ASSERT_GT(played.size(), recorded.size());
+    for (size_t k = 0; k < recorded.size(); ++k)
+        ASSERT_EQ(BitsOf(played[k].Str("Player2Flags")), uint8_t(recorded[k])) << "played pass " << k;
+    EXPECT_EQ(played[recorded.size()].Str("Player2Flags"), "") << "once: the dummy stands afterwards";
+}
+
+// Slots come from the settings folder at the start; looped, a slot starts again at its end. A slot
+// file that is no slot is named and left alone, and training goes on without it.
+TEST(TrainingSlots, SlotsAreReadFromTheSettingsFolder) {
+    talvara::testing::TempDir dir;
+    std::ofstream(dir.File("training-slot-2.rec"), std::ios::binary)
+        << "talvara-slot 1\n"
+        << std::string(10, '\x08') << std::string(5, '\x01');
+    std::ofstream(dir.File("training-slot-4.rec"), std::ios::binary) << "talvara-slot 1\n\x7f";
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path()};
+    const GameRun run =
+        RunGame({"--fight", "n", "p", "--training", "--until", "1500"}, "500 train playback 2 loop\n", setup);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_NE(run.Stderr.find("training-slot-4.rec: pass 1 holds the byte 127"), std::string::npos)
+        << run.Stderr;
+    const std::vector<Json> played = PassesBetween(run, 500, 1500);
+    ASSERT_GT(played.size(), 40u);
+    for (size_t k = 0; k < 40; ++k)
+        EXPECT_EQ(played[k].Str("Player2Flags"), k % 15 < 10 ? "D" : "L") << "pass " << k;
+    EXPECT_EQ(ReadBytes(dir.File("training-slot-4.rec")), "talvara-slot 1\n\x7f")
+        << "a bad slot is not overwritten";
+}
+
+TEST(TrainingSlots, TheReaderTakesOnlySlots) {
+    struct Case {
+        std::string Bytes;
+        const char* Problem;  // empty: read
+    };
+    const Case cases[] = {
+        {"talvara-slot 1\n", ""},
+        {"talvara-slot 1\n\x3f\x00\x21"s, ""},
+        {"", "not a training slot"},
+        {"talvara-slot 2\n\x01", "not a training slot"},
+        {"talvara-slot 1\n\x01\x40", "pass 2 holds the byte 64"},
+        {"talvara-slot 1\n" + std::string(talvara::MostPassesInASlot + 1, '\0'), "more than the 18000"},
+    };
+    for (const Case& c : cases) {
+        const auto parse =
+            talvara::ParseSlot(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size());
+        EXPECT_EQ(parse.Ok, *c.Problem == 0) << c.Problem;
+        EXPECT_NE(parse.Problem.find(c.Problem), std::string::npos) << parse.Problem;
+        if (parse.Ok) {
+            EXPECT_EQ(std::string(parse.Passes.begin(), parse.Passes.end()), c.Bytes.substr(15));
+        }
+    }
+}
+
+// TRAINING on the MODE screen's second row leads through the two-player selection to a training
+// fight; Esc leaves it to the menu, and choosing VS COM again ends training.
+TEST(TrainingEntry, FromTheModeScreensSecondRow) {
+    const GameRun run = RunGame({"--until", "6000"},
+                                // MODE, its second row, back to PLAY, the selection, the fight
+                                "300 tap ENTER\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
+                                "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
+                                // MODE again: up to the first row, VS COM
+                                "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
+                                "4400 tap ENTER\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::vector<std::string> opens;
+    for (const Json& open : run.Events("open")) opens.push_back(open.Str("screen"));
+    ASSERT_GE(opens.size(), 4u);
+    EXPECT_EQ(opens[opens.size() - 1], "Mode1");
+    const Json fightOpen = run.Events("open")[opens.size() - 2];
+    EXPECT_EQ(fightOpen.Str("screen"), "Form1");
+    EXPECT_EQ(fightOpen["settings"].Str("Player2Device"), "Keyboard");
+    ASSERT_FALSE(run.Passes().empty());
+    for (const Json& pass : run.Passes()) ASSERT_TRUE(pass.Has("Training"));
+    EXPECT_EQ(run.Passes().back()["Training"].Str("Dummy"), "crouch");
+    EXPECT_EQ(run.Passes().back().Str("Player2Flags"), "D");
+    EXPECT_EQ(run.Events("close").back()["settings"].Str("Player2Device"), "Computer");
+}
+
+// Loading gives back the saved state; the passes after it go on as they did after the save.
+TEST(TrainingTools, LoadingGivesBackTheSavedState) {
+    const GameRun run = Training(
+        "100 train reset left\n200 down D\n500 up D\n1000 train save\n1200 down COMMA\n1300 up COMMA\n"
+        "1500 down A\n2000 up A\n2500 train load\n",
+        3000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> afterSave = PassesBetween(run, 1000, 1100);
+    const std::vector<Json> afterLoad = PassesBetween(run, 2500, 2600);
+    ASSERT_FALSE(afterSave.empty());
+    ASSERT_FALSE(afterLoad.empty());
+    for (const char* field : SetUpFields)
+        EXPECT_EQ(afterLoad[0].Int(field), afterSave[0].Int(field)) << field;
+    EXPECT_EQ(afterLoad[0].Int("n"), afterSave[0].Int("n")) << "the pass count is part of the state";
+}
+
+// A delay of N passes gives the player's key to the N-th pass after the one it would have reached.
+TEST(TrainingTools, TheInputDelayHoldsThePlayersKeysBack) {
+    auto firstWalk = [](const std::string& delay) {
+        const GameRun run = Training("100 train delay " + delay + "\n500 down D\n800 up D\n", 1000);
+        for (const Json& pass : run.Passes())
+            if (pass.Str("Player1Flags") == "R") return pass.Int("n");
+        return int64_t{-1};
+    };
+    const int64_t undelayed = firstWalk("0");
+    ASSERT_GT(undelayed, 0);
+    EXPECT_EQ(firstWalk("3"), undelayed + 3);
+    EXPECT_EQ(firstWalk("8"), undelayed + 8);
+}
+
+// Half and quarter speed run every second and fourth pass of the clock; stopped, each step runs one.
+TEST(TrainingTools, SlowSpeedsAndSteps) {
+    const GameRun run = Training(
+        "1000 train speed half\n2000 train speed quarter\n3000 train speed stop\n3200 train step\n"
+        "3400 train step\n3600 tap 36\n4000 train speed normal\n",
+        5000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const double normal = 900 / (1000.0 / 60);  // passes in 900 ms
+    EXPECT_NEAR(PassesBetween(run, 1100, 2000).size(), normal / 2, 2) << "half";
+    EXPECT_NEAR(PassesBetween(run, 2100, 3000).size(), normal / 4, 2) << "quarter";
+    EXPECT_EQ(PassesBetween(run, 3100, 4000).size(), 3u) << "three steps";
+    EXPECT_NEAR(PassesBetween(run, 4100, 5000).size(), normal, 2) << "normal again";
+}
+
+// The pause menu changes the session with the same settings as the script; they hold after it.
+TEST(TrainingTools, ThePauseMenuChangesTheSession) {
+    const GameRun run = Training(
+        "1000 tap P\n1100 tap RIGHT\n1200 tap DOWN\n1210 tap DOWN\n1220 tap DOWN\n1230 tap DOWN\n1240 tap "
+        "DOWN\n"
+        "1250 tap DOWN\n1300 tap RIGHT\n1400 tap P\n",
+        2500);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> after = PassesBetween(run, 1500, 2500);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back()["Training"].Str("Dummy"), "crouch");
+    EXPECT_EQ(after.back().Str("Player2Flags"), "D");
+    const GameRun slow = Training(
+        "1000 tap P\n1100 tap DOWN\n1110 tap DOWN\n1120 tap DOWN\n1130 tap DOWN\n"
+        "1140 tap DOWN\n1150 tap RIGHT\n1200 tap P\n",
+        3000);
+    EXPECT_NEAR(PassesBetween(slow, 2000, 3000).size(), 30, 2) << "half speed from the menu";
+}
+
+// Played after a hit, a slot starts when the dummy is up again, and only then.
+TEST(TrainingSlots, AfterAHitThePlaybackStartsOnceTheDummyIsUp) {
+    talvara::testing::TempDir dir;
+    std::ofstream(dir.File("training-slot-1.rec"), std::ios::binary) << "talvara-slot 1\n"
+                                                                     << std::string(20, '\x08');
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path()};
+    const GameRun run = RunGame({"--fight", "n", "p", "--training", "--until", "2500"},
+                                "100 train reset left\n150 train playback 1 hit\n200 down D\n500 up D\n"
+                                "600 down COMMA\n617 up COMMA\n",
+                                setup);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    const std::vector<Json> passes = PassesBetween(run, 200, 2500);
+    size_t up = 0;  // the first pass after the reaction to the punch
+    for (size_t k = 1; k < passes.size() && !up; ++k)
+        if (passes[k - 1].Int("Player2State") == 11 && passes[k].Int("Player2State") != 11) up = k;
+    ASSERT_GT(up, 0u) << "the punch never staggered the dummy";
+    for (size_t k = 0; k < passes.size(); ++k) {
+        const bool playing = k > up && k <= up + 20;
+        EXPECT_EQ(passes[k].Str("Player2Flags"), playing ? "D" : "") << "pass " << passes[k].Int("n");
+    }
+}
+
+// A swapped session draws each fighter with the other side's pictures; the next fight, out of
+// training, draws them as ever.
+TEST(Training, SidesComeBackWhenTrainingEnds) {
+    talvara::TrainingSession session;
+    talvara::FightState fight;
+    std::ostringstream problems;
+    const talvara::testing::TempDir config;
+    ::setenv("TALVARA_CONFIG_DIR", config.Path().c_str(), 1);
+    session.Start(problems);
+    session.Command("train reset swap", 1, fight);
+    EXPECT_EQ(session.SheetsOf(1), 2);
+    session.Stop();
+    EXPECT_EQ(session.SheetsOf(1), 1);
+    EXPECT_EQ(session.SlowDown(), 1);
+}
