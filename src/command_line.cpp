@@ -131,6 +131,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
     if (!cl.Headless && !headlessOnly.empty())
         throw platform::UsageError(headlessOnly + " works only with --headless");
+    if (cl.Training && cl.FightPlayer1.empty()) throw platform::UsageError("--training needs --fight");
+    if (cl.Training && cl.TwoPlayer) throw platform::UsageError("--training and --two-player do not go together");
+    if (cl.Training && cl.SyncTestDepth > 0)
+        throw platform::UsageError("--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
     return cl;
