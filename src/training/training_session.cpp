@@ -15,7 +15,7 @@ constexpr int KeyRecordSlot1 = 112;                                             
 constexpr int KeyCentre = 116, KeyLeftCorner = 117, KeyRightCorner = 118, KeySwap = 119;  // F5 to F8
 constexpr int KeyPlayLastSlot = 120;                                                      // F9
 constexpr int KeyDisplays = 121;                                                          // F10
-constexpr int KeySave = 122, KeyLoad = 123;                                               // F11, F12
+constexpr int KeySave = 45, KeyLoad = 46;  // Insert, Delete: F11 is the window's fullscreen switch
 constexpr int KeyNextSpeed = 34, KeyStep = 36;                                            // Page Down, Home
 constexpr int16_t HighestComputerLevel = 40;
 

@@ -36,7 +36,7 @@ public:
 
     // Keys of both players and the training keys (F1 to F4 start and stop recording a slot, F5
     // centre, F6 left corner, F7 right corner, F8 swap sides, F9 plays the last slot once, F10 the
-    // displays, F11 save, F12 load, Page Down the next speed, Home one step while stopped), between
+    // displays, Insert save, Delete load, Page Down the next speed, Home one step while stopped), between
     // passes.
     void KeyDown(int code, FightState& fight);
     // The "train ..." words a training key stands for, empty for other keys: the fight screen gives
