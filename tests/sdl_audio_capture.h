@@ -15,27 +15,9 @@
 
 #include "platform/sdl/sdl_audio_output.h"
 #include "support/game_run.h"
+#include "support/scoped_env.h"
 
 namespace talvara::testing {
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Everything the mixer plays goes to a file through SDL's disk audio driver, in the output's own
 // format, which is read back as the left channel's samples.

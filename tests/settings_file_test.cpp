@@ -11,6 +11,7 @@
 
 #include "platform/keys.h"
 #include "support/game_run.h"
+#include "support/scoped_env.h"
 
 namespace talvara::settings {
 namespace {
@@ -30,27 +31,7 @@ size_t Lines(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 TEST(SettingsFile, FolderComesFromTheOverrideThenXdgThenHome) {
     ScopedEnv home("HOME", "/home/player");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/error_report.h"
+#include "platform/font_match.h"
 
 namespace talvara::platform {
 namespace {
@@ -38,12 +39,7 @@ FT_Library Library() {
 
 }  // namespace
 
-std::string FindFontFile(const std::string& family, bool bold) {
-    static std::map<std::pair<std::string, bool>, std::string> found;
-    if (auto it = found.find({family, bold}); it != found.end()) return it->second;
-    FcInit();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+std::string MatchedFontFile(FcPattern* pattern, const std::string& missing) {
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -54,7 +50,18 @@ std::string FindFontFile(const std::string& family, bool bold) {
         file = reinterpret_cast<char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    if (file.empty()) throw ErrorReport("no font found for \"" + family + "\" (is fontconfig set up?)");
+    if (file.empty()) throw ErrorReport(missing);
+    return file;
+}
+
+std::string FindFontFile(const std::string& family, bool bold) {
+    static std::map<std::pair<std::string, bool>, std::string> found;
+    if (auto it = found.find({family, bold}); it != found.end()) return it->second;
+    FcInit();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    const std::string file =
+        MatchedFontFile(pattern, "no font found for \"" + family + "\" (is fontconfig set up?)");
     found[{family, bold}] = file;
     return file;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/error_report.h"
+#include "platform/font_match.h"
 
 namespace talvara::platform {
 namespace {
@@ -56,18 +57,7 @@ std::string FontCovering(const std::string& sample) {
     for (const hb_glyph_info_t& c : Characters(sample)) FcCharSetAddChar(characters, c.codepoint);
     FcPatternAddCharSet(pattern, FC_CHARSET, characters);
     FcCharSetDestroy(characters);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<char*>(path);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    if (file.empty()) throw ErrorReport("no font found for the message (is fontconfig set up?)");
-    return file;
+    return MatchedFontFile(pattern, "no font found for the message (is fontconfig set up?)");
 }
 
 }  // namespace
