@@ -64,6 +64,8 @@ TEST(DrawList, RefusesWhatTheBlitRefuses) {
         Rect Src;
     } cases[] = {{0, 0, {0, 0, 21, 10}}, {-1, 0, {0, 0, 5, 5}}, {60, 0, {0, 0, 5, 5}}, {0, 44, {0, 0, 5, 5}},
                  {0, 0, {5, 0, 4, 5}}};
+    picture.PrepareColourKey();
     for (const auto& c : cases) EXPECT_FALSE(list.Add(c.X, c.Y, picture, c.Src));
     EXPECT_TRUE(list.Empty());
+    EXPECT_FALSE(list.Add(0, 0, Surface(5, 5), {0, 0, 5, 5})) << "a picture without its runs noted";
 }

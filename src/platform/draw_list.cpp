@@ -6,6 +6,7 @@
 namespace talvara::platform {
 
 bool DrawList::Add(int x, int y, const Surface& source, Rect src) {
+    if (!source.Prepared()) return false;  // its opaque runs are what the list copies
     if (src.Left < 0 || src.Top < 0 || src.Right > source.Width() || src.Bottom > source.Height() ||
         src.Left > src.Right || src.Top > src.Bottom)
         return false;

@@ -11,8 +11,8 @@ namespace talvara::platform {
 class DrawList {
 public:
     DrawList(int width, int height) : width_(width), height_(height) {}
-    // Queues the blit; false, queuing nothing, where Surface::BltFast would fail. The picture's
-    // colour key must be prepared.
+    // Queues the blit; false, queuing nothing, where Surface::BltFast would fail or the picture's
+    // colour key was not prepared.
     bool Add(int x, int y, const Surface& source, Rect src);
     // Copies every queued blit into `target`, of the list's size, and empties the list.
     void DrawInto(Surface& target);
