@@ -14,7 +14,8 @@ const char* const Usage =
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
     "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player | --training]]\n"
-    "               [--synctest N] [--record FILE | --replay FILE]\n"
+    "               [--synctest N] [--record FILE | --replay FILE] [--realtime]\n"
+    "       talvara [--headless --realtime] (--host [PORT] [--fight P1 P2] | --join ADDRESS[:PORT]) [--input-delay N]\n"
     "       talvara --help | -h | --version\n";
 const char* const Version = TALVARA_VERSION;
 
@@ -33,11 +34,17 @@ std::string FaultName(const std::string& name) {
     if (std::find(std::begin(FaultNames), std::end(FaultNames), name) != std::end(FaultNames)) return name;
     std::string known;
     for (const char* fault : FaultNames) known += std::string(known.empty() ? "" : " ") + fault;
-    throw platform::UsageError("--fault: unknown fault \"" + name + "\" (" + known + ")");
+    throw platform::UsageError("--fault: unknown fault \"" + name + "\" (" + known + " desync@PASS)");
 }
 
 bool IsHeadlessOnly(const std::string& arg) {
-    return arg == "--shot" || arg == "--fps" || arg == "--until" || arg == "--joystick";
+    return arg == "--shot" || arg == "--fps" || arg == "--until" || arg == "--joystick" || arg == "--realtime";
+}
+
+uint16_t PortNumber(const std::string& flag, const std::string& text) {
+    const int64_t port = Number(flag, text, 1);
+    if (port > 65535) throw platform::UsageError(flag + ": no such port: " + text);
+    return static_cast<uint16_t>(port);
 }
 
 std::string FighterCode(const std::string& typed) {
@@ -105,7 +112,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.HeadlessOptions.Pads = static_cast<int>(Number(arg, value(), 0));
             if (cl.HeadlessOptions.Pads > 8) throw platform::UsageError("--pads: at most 8");
         } else if (arg == "--fault") {
-            cl.Faults.push_back(FaultName(value()));
+            const std::string fault = value();
+            if (fault.starts_with("desync@"))
+                cl.DesyncAt = static_cast<int32_t>(Number(arg, fault.substr(7), 0));
+            else
+                cl.Faults.push_back(FaultName(fault));
+        } else if (arg == "--realtime") {
+            cl.HeadlessOptions.Realtime = true;
+        } else if (arg == "--host") {
+            cl.Host = true;
+            if (i + 1 < count && !args[i + 1].starts_with("-")) cl.Port = PortNumber(arg, value());
+        } else if (arg == "--join") {
+            const std::string address = value();
+            const auto colon = address.rfind(':');
+            cl.JoinAddress = address.substr(0, colon);
+            if (colon != std::string::npos) cl.Port = PortNumber(arg, address.substr(colon + 1));
+            if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
+        } else if (arg == "--input-delay") {
+            cl.InputDelay = static_cast<int>(Number(arg, value(), 0));
+            if (*cl.InputDelay > 8) throw platform::UsageError("--input-delay: at most 8 passes");
         } else if (arg == "--seed") {
             cl.Seed = static_cast<uint32_t>(Number(arg, value(), 0));
         } else if (arg == "--fight") {
@@ -137,6 +162,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw platform::UsageError("--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
+    if (cl.Host && !cl.JoinAddress.empty()) throw platform::UsageError("--host and --join do not go together");
+    if (!cl.JoinAddress.empty() && !cl.FightPlayer1.empty())
+        throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
+    if (cl.Online() && (cl.TwoPlayer || cl.Training || cl.SyncTestDepth > 0 || !cl.RecordFile.empty() ||
+                        !cl.ReplayFile.empty()))
+        throw platform::UsageError(
+            "an online session goes with none of --two-player, --training, --synctest, --record and --replay");
+    if ((cl.InputDelay || cl.DesyncAt) && !cl.Online())
+        throw platform::UsageError(std::string(cl.InputDelay ? "--input-delay" : "--fault desync@PASS") +
+                                   " needs --host or --join");
     return cl;
 }
 

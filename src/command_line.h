@@ -23,6 +23,13 @@ struct CommandLine {
     bool Training = false;  // --training: the fight is a training session against a dummy
     std::string RecordFile, ReplayFile;
     int SyncTestDepth = 0;  // --synctest N: 1 to 8
+    // --host [PORT] or --join ADDRESS[:PORT]: an online session from the start.
+    bool Host = false;
+    std::string JoinAddress;
+    uint16_t Port = 7600;
+    std::optional<int> InputDelay;    // --input-delay N: 0 to 8
+    std::optional<int32_t> DesyncAt;  // --fault desync@N: this side goes out of step at pass N
+    bool Online() const { return Host || !JoinAddress.empty(); }
     // The options a record must carry for its replay to start the same way.
     std::string ReplayOptions() const;
 };

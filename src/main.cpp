@@ -7,6 +7,8 @@
 #include "fight/form1.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
+#include "frontend/online1.h"
+#include "net/online_session.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/forms.h"
@@ -24,9 +26,18 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
     platform::SetScreenTraceDecorator(
         [](platform::JsonLine& line) { line.Raw("settings", Module1::SettingsJson()); });
     Menu1Screen& menu = Menu1Screen::Get();
-    menu.StartsTitleProgram = cl.FightPlayer1.empty();
+    menu.StartsTitleProgram = cl.FightPlayer1.empty() && !cl.Online();
     app.Open(menu);
-    if (!cl.FightPlayer1.empty()) {
+    if (cl.Online()) {
+        Module1::Settings().Player2Device = "Network";
+        Online1Screen& online = Online1Screen::Get();
+        app.Open(online);
+        if (!cl.FightPlayer1.empty()) online.AutoFight = {cl.FightPlayer1, cl.FightPlayer2};
+        if (cl.Host)
+            online.StartHost(cl.Port);
+        else
+            online.StartJoin(cl.JoinAddress, cl.Port);
+    } else if (!cl.FightPlayer1.empty()) {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = cl.FightPlayer1;
         settings.Player2Fighter = cl.FightPlayer2;
@@ -56,6 +67,9 @@ int Run(const CommandLine& cl) {
     if (cl.Seed) Form1::Get().Fight.Random.Reseed(*cl.Seed);
     Form1::Get().SyncTestDepth = cl.SyncTestDepth;
     Form1::Get().Training.Wanted = cl.Training;
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.InputDelay = cl.InputDelay.value_or(settings::SettingsFile::Get().Settings.Online.InputDelay);
+    online.DesyncAt = cl.DesyncAt;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
 

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     ::testing::Values(
         Refused{{"--fault", "bogus"},
-                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff)"},
+                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff desync@PASS)"},
         Refused{{"--until", "100"}, "--until works only with --headless"},
         Refused{{"--fight", "n", "p", "--fps", "30"}, "--fps works only with --headless"},
         Refused{{"--shot", "10:a.png", "--joystick"}, "--shot works only with --headless"},
@@ -45,7 +45,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--fight", "n", "--two-player"}, "--fight needs two fighter codes"},
         Refused{{"--fight", "n", "x"}, "--fight: unknown fighter code \"x\" (n p s u m r g i t)"},
         Refused{{"--headless", "--record", "a", "--replay", "b"},
-                "--record and --replay do not go together"}));
+                "--record and --replay do not go together"},
+        Refused{{"--realtime"}, "--realtime works only with --headless"},
+        Refused{{"--host", "--join", "localhost"}, "--host and --join do not go together"},
+        Refused{{"--join", "localhost", "--fight", "n", "p"},
+                "--fight goes with --host: the host chooses the fighters"},
+        Refused{{"--host", "70000"}, "--host: no such port: 70000"},
+        Refused{{"--join", "localhost:x"}, "--join: not a valid number: x"},
+        Refused{{"--join", ":7600"}, "--join needs an address, got :7600"},
+        Refused{{"--host", "--input-delay", "9"}, "--input-delay: at most 8 passes"},
+        Refused{{"--input-delay", "2"}, "--input-delay needs --host or --join"},
+        Refused{{"--fault", "desync@x"}, "--fault: not a valid number: x"},
+        Refused{{"--host", "--fight", "n", "p", "--two-player"},
+                "an online session goes with none of --two-player, --training, --synctest, --record and "
+                "--replay"}));
+
+TEST(CommandLine, OnlineSessions) {
+    const CommandLine host = ParseCommandLine({"--host", "--fight", "n", "p", "--fault", "desync@120"});
+    EXPECT_TRUE(host.Host);
+    EXPECT_EQ(host.Port, 7600);
+    EXPECT_EQ(host.DesyncAt, 120);
+    EXPECT_EQ(ParseCommandLine({"--host", "7700"}).Port, 7700);
+    const CommandLine join = ParseCommandLine({"--join", "192.168.1.20:7601", "--input-delay", "0"});
+    EXPECT_EQ(join.JoinAddress, "192.168.1.20");
+    EXPECT_EQ(join.Port, 7601);
+    EXPECT_EQ(join.InputDelay, 0);
+    EXPECT_EQ(ParseCommandLine({"--join", "localhost"}).Port, 7600);
+}
 
 TEST(CommandLine, AcceptsUpperCaseFighterCodesAndEveryFaultAndHeadlessOption) {
     const CommandLine cl =

@@ -26,6 +26,9 @@ TEST(NetPackets, EveryKindDecodesToWhatWasEncoded) {
         AckPacket{77, 80},
         QualityPacket{-5, 123456, 123000, 17},
         DisconnectPacket{DisconnectReason::Desync},
+        SetupPacket{3, 0, 8, 0xDEADBEEF},
+        ForfeitPacket{1234},
+        PickPacket{4, 2, 8, true},
     };
     for (const Packet& packet : packets) {
         DropCounts drops;
@@ -57,6 +60,9 @@ TEST(NetPackets, AnythingElseIsDroppedAndCountedByReason) {
     tooManyInputs[7] = MaxInputsPerPacket + 1;
     std::vector<uint8_t> badReason = Encode(DisconnectPacket{});
     badReason[3] = 9;
+    auto setup = [](int match, int slot1, int slot2) {
+        return Encode(SetupPacket{uint8_t(match), uint8_t(slot1), uint8_t(slot2), 1});
+    };
     struct Case {
         const char* Name;
         std::vector<uint8_t> Bytes;
@@ -76,6 +82,10 @@ TEST(NetPackets, AnythingElseIsDroppedAndCountedByReason) {
         {"no inputs", changed(7, 0), DropReason::Inputs},
         {"more inputs than a packet holds", tooManyInputs, DropReason::Inputs},
         {"runs longer than the count", longer(input, input.size() + 1, 0xC0), DropReason::Inputs},
+        {"a forfeit past any fight", Encode(ForfeitPacket{MaxPass + 1}), DropReason::PassRange},
+        {"a pick of player 3", Encode(PickPacket{1, 3, 0, false}), DropReason::Kind},
+        {"a setup of fight 0", setup(0, 0, 0), DropReason::Kind},
+        {"a setup with no such fighter", setup(1, 0, FighterSlots), DropReason::Kind},
         {"runs shorter than the count", std::vector<uint8_t>(input.begin(), input.end() - 1),
          DropReason::Inputs},
         {"bytes after an ack", longer(Encode(AckPacket{1, 2}), 12, 0), DropReason::Trailing},

@@ -37,29 +37,37 @@ uint8_t HexByte(const std::string& word, size_t at) {
 }
 }  // namespace
 
+std::string StartWords(const FightState& fight, const std::string& code1, const std::string& code2) {
+    return "1 " + code1 + " " + code2 + " " + DeviceWord(fight.Player1Device) + " " +
+           DeviceWord(fight.Player2Device) + " " + std::to_string(fight.OpponentLevel) + " " +
+           std::to_string(fight.Random.Seed) + " " + std::to_string(fight.Random.Draws) + " " +
+           (fight.TimerPlay.Running ? "1 " : "0 ") + std::to_string(fight.TimerPlay.DueMs) + " " +
+           std::to_string(fight.TimeTens) + " " + std::to_string(fight.TimeOnes) + " " +
+           ChecksumText(Checksum(fight));
+}
+
+std::string PassWords(const PassInput& input) {
+    const uint8_t first = input.Player1.Bits() | (input.Resumed ? ResumedBit : 0);
+    return Hex2(first) + Hex2(input.Player2.Bits());
+}
+
+std::string EndWords(const char* reason, const FightState& lastPass) {
+    return std::string(reason) + " " + std::to_string(lastPass.Pass) + " " + ChecksumText(Checksum(lastPass));
+}
+
 void WriteStart(const FightState& fight, const std::string& code1, const std::string& code2) {
     Journal& journal = Journal::Get();
-    if (!journal.Recording()) return;
-    journal.Record("fight", "1 " + code1 + " " + code2 + " " + DeviceWord(fight.Player1Device) + " " +
-                                DeviceWord(fight.Player2Device) + " " + std::to_string(fight.OpponentLevel) + " " +
-                                std::to_string(fight.Random.Seed) + " " + std::to_string(fight.Random.Draws) + " " +
-                                (fight.TimerPlay.Running ? "1 " : "0 ") + std::to_string(fight.TimerPlay.DueMs) +
-                                " " + std::to_string(fight.TimeTens) + " " + std::to_string(fight.TimeOnes) + " " +
-                                ChecksumText(Checksum(fight)));
+    if (journal.Recording()) journal.Record("fight", StartWords(fight, code1, code2));
 }
 
 void WritePass(const PassInput& input) {
     Journal& journal = Journal::Get();
-    if (!journal.Recording()) return;
-    const uint8_t first = input.Player1.Bits() | (input.Resumed ? ResumedBit : 0);
-    journal.Record("pass", Hex2(first) + Hex2(input.Player2.Bits()));
+    if (journal.Recording()) journal.Record("pass", PassWords(input));
 }
 
 void WriteEnd(const char* reason, const FightState& lastPass) {
     Journal& journal = Journal::Get();
-    if (!journal.Recording()) return;
-    journal.Record("fightend", std::string(reason) + " " + std::to_string(lastPass.Pass) + " " +
-                                   ChecksumText(Checksum(lastPass)));
+    if (journal.Recording()) journal.Record("fightend", EndWords(reason, lastPass));
 }
 
 void ReadStart(FightState& fight, const std::string& code1, const std::string& code2) {

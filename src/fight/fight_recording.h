@@ -16,6 +16,11 @@ namespace FightRecording {
 // Player 1's byte carries the resumed pause in its seventh bit.
 constexpr uint8_t ResumedBit = 0x40;
 
+// The words of a record's fight, pass and fightend lines.
+std::string StartWords(const FightState& fight, const std::string& code1, const std::string& code2);
+std::string PassWords(const PassInput& input);
+std::string EndWords(const char* reason, const FightState& lastPass);
+
 void WriteStart(const FightState& fight, const std::string& code1, const std::string& code2);
 void WritePass(const PassInput& input);
 // `reason` is "escape", "out" (DelayOut closed the fight) or "stop" (the run ended inside it).

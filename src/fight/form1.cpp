@@ -80,8 +80,14 @@ void Form1::KeyDown(int code) {
             Command(words, 0);
         }
     }
+    if (online_ && code == vk::F1) overlayOn_ = !overlayOn_;
     if (!input_.IsGameKey(code) && code != vk::Escape) return;
-    input_.KeyDown(code, Fight);
+    input_.KeyDown(code, InputView());
+    // Online, Esc gives the fight up: the pass loop tells the other player and ends it.
+    if (code == vk::Escape && online_) {
+        forfeitWanted_ = true;
+        return;
+    }
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_ && !replaying_) FightRecording::WriteEnd("escape", Fight);
         Fight.Player1Lost = true;
@@ -96,8 +102,9 @@ void Form1::KeyUp(int code) {
     if (input_.IsPauseKey(code)) SwitchPause();
 }
 
+// Online there is no pause: the other player's fight goes on.
 void Form1::SwitchPause() {
-    if (!Fight.FightActive || !Fight.FrameStarted) return;
+    if (!Fight.FightActive || !Fight.FrameStarted || online_) return;
     if (Fight.Paused) {
         Fight.Paused = false;
         mciTest.Command("Play");

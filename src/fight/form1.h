@@ -2,6 +2,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,11 +12,16 @@
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "media/pad_seats.h"
+#include "net/packets.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
+#include "training/overlay_atlas.h"
 #include "training/training_session.h"
 
 namespace talvara {
+namespace net {
+class RollbackSession;
+}
 
 // Opens the screen that follows a fight, from the settings and whether player 1 lost. The front end
 // makes that choice (frontend/after_fight.cpp); the fight screen only calls it from its unload.
@@ -51,6 +57,9 @@ public:
     // --training: the fights run as training sessions against a dummy.
     TrainingSession Training;
 
+    // The online fight the session's host announced; the online screen sets it before opening this one.
+    std::optional<net::SetupPacket> OnlineFight;
+
 private:
     void RunFight();
     void SetUpFight();
@@ -65,6 +74,17 @@ private:
     void ReadPads();
     void SwitchPause();
     void TracePass() const;
+
+    // Online (online_fight.cpp)
+    void RunOnlineFight();
+    bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
+    void OnlineEvents(net::RollbackSession& session);
+    void ShowOnlineOverlay(const net::RollbackSession& session);
+    void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                           bool forfeit, int forfeitingPlayer);
+    ControlFlags LocalControls() const;
+    // The keys' rules read this: the fight itself, or online this machine's devices and the round's play.
+    const FightState& InputView() const { return online_ ? inputView_ : Fight; }
 
     // Presenter
     void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
@@ -94,6 +114,14 @@ private:
     bool looping_ = false;    // the pass loop has begun
     bool replaying_ = false;  // the passes come from the run's record
     std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
+
+    bool online_ = false;
+    FightState inputView_;
+    bool forfeitWanted_ = false;  // Esc in an online fight
+    bool overlayOn_ = false;      // F1: the connection's figures
+    std::string onlineProblem_;   // why the session ended during the fight
+    std::string onlineWarning_;   // shown while the other player is silent
+    OverlayAtlas onlineText_;
 };
 
 }  // namespace talvara

@@ -124,10 +124,16 @@ void Form1::SetUpFight() {
     const StageLayers stage = StageFor(settings.Player2Fighter);
     groundFile_ = stage.Ground;
     backdropFile_ = stage.Backdrop;
-    Fight.OpponentLevel =
-        OpponentLevelFor(settings.Player2Fighter, settings.Player2Device, settings.LevelBonus);
-    Fight.Player1Device = DeviceOf(settings.Player1Device);
-    Fight.Player2Device = DeviceOf(settings.Player2Device);
+    // Online, both machines start from the same state whatever they played before: the fight sees two
+    // players' held controls, and the level a two-player fight has.
+    if (online_) Fight = FightState{};
+    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, "Keyboard", 0)
+                                  : OpponentLevelFor(settings.Player2Fighter, settings.Player2Device,
+                                                     settings.LevelBonus);
+    Fight.Player1Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player1Device);
+    Fight.Player2Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player2Device);
+    inputView_ = Fight;
+    inputView_.Player1Device = DeviceOf(settings.Player1Device);
 
     display_.IniciaDirectDraw();
     LoadPictures();
@@ -139,13 +145,13 @@ void Form1::SetUpFight() {
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
     input_.UseControls(own);
-    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && Fight.Player1Device == InputDevice::Keyboard,
-               input_.PlaysOnPad(2) && Fight.Player2Device == InputDevice::Keyboard);
+    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && InputView().Player1Device == InputDevice::Keyboard,
+               input_.PlaysOnPad(2) && InputView().Player2Device == InputDevice::Keyboard);
     input_.StartFrom(Fight);
     Fight.FightRunning = true;
     JoystickState = {};
 
-    if (Fight.Player1Device == InputDevice::Joystick) {
+    if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
         if (!IsOpen()) return;
         basDInput::FightSetUp();
@@ -156,10 +162,12 @@ void Form1::SetUpFight() {
 void Form1::RunFight() {
     DelayIn.Stop();
     ignoreFailures_ = false;
+    online_ = OnlineFight.has_value();
     SetUpFight();
     if (!Fight.FightRunning) return;
     Fight.FightActive = true;
     StartPassLoop();
+    if (online_) return RunOnlineFight();
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
     try {
@@ -194,6 +202,12 @@ void Form1::StartPassLoop() {
     Fight.TimerPlay.Running = TimerPlay.Running();
     Fight.TimerPlay.DueMs = TimerPlay.DueMs() - backend.NowMs();
     TimerPlay.Stop();
+    if (online_) {
+        // Both machines count the round's seconds from the first pass, with the host's seed.
+        Fight.TimerPlay.Running = true;
+        Fight.TimerPlay.DueMs = 1000;
+        Fight.Random.Reseed(OnlineFight->Seed);
+    }
 
     const GameSettings& settings = Module1::Settings();
     platform::Journal& journal = platform::Journal::Get();
@@ -202,7 +216,7 @@ void Form1::StartPassLoop() {
     looping_ = true;
     if (replaying_)
         FightRecording::ReadStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
-    else
+    else if (!online_)
         FightRecording::WriteStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
@@ -277,17 +291,17 @@ void Form1::SyncTest() {
 }
 
 void Form1::ReadJoystick() {
-    if (!replaying_ && Fight.Player1Device == InputDevice::Joystick && basDInput::HasDevice())
+    if (!replaying_ && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
         basDInput::ReadState(JoystickState);
     ignoreFailures_ = false;
-    input_.Joystick(JoystickState, Fight);
+    input_.Joystick(JoystickState, InputView());
     ReadPads();
 }
 
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
     if (!replaying_ && pads_.Read(Application::Get().GetBackend())) SwitchPause();
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
+    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), InputView());
 }
 
 void Form1::WaitInPause() {

@@ -44,7 +44,7 @@ Menu1Screen::Menu1Screen()
                   app.Open(Control1());
                   break;
               case 3:
-                  app.Open(Start1());
+                  app.Open(Module1::Settings().Player2Device == "Network" ? Online1() : Start1());
                   break;
               default:
                   app.Close(*this);

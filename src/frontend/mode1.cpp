@@ -10,8 +10,8 @@ namespace {
 namespace vk = platform::vk;
 
 // One player against the computer, or two players at the keyboard; below them a second row with
-// ONLINE (not open yet, so it stays dimmed) and TRAINING, which leads to the two-player selection
-// and a training session against a dummy.
+// ONLINE, where player 2 plays on another machine and PLAY leads to the online screen, and TRAINING,
+// which leads to the two-player selection and a training session against a dummy.
 class Mode1Screen : public OptionScreen {
 public:
     Mode1Screen()
@@ -21,20 +21,28 @@ public:
 
     void Load() override {
         if (Module1::Settings().Player2Device == "Keyboard") Select(1);
-        secondRow_ = Form1::Get().Training.Wanted;
+        online_ = Module1::Settings().Player2Device == "Network";
+        secondRow_ = Form1::Get().Training.Wanted || online_;
     }
 
     void KeyDown(int code) override {
         GameSettings& settings = Module1::Settings();
         if (code == vk::Down && !secondRow_) {
             secondRow_ = true;
+            online_ = false;
             Form1::Get().Training.Wanted = true;
             settings.Player2Device = "Keyboard";
         }
         if (code == vk::Up && secondRow_) {
             secondRow_ = false;
+            online_ = false;
             Form1::Get().Training.Wanted = false;
             settings.Player2Device = Selected() == 1 ? "Keyboard" : "Computer";
+        }
+        if (secondRow_ && (code == vk::Left || code == vk::Right)) {
+            online_ = code == vk::Left;
+            Form1::Get().Training.Wanted = !online_;
+            settings.Player2Device = online_ ? "Network" : "Keyboard";
         }
         if (code == vk::Left && !secondRow_) {
             Select(0);
@@ -56,13 +64,14 @@ protected:
             picture("options/vscom-dim.bmp", 66, 157);
             picture("options/vsman-dim.bmp", 211, 157);
         }
-        picture("options/online-dim.bmp", 66, SecondRowY);
-        picture(secondRow_ ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, SecondRowY);
+        picture(secondRow_ && online_ ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, SecondRowY);
+        picture(secondRow_ && !online_ ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, SecondRowY);
     }
 
 private:
     static constexpr int SecondRowY = 245;
     bool secondRow_ = false;
+    bool online_ = false;  // on the second row, ONLINE rather than TRAINING
 };
 }  // namespace
 

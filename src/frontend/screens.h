@@ -11,4 +11,5 @@ platform::Screen& Start1();
 platform::Screen& Order1();
 platform::Screen& Continue1();
 platform::Screen& GameOver1();
+platform::Screen& Online1();
 }  // namespace talvara

@@ -4,6 +4,7 @@
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
+#include "net/online_session.h"
 #include "platform/keys.h"
 
 namespace talvara {
@@ -30,6 +31,7 @@ std::string MarkerName(const char* player, int frame) {
 
 Start1Screen::Start1Screen()
     : platform::Screen("Start1"), Loop1(*this, 100, true, [this] {
+          if (Online()) FollowOtherPlayer();
           if (MarkerTick <= 1) {
               ShowMarkerFrame(0);
               ++MarkerTick;
@@ -75,6 +77,12 @@ void Start1Screen::Load() {
     settings.ContinueUsed = false;
     Player1Cursor = 0;
     Player2Cursor = 4;
+    onlineChosen_ = false;
+    if (Online()) {
+        net::SessionLink& link = net::OnlineSession::Get().Link();
+        const int player = link.LocalPlayer();
+        link.SetPick({link.NextMatch(), uint8_t(player), uint8_t(player == 1 ? 0 : 4), false});
+    }
     player1Before_ = Player1Cursor;
     player2Before_ = Player2Cursor;
     NameP1_.Text = Module1::DisplayNameOfSlot(0);
@@ -83,6 +91,37 @@ void Start1Screen::Load() {
     Picture2[4].Visible = true;
     Player1.Picture = Picture2[0].Picture;
     Player2.Picture = Picture2[4].Picture;
+}
+
+bool Start1Screen::Online() const {
+    return Module1::Settings().Player2Device == "Network" && net::OnlineSession::Get().Active();
+}
+
+// Both key sets move this machine's player's cursor, never onto the other's.
+void Start1Screen::MoveOwnCursor(int code) {
+    if (onlineChosen_) return;
+    net::SessionLink& link = net::OnlineSession::Get().Link();
+    const int player = link.LocalPlayer();
+    int16_t& own = player == 1 ? Player1Cursor : Player2Cursor;
+    const int16_t other = player == 1 ? Player2Cursor : Player1Cursor;
+    const int16_t before = own;
+    if ((code == vk::A || code == vk::Left) && own > 0) own -= 1;
+    if ((code == vk::D || code == vk::Right) && own < 8) own += 1;
+    if ((code == vk::W || code == vk::Up) && own > 2) own -= 3;
+    if ((code == vk::S || code == vk::Down) && own < 6) own += 3;
+    if (own == other) own = before;
+    if (code == vk::Enter) onlineChosen_ = true;
+    link.SetPick({link.NextMatch(), uint8_t(player), uint8_t(own), onlineChosen_});
+}
+
+void Start1Screen::FollowOtherPlayer() {
+    const std::optional<net::PickPacket> pick = net::OnlineSession::Get().Link().PeerPick();
+    if (!pick) return;
+    int16_t& cursor = pick->Player == 1 ? Player1Cursor : Player2Cursor;
+    if (cursor == pick->Slot) return;
+    cursor = pick->Slot;
+    Refresh();
+    Application::Get().Refresh();
 }
 
 void Start1Screen::MoveCursorsFor(int code) {
@@ -131,6 +170,16 @@ void Start1Screen::Refresh() {
 }
 
 void Start1Screen::KeyDown(int code) {
+    if (Online()) {
+        MoveOwnCursor(code);
+        Refresh();
+        // Esc leaves the session; the host starts the fight once both have chosen.
+        if (code == vk::Escape) {
+            net::OnlineSession::Get().End("you left the session");
+            Application::Get().Close(*this);
+        }
+        return;
+    }
     MoveCursorsFor(code);
     Refresh();
     GameSettings& settings = Module1::Settings();

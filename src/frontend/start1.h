@@ -26,14 +26,20 @@ public:
     bool ColourPortraitShown(int slot) const { return Picture2[slot].Visible; }
     // The blink frame (0 dark, 1 normal, 2 bright) that both markers show.
     int MarkerFrame() const { return markerFrame_; }
+    // Online, each machine moves its own player's cursor; Enter chooses it.
+    bool OnlineChosen() const { return onlineChosen_; }
 
 private:
     void MoveCursorsFor(int code);
     void Refresh();
     void ShowMarkerFrame(int frame);
+    bool Online() const;
+    void MoveOwnCursor(int code);
+    void FollowOtherPlayer();
 
     int16_t player1Before_ = 0, player2Before_ = 4;  // the slots before the key being handled
     int markerFrame_ = 1;
+    bool onlineChosen_ = false;
 
     platform::PictureBox background_;
     platform::FilledRect Picture5;

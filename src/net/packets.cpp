@@ -139,6 +139,21 @@ std::vector<uint8_t> Encode(const Packet& packet) {
             w.Put(static_cast<uint8_t>(p.Reason));
             return w.Take();
         }
+        std::vector<uint8_t> operator()(const SetupPacket& p) const {
+            Writer w(PacketKind::Setup);
+            w.Put(p.Match), w.Put(p.Player1Slot), w.Put(p.Player2Slot), w.Put(p.Seed);
+            return w.Take();
+        }
+        std::vector<uint8_t> operator()(const PickPacket& p) const {
+            Writer w(PacketKind::Pick);
+            w.Put(p.Match), w.Put(p.Player), w.Put(p.Slot), w.Put(uint8_t(p.Chosen));
+            return w.Take();
+        }
+        std::vector<uint8_t> operator()(const ForfeitPacket& p) const {
+            Writer w(PacketKind::Forfeit);
+            w.Put(p.Passes);
+            return w.Take();
+        }
     };
     return std::visit(Encoder{}, packet);
 }
@@ -148,7 +163,7 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
     if (bytes[0] != PacketMagic) return Refuse(drops, DropReason::Magic);
     const uint8_t version = bytes[1];
     const uint8_t kind = bytes[2];
-    if (kind < uint8_t(PacketKind::Hello) || kind > uint8_t(PacketKind::Disconnect))
+    if (kind < uint8_t(PacketKind::Hello) || kind > uint8_t(PacketKind::Pick))
         return Refuse(drops, DropReason::Kind);
     if (version != ProtocolVersion) {
         // Another version's hello is taken for its version alone, whatever follows: both sides then
@@ -185,6 +200,27 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
                 reason >= uint8_t(DisconnectReason::Left) && reason <= uint8_t(DisconnectReason::Timeout);
             return Finish(r, known ? std::optional<DropReason>() : DropReason::Kind,
                           DisconnectPacket{static_cast<DisconnectReason>(reason)}, drops);
+        }
+        case PacketKind::Setup: {
+            SetupPacket p;
+            p.Match = r.Get<uint8_t>(), p.Player1Slot = r.Get<uint8_t>(), p.Player2Slot = r.Get<uint8_t>();
+            p.Seed = r.Get<uint32_t>();
+            const bool valid = p.Match != 0 && p.Player1Slot < FighterSlots && p.Player2Slot < FighterSlots;
+            return Finish(r, valid ? std::optional<DropReason>() : DropReason::Kind, p, drops);
+        }
+        case PacketKind::Pick: {
+            PickPacket p;
+            p.Match = r.Get<uint8_t>(), p.Player = r.Get<uint8_t>(), p.Slot = r.Get<uint8_t>();
+            const uint8_t chosen = r.Get<uint8_t>();
+            p.Chosen = chosen == 1;
+            const bool valid =
+                p.Match != 0 && (p.Player == 1 || p.Player == 2) && p.Slot < FighterSlots && chosen <= 1;
+            return Finish(r, valid ? std::optional<DropReason>() : DropReason::Kind, p, drops);
+        }
+        case PacketKind::Forfeit: {
+            ForfeitPacket p;
+            p.Passes = r.Get<uint32_t>();
+            return Finish(r, PassInRange(p.Passes) ? std::optional<DropReason>() : DropReason::PassRange, p, drops);
         }
     }
     return Refuse(drops, DropReason::Kind);

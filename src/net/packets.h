@@ -22,7 +22,7 @@ constexpr uint32_t MaxPass = 1u << 22;
 // controls for up to three more passes, since held controls are the rule.
 constexpr uint8_t ControlBitsMask = 0x3F;
 
-enum class PacketKind : uint8_t { Hello = 1, Input = 2, Ack = 3, Quality = 4, Disconnect = 5 };
+enum class PacketKind : uint8_t { Hello = 1, Input = 2, Ack = 3, Quality = 4, Disconnect = 5, Setup = 6, Forfeit = 7, Pick = 8 };
 
 struct HelloPacket {
     uint8_t Version = ProtocolVersion;  // the sender's own; a mismatch is reported, not dropped
@@ -65,7 +65,34 @@ struct DisconnectPacket {
     bool operator==(const DisconnectPacket&) const = default;
 };
 
-using Packet = std::variant<HelloPacket, InputPacket, AckPacket, QualityPacket, DisconnectPacket>;
+// Between fights the host says which fight comes next: its number in the session (which keeps an
+// earlier fight's late datagrams out of it), the fighters by slot and the random generator's seed.
+constexpr uint8_t FighterSlots = 9;
+struct SetupPacket {
+    uint8_t Match = 1;  // 1 to 255
+    uint8_t Player1Slot = 0, Player2Slot = 0;
+    uint32_t Seed = 0;
+    bool operator==(const SetupPacket&) const = default;
+};
+
+// The sender gives the fight up (a loss for its player) after this many confirmed passes; both sides
+// end the fight there.
+struct ForfeitPacket {
+    uint32_t Passes = 0;
+    bool operator==(const ForfeitPacket&) const = default;
+};
+
+// On the character selection each side sends where its own player's cursor stands, again and again.
+struct PickPacket {
+    uint8_t Match = 1;   // the fight it chooses for, so that a late pick never counts for the next
+    uint8_t Player = 1;  // 1 or 2
+    uint8_t Slot = 0;
+    bool Chosen = false;
+    bool operator==(const PickPacket&) const = default;
+};
+
+using Packet = std::variant<HelloPacket, InputPacket, AckPacket, QualityPacket, DisconnectPacket, SetupPacket,
+                            ForfeitPacket, PickPacket>;
 
 // Why a datagram was dropped; the session counts each.
 enum class DropReason : uint8_t { Size, Magic, Version, Kind, PassRange, Inputs, Trailing };

@@ -118,6 +118,15 @@ void RollbackSession::Receive(const Packet& packet) {
         return ReceiveAck(ack->AckedPasses);
     }
     if (const auto* quality = std::get_if<QualityPacket>(&packet)) return ReceiveQuality(*quality);
+    if (const auto* forfeit = std::get_if<ForfeitPacket>(&packet)) {
+        // Our inputs up to the forfeit are all the peer could have confirmed.
+        if (forfeit->Passes > local_.size()) {
+            ++stats_.Implausible;
+            return;
+        }
+        if (!peerForfeitAfter_) events_.push_back({NetEventKind::Forfeit, int32_t(forfeit->Passes), 0, ""});
+        peerForfeitAfter_ = int32_t(forfeit->Passes);
+    }
 }
 
 void RollbackSession::ReceiveHello(const HelloPacket& hello) {
@@ -209,6 +218,21 @@ void RollbackSession::Leave() {
     phase_ = SessionPhase::Ended;
 }
 
+int32_t RollbackSession::Forfeit() {
+    if (!forfeitedAfter_) forfeitedAfter_ = static_cast<uint32_t>(ConfirmedPasses());
+    if (phase_ == SessionPhase::Running) Send(ForfeitPacket{*forfeitedAfter_});
+    return static_cast<int32_t>(*forfeitedAfter_);
+}
+
+bool RollbackSession::Settle(int32_t passes, Presenter& presenter) {
+    if (phase_ != SessionPhase::Running) return true;
+    if (rollbackFrom_) RollBack(presenter);
+    Confirm();
+    if (forfeitedAfter_) Send(ForfeitPacket{*forfeitedAfter_});  // it may have been lost
+    SendPassPacket();
+    return ConfirmedPasses() >= passes && ackedByPeer_ >= std::min<uint32_t>(passes, local_.size());
+}
+
 double RollbackSession::LocalAdvantage() const {
     return pass_ - (peerPass_ + stats_.RoundTripMs / 2.0 / PassMs);
 }
@@ -241,6 +265,7 @@ void RollbackSession::AdvanceOne(Presenter& presenter, int32_t presented) {
     else
         usedRemote_.push_back(remote);
     effects_.Begin(pass_, presented, presenter, pass_ == presented);
+    if (nudgeAt_ == pass_) ++state_.Player1.X;
     Advance(state_, InputFor(pass_, remote), effects_);
     ++pass_;
 }

@@ -29,10 +29,11 @@ struct SessionConfig {
     uint64_t DataHash = 0;
 };
 
-enum class NetEventKind { Connected, Mismatch, Rollback, Stall, Warning, Resumed, Disconnected, Desync };
+enum class NetEventKind { Connected, Mismatch, Rollback, Stall, Warning, Resumed, Disconnected, Desync, Forfeit };
 struct NetEvent {
     NetEventKind Kind;
-    int32_t Pass = 0;  // the pass about to run; for a desync, the pass whose checksums differ
+    int32_t Pass = 0;  // the pass about to run; for a desync, the pass whose checksums differ; for a
+                       // forfeit, the confirmed passes the fight ends after
     int Depth = 0;     // a rollback's passes
     std::string Text;  // what the player is told, where there is something to tell
 };
@@ -67,14 +68,23 @@ public:
     PassVerdict RunPass(ControlFlags local, Presenter& presenter);
     // Tells the peer this side leaves, and ends the session.
     void Leave();
+    // Gives the fight up after the passes confirmed so far, which it returns; the peer is told.
+    int32_t Forfeit();
+    // After the fight's last pass: mends, confirms and sends what the peer lacks, without running a
+    // new pass. True once `passes` passes are confirmed here and the peer holds our inputs for them.
+    bool Settle(int32_t passes, Presenter& presenter);
 
     SessionPhase Phase() const { return phase_; }
     std::vector<NetEvent> TakeEvents();
     const SessionStats& Stats() const;
     const FightState& State() const { return state_; }
-    // For faults that put this side out of step on purpose.
+    // For faults that put this side out of step on purpose: every run of this pass, the first and
+    // any again after a rollback, starts from a state nudged by one pixel.
+    void NudgeAt(int32_t pass) { nudgeAt_ = pass; }
     FightState& MutableState() { return state_; }
     int32_t NextPass() const { return pass_; }
+    // The confirmed passes the other player gave the fight up after, once they have.
+    std::optional<int32_t> PeerForfeit() const { return peerForfeitAfter_; }
 
     // Passes run on both players' real inputs, their checksums, inputs and the state after the last.
     int32_t ConfirmedPasses() const { return static_cast<int32_t>(checksums_.size()); }
@@ -114,6 +124,7 @@ private:
     std::vector<uint8_t> local_, remote_;  // controls by pass; the peer's only as far as known without a gap
     std::vector<uint8_t> usedRemote_;      // the peer's controls each pass ran with, predicted or known
     std::optional<int32_t> rollbackFrom_;  // the first pass that ran on a wrong prediction
+    std::optional<uint32_t> forfeitedAfter_;  // this side gave up after these confirmed passes
     EffectsOnce effects_;
 
     std::vector<uint64_t> checksums_;  // after each confirmed pass
@@ -129,6 +140,8 @@ private:
     int remoteAdvantage_ = 0;   // as the peer last reported it
     int32_t lastWaitPass_ = -PredictionWindow;
     bool stalled_ = false;
+    std::optional<int32_t> peerForfeitAfter_;
+    std::optional<int32_t> nudgeAt_;
 
     int64_t nowMs_ = 0;
     std::optional<int64_t> lastHeardMs_;

@@ -24,6 +24,7 @@ constexpr int P = 80;
 constexpr int S = 83;
 constexpr int W = 87;
 constexpr int Numpad0 = 96;  // to Numpad9 = 105
+constexpr int F1 = 112;      // to F12 = 123
 constexpr int Decimal = 110;
 constexpr int Comma = 188;
 constexpr int Period = 190;

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/image_writer.h"
 
@@ -56,6 +57,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options, Script script)
 }
 
 void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
+    if (options_.Realtime) FollowWallClock();
     const int64_t now = NowMs();
     while (script_.NextTime() <= now) {
         if (script_.NextTime() == Never) break;
@@ -96,8 +98,23 @@ void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {
     }
 }
 
+// Real time passes while the program works, too; the clock never goes back.
+void HeadlessBackend::FollowWallClock() {
+    const auto elapsed = std::chrono::steady_clock::now() - started_;
+    const int64_t wall = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * options_.Fps / 1000;
+    if (wall > clock_) AdvanceTo(wall);
+}
+
 void HeadlessBackend::AdvanceTo(int64_t clock) {
     if (clock <= clock_) return;
+    if (options_.Realtime) {
+        std::this_thread::sleep_until(started_ + std::chrono::microseconds(clock * 1000 / options_.Fps));
+        const int64_t wall = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - started_)
+                                 .count() *
+                             options_.Fps / 1000;
+        clock = std::max(clock, wall);
+    }
     const int64_t targetMs = clock / options_.Fps;
     const bool ends = targetMs > options_.UntilMs;
     const int64_t lastMs = ends ? options_.UntilMs : targetMs;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ struct HeadlessOptions {
     std::vector<std::pair<int64_t, std::string>> Shots;  // --shot MS:FILE
     bool Joystick = false;
     int Pads = 0;  // --pads N
+    // --realtime: the clock follows the wall clock, so that two runs can play each other online.
+    bool Realtime = false;
 };
 
 // No window, no audio, no processes: a virtual clock that moves by one frame per flip and jumps
@@ -48,11 +51,13 @@ public:
 
 private:
     void AdvanceTo(int64_t clock);  // in units of 1/fps ms
+    void FollowWallClock();
     bool WantsPictures() const { return !shots_.empty() || wantsScriptShots_; }
 
     HeadlessOptions options_;
     Script script_;
     int64_t clock_ = 0;  // milliseconds times fps, so that frames add up exactly
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool numLock_ = true;
     bool wantsScriptShots_ = false;
     JoystickState joystick_{32767, 32767, 0, 0};

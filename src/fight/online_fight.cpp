@@ -1,0 +1,219 @@
+// The fight screen's online pass loop: the rollback session runs the passes on this machine's
+// controls and the other player's, and the screen shows, traces and records what it confirms.
+#include <cstdio>
+
+#include "fight/fight_checksum.h"
+#include "fight/form1.h"
+#include "fight/online_records.h"
+#include "frontend/module1.h"
+#include "net/online_session.h"
+#include "net/rollback_session.h"
+#include "platform/error_report.h"
+#include "platform/trace.h"
+
+namespace talvara {
+using platform::Application;
+
+namespace {
+const char* EventName(net::NetEventKind kind) {
+    switch (kind) {
+        case net::NetEventKind::Connected:
+            return "connected";
+        case net::NetEventKind::Mismatch:
+            return "mismatch";
+        case net::NetEventKind::Rollback:
+            return "rollback";
+        case net::NetEventKind::Stall:
+            return "stall";
+        case net::NetEventKind::Warning:
+            return "warning";
+        case net::NetEventKind::Resumed:
+            return "resumed";
+        case net::NetEventKind::Disconnected:
+            return "disconnect";
+        case net::NetEventKind::Desync:
+            return "desync";
+        case net::NetEventKind::Forfeit:
+            return "forfeit";
+    }
+    return "?";
+}
+
+platform::JsonLine NetEvent(const char* kind) {
+    return platform::Trace::Get().Event("net").Str("kind", kind);
+}
+}  // namespace
+
+// Each machine's player plays with player 1's controls, and player 2's keys work for them too.
+ControlFlags Form1::LocalControls() const {
+    const PassInput& held = input_.Next();
+    return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
+}
+
+void Form1::RunOnlineFight() {
+    Application& app = Application::Get();
+    platform::Backend& backend = app.GetBackend();
+    net::OnlineSession& online = net::OnlineSession::Get();
+    net::SessionLink& link = online.Link();
+    const FightState start = Fight;
+    net::RollbackSession session({link.LocalPlayer(), online.InputDelay, net::OnlineSession::BuildId(),
+                                  net::OnlineSession::DataHash()},
+                                 Fight, link.Channel());
+    if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
+    if (!onlineText_.Built()) onlineText_.Build();
+    forfeitWanted_ = false;
+    onlineProblem_.clear();
+    onlineWarning_.clear();
+    int64_t slots = 0;  // passes due, run or not: a pass the session leaves out is not made up
+    std::optional<int32_t> endAfter;
+    int forfeiting = 0;
+    try {
+        while (onlineProblem_.empty() && !endAfter) {
+            online.Service(backend.NowMs());
+            if (!link.Problem().empty()) onlineProblem_ = link.Problem();
+            const int due = schedule_.Due(backend.ClockTicks(), slots);
+            for (int n = 0; n < due && onlineProblem_.empty() && !endAfter; ++n, ++slots) {
+                session.Poll(backend.NowMs());
+                const net::PassVerdict verdict = session.RunPass(LocalControls(), *this);
+                OnlineEvents(session);
+                if (const auto forfeit = session.PeerForfeit()) {
+                    endAfter = *forfeit;
+                    forfeiting = 3 - link.LocalPlayer();
+                }
+                if (verdict != net::PassVerdict::Ran) continue;
+                Fight = session.State();
+                inputView_.FightActive = Fight.FightActive;
+                if (!Fight.FightRunning) {
+                    endAfter = session.NextPass();
+                    break;
+                }
+                TracePass();
+                ShowOnlineOverlay(session);
+            }
+            if (forfeitWanted_ && !endAfter && onlineProblem_.empty()) {
+                endAfter = session.Forfeit();
+                forfeiting = link.LocalPlayer();
+                if (platform::Trace::Get().Enabled())
+                    platform::Trace::Get().Write(NetEvent("forfeit").Int("pass", *endAfter).Int("player", forfeiting));
+            }
+            if (!onlineProblem_.empty() || endAfter) break;
+            display_.Flip();
+            ReadJoystick();
+            app.DoEvents();
+            if (!IsOpen()) return;
+        }
+        if (endAfter && SettleOnlineFight(session, *endAfter))
+            FinishOnlineFight(session, start, *endAfter, forfeiting != 0, forfeiting);
+    } catch (const platform::ProgramEnd&) {
+        session.Leave();
+        online.End("the game ended");
+        throw;
+    }
+    if (!onlineProblem_.empty()) {
+        session.Leave();
+        online.End(onlineProblem_);
+    }
+    Fight.FightRunning = false;
+    Application::Get().Close(*this);
+}
+
+// Both sides stop after the same confirmed pass: the one ahead waits until the other holds its
+// inputs; the one behind runs on to it.
+bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
+    Application& app = Application::Get();
+    platform::Backend& backend = app.GetBackend();
+    net::OnlineSession& online = net::OnlineSession::Get();
+    SilentPresenter silent;
+    while (onlineProblem_.empty()) {
+        online.Service(backend.NowMs());
+        if (!online.Link().Problem().empty()) onlineProblem_ = online.Link().Problem();
+        session.Poll(backend.NowMs());
+        OnlineEvents(session);
+        if (!onlineProblem_.empty()) break;
+        if (session.Phase() == net::SessionPhase::Ended) return session.ConfirmedPasses() >= passes;
+        if (session.NextPass() < passes) session.RunPass({}, silent);
+        if (session.Settle(passes, silent)) return true;
+        backend.WaitUntil(backend.NowMs() + 5);
+        app.DoEvents();
+    }
+    return false;
+}
+
+void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                              bool forfeit, int forfeitingPlayer) {
+    const uint64_t checksum = session.ConfirmedChecksum(passes - 1);
+    platform::Trace& trace = platform::Trace::Get();
+    if (trace.Enabled())
+        trace.Write(NetEvent("end").Int("pass", passes).Str("checksum", ChecksumText(checksum)));
+
+    // The record is made of the confirmed inputs alone, and checked against the session's checksum.
+    std::vector<PassInput> inputs = session.ConfirmedInputs();
+    inputs.resize(passes);
+    FightState end = start;
+    SilentPresenter silent;
+    for (const PassInput& input : inputs) Advance(end, input, silent);
+    if (!forfeit) inputs.pop_back();  // the last pass only ends the fight; a record's "out" runs it
+    const GameSettings& settings = Module1::Settings();
+    try {
+        if (Checksum(end) != checksum) throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
+        const std::string path = OnlineRecords::SaveRecording(settings.Player1Fighter, settings.Player2Fighter, start,
+                                                              inputs, forfeit ? "stop" : "out", end);
+        if (trace.Enabled()) trace.Write(NetEvent("recording").Str("file", path));
+    } catch (const platform::ErrorReport& error) {
+        std::fprintf(stderr, "talvara: the online fight's recording: %s\n", error.what());
+    }
+    Fight = end;
+    Fight.Player1Lost = forfeit ? forfeitingPlayer == 1 : end.Player1Lost;
+}
+
+void Form1::OnlineEvents(net::RollbackSession& session) {
+    platform::Trace& trace = platform::Trace::Get();
+    for (const net::NetEvent& event : session.TakeEvents()) {
+        if (trace.Enabled()) {
+            platform::JsonLine line = NetEvent(EventName(event.Kind)).Int("pass", event.Pass);
+            if (event.Kind == net::NetEventKind::Rollback) line.Int("depth", event.Depth);
+            if (!event.Text.empty()) line.Str("message", event.Text);
+            trace.Write(line);
+        }
+        switch (event.Kind) {
+            case net::NetEventKind::Warning:
+                onlineWarning_ = event.Text;
+                break;
+            case net::NetEventKind::Resumed:
+                onlineWarning_.clear();
+                break;
+            case net::NetEventKind::Desync:
+                try {
+                    const std::string file = OnlineRecords::SaveDesync(event.Pass, session.ConfirmedState(), Fight);
+                    onlineProblem_ = event.Text + " (the states are in " + file + ")";
+                } catch (const platform::ErrorReport& error) {
+                    onlineProblem_ = event.Text + " (" + error.what() + ")";
+                }
+                std::fprintf(stderr, "talvara: %s\n", onlineProblem_.c_str());
+                break;
+            case net::NetEventKind::Mismatch:
+            case net::NetEventKind::Disconnected:
+                onlineProblem_ = event.Text;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Drawn after the pass's own draws, through the same draw list.
+void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
+    std::vector<OverlayBlit> blits;
+    if (!onlineWarning_.empty()) onlineText_.Text(blits, onlineWarning_, 220, 120, Ink::Yellow);
+    if (overlayOn_) {
+        const net::SessionStats& stats = session.Stats();
+        char text[96];
+        std::snprintf(text, sizeof text, "PING %d MS  DELAY %d  ROLLBACK %d  LOSS %d%%", stats.RoundTripMs,
+                      net::OnlineSession::Get().InputDelay, stats.DeepestRollback,
+                      static_cast<int>(net::OnlineSession::Get().Connection().PacketLoss() * 100 + 0.5));
+        onlineText_.Text(blits, text, 150, 456, Ink::White);
+    }
+    for (const OverlayBlit& blit : blits) Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);
+}
+
+}  // namespace talvara

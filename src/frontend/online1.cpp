@@ -1,0 +1,276 @@
+// The online screen: HOST or JOIN, the address and the wait, then it stays open beneath the
+// selection and the fights for the whole session, keeping the network going between fights.
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
+#include <iostream>
+#include <random>
+
+#include "fight/form1.h"
+#include "frontend/module1.h"
+#include "frontend/online1.h"
+#include "frontend/screen_pictures.h"
+#include "frontend/screens.h"
+#include "frontend/start1.h"
+#include "net/online_session.h"
+#include "platform/keys.h"
+#include "platform/trace.h"
+#include "settings/settings_file.h"
+
+namespace talvara {
+namespace vk = platform::vk;
+using platform::Application;
+
+namespace {
+constexpr platform::Rect WindowBounds = {199, 74, 199 + 417, 74 + 379};
+const uint16_t Gold = platform::Rgb565(255, 215, 64);
+const uint16_t Grey = platform::Rgb565(128, 128, 128);
+const uint16_t White = platform::Rgb565(255, 255, 255);
+const uint16_t Red = platform::Rgb565(255, 96, 96);
+
+// This machine's IPv4 addresses other than loopback, for the one who joins to type.
+std::string LocalAddresses() {
+    std::string list;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) return list;
+    for (ifaddrs* a = all; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, text, sizeof text);
+        if (std::string(text).starts_with("127.")) continue;
+        list += (list.empty() ? "" : "  ") + std::string(text);
+    }
+    freeifaddrs(all);
+    return list.empty() ? "127.0.0.1" : list;
+}
+
+void TraceNet(const char* kind, const std::string& text = "") {
+    platform::Trace& trace = platform::Trace::Get();
+    if (!trace.Enabled()) return;
+    platform::JsonLine line = trace.Event("net").Str("kind", kind);
+    if (!text.empty()) line.Str("message", text);
+    trace.Write(line);
+}
+}  // namespace
+
+Online1Screen::Online1Screen()
+    : platform::Screen("Online1", WindowBounds), NetTimer(*this, 20, true, [this] { Service(); }) {}
+
+Online1Screen& Online1Screen::Get() {
+    static Online1Screen screen;
+    return screen;
+}
+
+void Online1Screen::ResetControls() {
+    background_ = {&ScreenPicture("options/panel.bmp"), 0, 0, true};
+    auto label = [](int y, int size, bool bold) {
+        return platform::Label{"", White, "DejaVu Sans", size, bold, 20, y, 377, 30, true};
+    };
+    Title = label(40, 26, true);
+    Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 130, 160, 40, true};
+    Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 130, 160, 40, true};
+    for (int i = 0; i < 3; ++i) Lines[i] = label(190 + 34 * i, 16, false);
+    Problem = label(310, 14, false);
+    Problem.Colour = Red;
+}
+
+void Online1Screen::Load() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    Problem.Text = online.LastProblem;
+    online.LastProblem.clear();
+    Show(online.Active() ? (online.Hosting() ? Step::Hosting : Step::Joining) : Step::Choose);
+}
+
+void Online1Screen::Unload() {
+    net::OnlineSession::Get().End("you left the session");
+}
+
+void Online1Screen::Show(Step step) {
+    step_ = step;
+    const bool choosing = step == Step::Choose;
+    Choice[0].Visible = Choice[1].Visible = choosing;
+    Choice[0].Colour = choice_ == 0 ? Gold : Grey;
+    Choice[1].Colour = choice_ == 1 ? Gold : Grey;
+    net::OnlineSession& online = net::OnlineSession::Get();
+    Title.Text = "ONLINE";
+    for (auto& line : Lines) line.Text.clear();
+    switch (step) {
+        case Step::Choose:
+            Lines[0].Text = "Left and Right choose, Enter goes on";
+            break;
+        case Step::Typing:
+            Title.Text = "JOIN";
+            Lines[0].Text = "The host's address:";
+            Lines[1].Text = typed_ + "_";
+            Lines[2].Text = "Enter calls, Esc goes back";
+            break;
+        case Step::Hosting:
+            Title.Text = "HOST";
+            Lines[0].Text = LocalAddresses();
+            Lines[1].Text = "port " + std::to_string(online.Connection().Port()) + ": waiting for the other player";
+            Lines[2].Text = "Esc goes back";
+            break;
+        case Step::Joining:
+            Title.Text = "JOIN";
+            Lines[0].Text = "calling " + online.Address();
+            Lines[2].Text = "Esc goes back";
+            break;
+        case Step::Session:
+            Title.Text = online.Hosting() ? "HOST" : "JOIN";
+            Lines[0].Text = "playing with " + online.Connection().PeerName();
+            Lines[2].Text = "Esc leaves the session";
+            break;
+    }
+    Application::Get().Refresh();
+}
+
+void Online1Screen::StartHost(uint16_t port) {
+    try {
+        net::OnlineSession::Get().Host(port);
+        Show(Step::Hosting);
+    } catch (const net::NetError& error) {
+        Fail(error.what());
+    }
+}
+
+void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
+    try {
+        net::OnlineSession::Get().Join(address, port);
+        Show(Step::Joining);
+    } catch (const net::NetError& error) {
+        Fail(error.what());
+    }
+}
+
+void Online1Screen::Fail(const std::string& problem) {
+    std::cerr << "talvara: online: " << problem << std::endl;
+    TraceNet("disconnect", problem);
+    net::OnlineSession::Get().End(problem);
+    Problem.Text = problem;
+    net::OnlineSession::Get().LastProblem.clear();
+    Show(Step::Choose);
+}
+
+void Online1Screen::KeyDown(int code) {
+    switch (step_) {
+        case Step::Choose:
+            if (code == vk::Left || code == vk::Right) {
+                choice_ = code == vk::Left ? 0 : 1;
+                Show(step_);
+            }
+            if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
+            if (code == vk::Enter && choice_ == 1) {
+                typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                Show(Step::Typing);
+            }
+            if (code == vk::Escape) Application::Get().Close(*this);
+            break;
+        case Step::Typing:
+            if (code == vk::Backspace && !typed_.empty()) typed_.pop_back();
+            if (code == vk::Escape) return Show(Step::Choose);
+            if (code == vk::Enter && !typed_.empty()) {
+                settings::SettingsFile& file = settings::SettingsFile::Get();
+                file.Settings.Online.Address = typed_;
+                file.Save(std::cerr);
+                const auto colon = typed_.rfind(':');
+                int port = net::DefaultPort;
+                if (colon != std::string::npos) port = std::atoi(typed_.c_str() + colon + 1);
+                if (port < 1 || port > 65535) return Fail("no such port in " + typed_);
+                return StartJoin(typed_.substr(0, colon), static_cast<uint16_t>(port));
+            }
+            Show(step_);
+            break;
+        default:
+            if (code == vk::Escape) {
+                net::OnlineSession::Get().End("you left the session");
+                net::OnlineSession::Get().LastProblem.clear();
+                Show(Step::Choose);
+            }
+            break;
+    }
+}
+
+// The address: digits, dots and a colon before the port.
+void Online1Screen::KeyPress(int character) {
+    if (step_ != Step::Typing || typed_.size() >= 40) return;
+    if ((character >= '0' && character <= '9') || character == '.' || character == ':') {
+        typed_ += static_cast<char>(character);
+        Show(step_);
+    }
+}
+
+void Online1Screen::Service() {
+    // A fight keeps the session going itself, and holds on to it.
+    if (Form1::Get().IsOpen()) return;
+    net::OnlineSession& online = net::OnlineSession::Get();
+    if (!online.Active()) {
+        // The session ended in a fight or on the selection: say why, and offer a new one.
+        if (step_ != Step::Choose && step_ != Step::Typing) {
+            Problem.Text = online.LastProblem;
+            online.LastProblem.clear();
+            Show(Step::Choose);
+        }
+        return;
+    }
+    Application& app = Application::Get();
+    online.Service(app.GetBackend().NowMs());
+    net::SessionLink& link = online.Link();
+    if (!online.Connection().Problem().empty()) return Fail(online.Connection().Problem());
+    if (!link.Problem().empty()) return Fail(link.Problem());
+    if (!link.Ready()) return;
+    if (step_ != Step::Session) {
+        TraceNet("connected", online.Connection().PeerName());
+        Show(Step::Session);
+    }
+    if (std::optional<net::SetupPacket> setup = link.TakeSetup()) return StartFight(*setup);
+    Start1Screen& selection = Start1Screen::Get();
+    if (online.Hosting() && !AutoFight.first.empty()) {
+        const std::pair<std::string, std::string> codes = AutoFight;
+        AutoFight = {};
+        return HostFight(Module1::SlotOfCode(codes.first), Module1::SlotOfCode(codes.second));
+    }
+    if (online.Hosting() && selection.IsOpen() && selection.OnlineChosen()) {
+        const std::optional<net::PickPacket> peer = link.PeerPick();
+        if (peer && peer->Chosen) return HostFight(selection.Player1Cursor, peer->Slot);
+    }
+    // Between fights the selection comes back for the rematch.
+    if (app.Top() == this) app.Open(selection);
+}
+
+void Online1Screen::HostFight(int slot1, int slot2) {
+    static std::random_device entropy;
+    net::SetupPacket setup;
+    setup.Player1Slot = static_cast<uint8_t>(slot1);
+    setup.Player2Slot = static_cast<uint8_t>(slot2);
+    setup.Seed = entropy();
+    net::OnlineSession::Get().Link().StartFight(setup);
+    StartFight(setup);
+}
+
+void Online1Screen::StartFight(const net::SetupPacket& setup) {
+    Application& app = Application::Get();
+    GameSettings& settings = Module1::Settings();
+    settings.Player1Fighter = Module1::CodeOfSlot(setup.Player1Slot);
+    settings.Player2Fighter = Module1::CodeOfSlot(setup.Player2Slot);
+    settings.Player2Device = "Network";
+    if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
+    Form1::Get().OnlineFight = setup;
+    app.Open(Form1::Get());
+}
+
+void Online1Screen::Paint(platform::Surface& frame) {
+    platform::Surface window(bounds_.Width(), bounds_.Height());
+    background_.Paint(window, 0, 0);
+    Title.Paint(window, 0, 0);
+    for (const auto& choice : Choice) choice.Paint(window, 0, 0);
+    for (const auto& line : Lines) line.Paint(window, 0, 0);
+    Problem.Paint(window, 0, 0);
+    frame.CopyClipped(bounds_.Left, bounds_.Top, window);
+}
+
+platform::Screen& Online1() {
+    return Online1Screen::Get();
+}
+
+}  // namespace talvara

@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "net/packets.h"
+#include "platform/forms.h"
+
+namespace talvara {
+
+class Online1Screen : public platform::Screen {
+public:
+    Online1Screen();
+    static Online1Screen& Get();
+
+    void ResetControls() override;
+    void Load() override;
+    void Unload() override;
+    void KeyDown(int code) override;
+    void KeyPress(int character) override;
+    void Paint(platform::Surface& frame) override;
+
+    // From the command line.
+    void StartHost(uint16_t port);
+    void StartJoin(const std::string& address, uint16_t port);
+    // --fight with --host: the first fight's codes, started as soon as the other player is there.
+    std::pair<std::string, std::string> AutoFight;
+
+    platform::Timer NetTimer;
+
+private:
+    enum class Step { Choose, Typing, Hosting, Joining, Session };
+    void Show(Step step);
+    void Service();
+    void Fail(const std::string& problem);
+    void HostFight(int slot1, int slot2);
+    void StartFight(const net::SetupPacket& setup);
+
+    Step step_ = Step::Choose;
+    int choice_ = 0;
+    std::string typed_;
+    platform::PictureBox background_;
+    platform::Label Title, Problem;
+    std::array<platform::Label, 2> Choice;
+    std::array<platform::Label, 3> Lines;
+};
+
+}  // namespace talvara

@@ -1,0 +1,95 @@
+#include "net/online_session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "fighters/fight_state.h"
+#include "media/program_folder.h"
+#include "net/packets.h"
+
+namespace talvara::net {
+namespace {
+constexpr uint64_t FnvOffset = 0xcbf29ce484222325ull, FnvPrime = 0x100000001b3ull;
+
+uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * FnvPrime;
+    return hash;
+}
+}  // namespace
+
+OnlineSession& OnlineSession::Get() {
+    static OnlineSession session;
+    return session;
+}
+
+uint64_t OnlineSession::BuildId() {
+    const std::string version = TALVARA_VERSION;
+    uint64_t hash = Fnv(FnvOffset, version.data(), version.size());
+    const size_t stateSize = sizeof(FightState);
+    hash = Fnv(hash, &stateSize, sizeof stateSize);
+    return Fnv(hash, &ProtocolVersion, 1);
+}
+
+// The pictures and sounds, by name and content: another set of sheets would draw another fight.
+uint64_t OnlineSession::DataHash() {
+    static const uint64_t hash = [] {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(ProgramFolder(), error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string extension = it->path().extension().string();
+            if (it->is_regular_file(error) && (extension == ".bmp" || extension == ".wav"))
+                files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        uint64_t h = FnvOffset;
+        std::vector<char> bytes;
+        for (const fs::path& file : files) {
+            const std::string name = file.lexically_relative(ProgramFolder()).generic_string();
+            h = Fnv(h, name.data(), name.size());
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            h = Fnv(h, bytes.data(), bytes.size());
+        }
+        return h;
+    }();
+    return hash;
+}
+
+void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, std::string address) {
+    link_.reset();
+    transport_ = std::move(transport);
+    hosting_ = host;
+    address_ = std::move(address);
+    link_ = std::make_unique<SessionLink>(LinkConfig{host, BuildId(), DataHash()}, *transport_);
+    LastProblem.clear();
+}
+
+void OnlineSession::Host(uint16_t port) {
+    Start(EnetTransport::Host(port), true, "port " + std::to_string(port));
+}
+
+void OnlineSession::Join(const std::string& address, uint16_t port) {
+    Start(EnetTransport::Join(address, port), false, address + ":" + std::to_string(port));
+}
+
+void OnlineSession::Service(int64_t nowMs) {
+    if (!Active()) return;
+    transport_->Service();
+    link_->Service(nowMs);
+}
+
+void OnlineSession::End(const std::string& why) {
+    if (!Active()) return;
+    link_->Leave();
+    transport_->Service();
+    LastProblem = why;
+    link_.reset();
+    transport_.reset();
+}
+
+}  // namespace talvara::net

@@ -1,0 +1,49 @@
+#pragma once
+// The online session this run is in, if any: the ENet connection, the session link over it, and the
+// player's choices for it. The online screen starts and ends it; the fight screen plays its fights.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/enet_transport.h"
+#include "net/session_link.h"
+
+namespace talvara::net {
+
+class OnlineSession {
+public:
+    static OnlineSession& Get();
+
+    // Throw NetError naming the port or address when the network refuses.
+    void Host(uint16_t port);
+    void Join(const std::string& address, uint16_t port);
+    // Lets ENet and the link do their work; once a frame, fights included.
+    void Service(int64_t nowMs);
+    // Leaves the session, telling the peer, and keeps why it ended for the menu to show.
+    void End(const std::string& why);
+
+    bool Active() const { return link_ != nullptr; }
+    SessionLink& Link() { return *link_; }
+    EnetTransport& Connection() { return *transport_; }
+    bool Hosting() const { return hosting_; }
+    std::string Address() const { return address_; }
+
+    int InputDelay = 2;
+    std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
+    std::string LastProblem;          // why the last session ended, until the player has seen it
+
+    // What both sides must share: the build and the data files the fights are made of.
+    static uint64_t BuildId();
+    static uint64_t DataHash();
+
+private:
+    void Start(std::unique_ptr<EnetTransport> transport, bool host, std::string address);
+
+    std::unique_ptr<EnetTransport> transport_;
+    std::unique_ptr<SessionLink> link_;
+    bool hosting_ = false;
+    std::string address_;
+};
+
+}  // namespace talvara::net

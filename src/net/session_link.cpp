@@ -1,0 +1,153 @@
+#include "net/session_link.h"
+
+#include <utility>
+
+#include "net/rollback_session.h"
+
+namespace talvara::net {
+namespace {
+constexpr uint8_t LinkChannel = 0;
+// Hellos go out this often until both sides have each other's, then as a keep-alive between fights.
+constexpr int64_t HelloIntervalMs = 100;
+constexpr int64_t KeepAliveMs = 250;
+constexpr int64_t SetupIntervalMs = 100;
+constexpr int MaxDatagramsPerService = 1024;
+constexpr size_t MaxFightDatagrams = 1024;  // a flood beyond this is lost; the fight resends
+
+std::vector<uint8_t> OnChannel(uint8_t channel, std::span<const uint8_t> datagram) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(datagram.size() + 1);
+    bytes.push_back(channel);
+    bytes.insert(bytes.end(), datagram.begin(), datagram.end());
+    return bytes;
+}
+}  // namespace
+
+void FightChannel::Send(std::span<const uint8_t> datagram) {
+    if (link_.match_ != 0) link_.transport_.Send(OnChannel(link_.match_, datagram));
+}
+
+std::optional<std::vector<uint8_t>> FightChannel::Receive() {
+    if (link_.fightDatagrams_.empty()) return std::nullopt;
+    std::vector<uint8_t> datagram = std::move(link_.fightDatagrams_.front());
+    link_.fightDatagrams_.pop_front();
+    return datagram;
+}
+
+SessionLink::SessionLink(const LinkConfig& config, Transport& transport)
+    : config_(config), transport_(transport), channel_(*this) {}
+
+void SessionLink::SendLink(const Packet& packet) {
+    transport_.Send(OnChannel(LinkChannel, Encode(packet)));
+}
+
+void SessionLink::End(const std::string& problem) {
+    if (problem_.empty()) problem_ = problem;
+}
+
+void SessionLink::Service(int64_t nowMs) {
+    nowMs_ = nowMs;
+    if (!lastHeardMs_) lastHeardMs_ = nowMs;
+    if (!problem_.empty()) return;
+    for (int i = 0; i < MaxDatagramsPerService; ++i) {
+        std::optional<std::vector<uint8_t>> datagram = transport_.Receive();
+        if (!datagram) break;
+        if (datagram->empty()) {
+            drops_.Add(DropReason::Size);
+            continue;
+        }
+        const uint8_t channel = (*datagram)[0];
+        const std::span<const uint8_t> body(datagram->data() + 1, datagram->size() - 1);
+        if (channel == LinkChannel) {
+            if (std::optional<Packet> packet = Decode(body, drops_)) Receive(*packet);
+        } else if (channel == match_ && match_ != 0) {
+            lastHeardMs_ = nowMs_;
+            matchHeard_ = true;
+            if (fightDatagrams_.size() < MaxFightDatagrams) fightDatagrams_.emplace_back(body.begin(), body.end());
+        } else {
+            ++stale_;  // an earlier fight's, or one not started here yet
+        }
+        if (!problem_.empty()) return;
+    }
+    // During a fight its session keeps the silence rules; between fights this link does.
+    if (ready_ && nowMs_ - *lastHeardMs_ > DropSilenceMs) return End("the other player is gone");
+    const int64_t interval = ready_ ? KeepAliveMs : HelloIntervalMs;
+    if (nowMs_ - lastHelloMs_ >= interval) {
+        lastHelloMs_ = nowMs_;
+        SendLink(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, 0, helloReceived_});
+    }
+    if (pick_ && nowMs_ - lastPickMs_ >= SetupIntervalMs) {
+        lastPickMs_ = nowMs_;
+        SendLink(*pick_);
+    }
+    // The setup goes again until the fight it starts is heard from.
+    if (config_.Host && setup_ && !matchHeard_ && nowMs_ - lastSetupMs_ >= SetupIntervalMs) {
+        lastSetupMs_ = nowMs_;
+        SendLink(*setup_);
+    }
+}
+
+void SessionLink::Receive(const Packet& packet) {
+    lastHeardMs_ = nowMs_;
+    if (const auto* hello = std::get_if<HelloPacket>(&packet)) {
+        if (hello->Version != ProtocolVersion || hello->BuildId != config_.BuildId ||
+            hello->DataHash != config_.DataHash) {
+            SendLink(DisconnectPacket{DisconnectReason::Mismatch});
+            return End("the other player runs a different version");
+        }
+        if (!helloReceived_) lastHelloMs_ = -1000000;  // answer at once
+        helloReceived_ = true;
+        helloSeen_ = helloSeen_ || hello->HelloSeen;
+        ready_ = helloReceived_ && helloSeen_;
+        return;
+    }
+    if (const auto* gone = std::get_if<DisconnectPacket>(&packet)) {
+        return End(gone->Reason == DisconnectReason::Mismatch ? "the other player runs a different version"
+                                                              : "the other player left");
+    }
+    if (const auto* pick = std::get_if<PickPacket>(&packet)) {
+        // Each side moves only its own player's cursor.
+        if (pick->Player == 3 - LocalPlayer() && pick->Match == NextMatch()) peerPick_ = *pick;
+        return;
+    }
+    if (const auto* setup = std::get_if<SetupPacket>(&packet)) {
+        // Only the host chooses fights; a repeat of the current one changes nothing.
+        if (config_.Host || !ready_ || setup->Match == match_) return;
+        match_ = setup->Match;
+        matchHeard_ = false;
+        fightDatagrams_.clear();
+        unread_ = *setup;
+        pick_.reset();
+        peerPick_.reset();
+    }
+}
+
+void SessionLink::SetPick(const PickPacket& pick) {
+    pick_ = pick;
+    lastPickMs_ = nowMs_;
+    SendLink(pick);
+}
+
+void SessionLink::StartFight(SetupPacket setup) {
+    setup.Match = NextMatch();
+    match_ = setup.Match;
+    matchHeard_ = false;
+    fightDatagrams_.clear();
+    setup_ = setup;
+    pick_.reset();
+    peerPick_.reset();
+    lastSetupMs_ = -1000000;
+    SendLink(setup);
+    lastSetupMs_ = nowMs_;
+}
+
+std::optional<SetupPacket> SessionLink::TakeSetup() {
+    return std::exchange(unread_, std::nullopt);
+}
+
+void SessionLink::Leave() {
+    if (problem_.empty()) SendLink(DisconnectPacket{DisconnectReason::Left});
+    End("you left the session");
+}
+
+}  // namespace talvara::net

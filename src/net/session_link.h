@@ -1,0 +1,86 @@
+#pragma once
+// One online session, from the connection to the last rematch: a handshake that both sides run the
+// same game, the host's word on which fight comes next, and a channel per fight, so that one
+// fight's late datagrams never reach the next. Every datagram starts with its channel: 0 for this
+// link's own packets, then the fight's number.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/packets.h"
+#include "net/transport.h"
+
+namespace talvara::net {
+
+struct LinkConfig {
+    bool Host = true;  // the host is player 1 and chooses the fights
+    uint64_t BuildId = 0;
+    uint64_t DataHash = 0;
+};
+
+class SessionLink;
+
+// The datagrams of one fight, for its rollback session.
+class FightChannel final : public Transport {
+public:
+    void Send(std::span<const uint8_t> datagram) override;
+    std::optional<std::vector<uint8_t>> Receive() override;
+
+private:
+    friend class SessionLink;
+    explicit FightChannel(SessionLink& link) : link_(link) {}
+    SessionLink& link_;
+};
+
+class SessionLink {
+public:
+    SessionLink(const LinkConfig& config, Transport& transport);
+
+    // Reads and sorts what arrived, and keeps the handshake and the host's setup going. Once a frame.
+    void Service(int64_t nowMs);
+    bool Ready() const { return ready_ && problem_.empty(); }
+    // Why the session is over, for the player; empty while it goes on.
+    const std::string& Problem() const { return problem_; }
+    int LocalPlayer() const { return config_.Host ? 1 : 2; }
+
+    // The host starts the next fight; the one who joined takes it from here.
+    void StartFight(SetupPacket setup);
+    std::optional<SetupPacket> TakeSetup();
+    uint8_t NextMatch() const { return static_cast<uint8_t>(match_ % 255 + 1); }
+    Transport& Channel() { return channel_; }
+    // Tells the peer this side leaves the session.
+    void Leave();
+
+    // The character selection: where this side's cursor stands, sent until a fight starts, and the
+    // other side's, as last heard.
+    void SetPick(const PickPacket& pick);
+    std::optional<PickPacket> PeerPick() const { return peerPick_; }
+
+    uint64_t Dropped() const { return drops_.Total() + stale_; }
+
+private:
+    friend class FightChannel;
+    void Receive(const Packet& packet);
+    void SendLink(const Packet& packet);
+    void End(const std::string& problem);
+
+    LinkConfig config_;
+    Transport& transport_;
+    FightChannel channel_;
+    std::deque<std::vector<uint8_t>> fightDatagrams_;
+    uint8_t match_ = 0;  // the fight the channel carries; 0 before the first
+    bool matchHeard_ = false;  // a datagram of this fight came from the peer
+    std::optional<SetupPacket> setup_, unread_;
+    std::optional<PickPacket> pick_, peerPick_;
+    int64_t lastPickMs_ = -1000000;
+    bool helloReceived_ = false, helloSeen_ = false, ready_ = false;
+    std::string problem_;
+    int64_t nowMs_ = 0, lastHelloMs_ = -1000000, lastSetupMs_ = -1000000;
+    std::optional<int64_t> lastHeardMs_;
+    DropCounts drops_;
+    uint64_t stale_ = 0;
+};
+
+}  // namespace talvara::net
