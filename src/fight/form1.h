@@ -77,6 +77,7 @@ private:
 
     // Online (online_fight.cpp)
     void RunOnlineFight();
+    void ServiceOnline(net::RollbackSession& session);
     bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
     void OnlineEvents(net::RollbackSession& session);
     void ShowOnlineOverlay(const net::RollbackSession& session);
@@ -116,6 +117,7 @@ private:
     std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
 
     bool online_ = false;
+    std::optional<net::SetupPacket> onlineSetup_;
     FightState inputView_;
     bool forfeitWanted_ = false;  // Esc in an online fight
     bool overlayOn_ = false;      // F1: the connection's figures

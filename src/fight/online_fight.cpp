@@ -69,8 +69,7 @@ void Form1::RunOnlineFight() {
     int forfeiting = 0;
     try {
         while (onlineProblem_.empty() && !endAfter) {
-            online.Service(backend.NowMs());
-            if (!link.Problem().empty()) onlineProblem_ = link.Problem();
+            ServiceOnline(session);
             const int due = schedule_.Due(backend.ClockTicks(), slots);
             for (int n = 0; n < due && onlineProblem_.empty() && !endAfter; ++n, ++slots) {
                 session.Poll(backend.NowMs());
@@ -117,18 +116,29 @@ void Form1::RunOnlineFight() {
     Application::Get().Close(*this);
 }
 
+// The connection and the link between passes; a problem of theirs ends the fight like the session's own.
+void Form1::ServiceOnline(net::RollbackSession& session) {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    const int64_t now = Application::Get().GetBackend().NowMs();
+    online.Service(now);
+    // What arrived before a departure is read first: it may say why the other player left.
+    session.Poll(now);
+    OnlineEvents(session);
+    std::string problem = online.Connection().Problem();
+    if (problem.empty()) problem = online.Link().Problem();
+    if (problem.empty() || !onlineProblem_.empty()) return;
+    onlineProblem_ = problem;
+    if (platform::Trace::Get().Enabled()) platform::Trace::Get().Write(NetEvent("disconnect").Str("message", problem));
+}
+
 // Both sides stop after the same confirmed pass: the one ahead waits until the other holds its
 // inputs; the one behind runs on to it.
 bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
-    net::OnlineSession& online = net::OnlineSession::Get();
     SilentPresenter silent;
     while (onlineProblem_.empty()) {
-        online.Service(backend.NowMs());
-        if (!online.Link().Problem().empty()) onlineProblem_ = online.Link().Problem();
-        session.Poll(backend.NowMs());
-        OnlineEvents(session);
+        ServiceOnline(session);
         if (!onlineProblem_.empty()) break;
         if (session.Phase() == net::SessionPhase::Ended) return session.ConfirmedPasses() >= passes;
         if (session.NextPass() < passes) session.RunPass({}, silent);

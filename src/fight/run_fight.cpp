@@ -8,6 +8,7 @@
 #include "media/joystick_input.h"
 #include "media/pad_seats.h"
 #include "media/sound_effects.h"
+#include "net/online_session.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/journal.h"
@@ -162,7 +163,9 @@ void Form1::SetUpFight() {
 void Form1::RunFight() {
     DelayIn.Stop();
     ignoreFailures_ = false;
-    online_ = OnlineFight.has_value();
+    // The announced fight is played once, and only while its session lasts.
+    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
+    online_ = onlineSetup_ && net::OnlineSession::Get().Active();
     SetUpFight();
     if (!Fight.FightRunning) return;
     Fight.FightActive = true;
@@ -206,7 +209,7 @@ void Form1::StartPassLoop() {
         // Both machines count the round's seconds from the first pass, with the host's seed.
         Fight.TimerPlay.Running = true;
         Fight.TimerPlay.DueMs = 1000;
-        Fight.Random.Reseed(OnlineFight->Seed);
+        Fight.Random.Reseed(onlineSetup_->Seed);
     }
 
     const GameSettings& settings = Module1::Settings();

@@ -144,6 +144,8 @@ void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
 }
 
 void Online1Screen::Fail(const std::string& problem) {
+    Application& app = Application::Get();
+    if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
     std::cerr << "talvara: online: " << problem << std::endl;
     TraceNet("disconnect", problem);
     net::OnlineSession::Get().End(problem);
@@ -203,17 +205,18 @@ void Online1Screen::KeyPress(int character) {
 void Online1Screen::Service() {
     // A fight keeps the session going itself, and holds on to it.
     if (Form1::Get().IsOpen()) return;
+    Application& app = Application::Get();
     net::OnlineSession& online = net::OnlineSession::Get();
     if (!online.Active()) {
         // The session ended in a fight or on the selection: say why, and offer a new one.
         if (step_ != Step::Choose && step_ != Step::Typing) {
+            if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
             Problem.Text = online.LastProblem;
             online.LastProblem.clear();
             Show(Step::Choose);
         }
         return;
     }
-    Application& app = Application::Get();
     online.Service(app.GetBackend().NowMs());
     net::SessionLink& link = online.Link();
     if (!online.Connection().Problem().empty()) return Fail(online.Connection().Problem());

@@ -73,7 +73,7 @@ EnetTransport::~EnetTransport() {
 
 double EnetTransport::PacketLoss() const {
     if (!peer_ || !connected_) return 0;
-    return double(peer_->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
+    return double(peer_->packetLoss) / double(ENET_PEER_PACKET_LOSS_SCALE);
 }
 
 uint16_t EnetTransport::Port() const {
@@ -104,7 +104,8 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 // Anything else is dropped here; the session counts what it cannot use.
-                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes &&
+                // One byte more than a packet: the session link's channel.
+                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 &&
                     arrived_.size() < MaxArrived)
                     arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);

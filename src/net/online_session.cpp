@@ -86,7 +86,9 @@ void OnlineSession::Service(int64_t nowMs) {
 void OnlineSession::End(const std::string& why) {
     if (!Active()) return;
     link_->Leave();
-    transport_->Service();
+    // ENet drops what has arrived but not yet been read when a disconnection comes with it, so the
+    // goodbye gets a moment to be read before the connection goes.
+    for (int i = 0; i < 10 && transport_->Connected(); ++i) transport_->Service(10);
     LastProblem = why;
     link_.reset();
     transport_.reset();

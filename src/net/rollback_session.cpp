@@ -91,9 +91,10 @@ void RollbackSession::Receive(const Packet& packet) {
     }
     if (const auto* hello = std::get_if<HelloPacket>(&packet)) return ReceiveHello(*hello);
     if (const auto* gone = std::get_if<DisconnectPacket>(&packet)) {
-        const char* text =
-            gone->Reason == DisconnectReason::Mismatch  ? "the other player runs a different version"
-            : gone->Reason == DisconnectReason::Desync  ? "the fight went out of step"
+        const std::string text =
+            gone->Reason == DisconnectReason::Mismatch ? "the other player runs a different version"
+            : gone->Reason == DisconnectReason::Desync
+                ? "the other player found the fight out of step near pass " + std::to_string(pass_)
             : gone->Reason == DisconnectReason::Timeout ? "the other player lost the connection"
                                                         : "the other player left";
         const NetEventKind kind = gone->Reason == DisconnectReason::Mismatch ? NetEventKind::Mismatch

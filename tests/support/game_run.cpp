@@ -56,7 +56,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
         command += " " + variable.substr(0, equals) + "=" + Quote(variable.substr(equals + 1));
     }
     for (const std::string& word : setup.Launcher) command += " " + Quote(word);
-    command += " " + Quote(setup.Exe) + (setup.Headless ? " --headless" : "") + " --trace trace.jsonl";
+    command += " " + Quote(setup.Exe) + (setup.Headless ? " --headless" : "") + (setup.Trace ? " --trace trace.jsonl" : "");
     if (!script.empty()) {
         std::ofstream(dir.File("script.txt")) << script;
         command += " --script script.txt";

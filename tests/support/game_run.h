@@ -27,6 +27,7 @@ struct RunSetup {
     std::vector<std::string> Environment;                        // NAME=VALUE for this run only
     std::vector<std::string> Launcher;                           // a command that runs the game
     std::vector<std::pair<std::string, std::string>> WorkFiles;  // name, content
+    bool Trace = true;
 };
 
 // Runs `talvara --headless ARGS` with `script` as its script file. The run happens in a fresh

@@ -1,0 +1,192 @@
+// Two headless games in real time over loopback, through the UDP relay that adds link faults.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "support/game_run.h"
+
+using namespace talvara::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A port for this test process's host, apart from other tests running at the same time.
+int FreePort(int offset) {
+    return 30000 + static_cast<int>(getpid() % 9000) * 3 + offset;
+}
+
+// talvara-net-relay between the one who joins and the host, stopped with the test.
+class Relay {
+public:
+    Relay(int hostPort, const std::vector<std::string>& faults) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            std::vector<std::string> words = {TALVARA_NET_RELAY_EXE, "--listen", "0", "--to",
+                                              "127.0.0.1:" + std::to_string(hostPort)};
+            words.insert(words.end(), faults.begin(), faults.end());
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char line[64] = "";
+        if (!fgets(line, sizeof line, lines) || std::sscanf(line, "listening %d", &port_) != 1)
+            throw std::runtime_error("the relay did not start");
+        fclose(lines);
+    }
+    ~Relay() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    int Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct Side {
+    GameRun Run;
+    std::vector<std::string> Recordings;  // their texts, oldest first
+    bool DesyncFile = false;
+};
+
+// Runs the host and the one who joins at once, each with its own data and state folders.
+std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const std::string& hostScript,
+                                 const std::vector<std::string>& joinArgs, const std::string& joinScript,
+                                 bool traceJoin = true) {
+    TempDir hostHome, joinHome;
+    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace) {
+        RunSetup setup;
+        setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state")};
+        setup.Trace = trace;
+        args.insert(args.begin(), "--realtime");
+        Side side;
+        side.Run = RunGame(args, script, setup);
+        std::vector<fs::path> files;
+        if (fs::exists(home.File("data/talvara/replays")))
+            for (const auto& entry : fs::directory_iterator(home.File("data/talvara/replays")))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+            return fs::last_write_time(a) < fs::last_write_time(b);
+        });
+        for (const fs::path& file : files) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            side.Recordings.push_back(text.str());
+        }
+        side.DesyncFile = fs::exists(home.File("state/talvara")) && !fs::is_empty(home.File("state/talvara"));
+        return side;
+    };
+    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true);
+    usleep(200 * 1000);
+    Side join = play(joinHome, joinArgs, joinScript, traceJoin);
+    return {host.get(), join};
+}
+
+std::vector<Json> NetEvents(const GameRun& run, const std::string& kind) {
+    std::vector<Json> found;
+    for (const Json& event : run.Events("net"))
+        if (event.Str("kind") == kind) found.push_back(event);
+    return found;
+}
+
+}  // namespace
+
+// Three fights in one session over a lossy, jittery link: each ends by a forfeit, and both sides
+// end each at the same confirmed pass with the same checksum and the same recording, which plays
+// back offline to that checksum. The one who joins runs without a trace.
+TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
+    const int port = FreePort(0);
+    Relay relay(port, {"--delay", "30", "--jitter", "30", "--loss", "3", "--duplicate", "3", "--reorder", "3",
+                       "--seed", "5"});
+    // The host forfeits the first fight, the one who joins the second, the host the third; in
+    // between both choose on the selection.
+    const std::string hostScript =
+        "2500 down D\n3000 up D\n3400 tap ESC\n"
+        "5500 tap ENTER\n"
+        "12500 tap RIGHT\n12700 tap ENTER\n"
+        "16000 tap COMMA\n17000 tap ESC\n";
+    const std::string joinScript =
+        "2600 down LEFT\n3200 up LEFT\n"
+        "5600 tap ENTER\n"
+        "7000 tap PERIOD\n8000 tap ESC\n"
+        "12600 tap ENTER\n";
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "19500"},
+                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "19500"},
+                                   joinScript, false);
+    ASSERT_EQ(host.Run.ExitCode, 0) << host.Run.Stderr;
+    ASSERT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
+    const std::vector<Json> ends = NetEvents(host.Run, "end");
+    ASSERT_EQ(ends.size(), 3u) << host.Run.Stderr << join.Run.Stderr;
+    ASSERT_EQ(host.Recordings.size(), 3u);
+    ASSERT_EQ(join.Recordings.size(), 3u);
+    for (size_t fight = 0; fight < 3; ++fight) {
+        EXPECT_EQ(host.Recordings[fight], join.Recordings[fight]) << "fight " << fight + 1;
+        const std::string end = "fightend stop " + std::to_string(ends[fight].Int("pass")) + " " +
+                                ends[fight].Str("checksum");
+        EXPECT_NE(host.Recordings[fight].find(end), std::string::npos) << end;
+    }
+    EXPECT_EQ(NetEvents(host.Run, "forfeit").size(), 3u);
+    EXPECT_NE(host.Recordings[1].find("options --fight"), std::string::npos);
+
+    // The host's second fight, replayed offline, reaches the session's checksum.
+    TempDir replays;
+    std::ofstream(replays.File("online.rec")) << host.Recordings[1];
+    const GameRun replay = RunGame({"--replay", replays.File("online.rec")});
+    EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
+    ASSERT_FALSE(replay.Passes().empty());
+    EXPECT_EQ(replay.Passes().back().Str("Checksum"), ends[1].Str("checksum"));
+}
+
+// One side put out of step: both find the mismatch within a second, write their states, and go
+// back to the online screen.
+TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
+    const int port = FreePort(1);
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "desync@120",
+                                    "--until", "6000"},
+                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "6000"}, "");
+    for (const Side* side : {&host, &join}) {
+        const std::vector<Json> desync = NetEvents(side->Run, "desync");
+        ASSERT_EQ(desync.size(), 1u) << side->Run.Stderr;
+        EXPECT_GE(desync[0].Int("pass"), 120);
+        EXPECT_LE(desync[0].Int("pass"), 120 + 60);
+        EXPECT_TRUE(side->DesyncFile);
+        EXPECT_NE(side->Run.Stderr.find("out of step"), std::string::npos);
+        EXPECT_NE(side->Run.Stderr.find(std::to_string(desync[0].Int("pass"))), std::string::npos);
+        EXPECT_TRUE(NetEvents(side->Run, "end").empty());
+    }
+}
+
+// The link goes dark: a warning after a second of silence, the session's end after five.
+TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
+    const int port = FreePort(2);
+    Relay relay(port, {"--blackout", "3000:8000"});
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "10500"}, "",
+                                   {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "10500"}, "");
+    for (const Side* side : {&host, &join}) {
+        const std::vector<Json> warnings = NetEvents(side->Run, "warning");
+        const std::vector<Json> gone = NetEvents(side->Run, "disconnect");
+        ASSERT_FALSE(warnings.empty()) << side->Run.Stderr;
+        ASSERT_FALSE(gone.empty()) << side->Run.Stderr;
+        const int64_t warned = warnings[0].Int("t"), dropped = gone[0].Int("t");
+        EXPECT_GE(dropped - warned, 3500);
+        EXPECT_LE(dropped - warned, 4600);
+        EXPECT_TRUE(NetEvents(side->Run, "end").empty());
+    }
+}
