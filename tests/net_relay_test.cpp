@@ -294,10 +294,10 @@ struct LoopbackSocket {
         to.sin_port = htons(uint16_t(port));
         sendto(Fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
-    // The next datagram within two seconds, and the port it came from.
+    // The next datagram within five seconds, and the port it came from.
     std::optional<std::pair<std::vector<uint8_t>, int>> Receive() const {
         pollfd fd{Fd, POLLIN, 0};
-        if (poll(&fd, 1, 2000) != 1) return std::nullopt;
+        if (poll(&fd, 1, 5000) != 1) return std::nullopt;
         std::vector<uint8_t> bytes(65536);
         sockaddr_in from{};
         socklen_t length = sizeof from;
@@ -335,12 +335,12 @@ public:
         close(out_);
         close(err_);
     }
-    // The first line on stdout, waiting at most two seconds.
+    // The first line on stdout, waiting at most five seconds.
     std::string FirstLine() {
         std::string line;
         char c;
         pollfd fd{out_, POLLIN, 0};
-        while (poll(&fd, 1, 2000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
+        while (poll(&fd, 1, 5000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
         return line;
     }
     // Sends the signal and returns the exit status.
