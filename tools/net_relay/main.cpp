@@ -100,8 +100,10 @@ public:
             // The stop signals are blocked but while waiting here, so none slips in between the
             // check above and the wait.
             if (ppoll(fds, 2, wait, &waitMask) < 0) continue;
-            if (fds[0].revents & POLLIN) ReadFromClient(buffer);
-            if (fds[1].revents & POLLIN) ReadFromHost(buffer);
+            // A pending error (a host not yet listening) is taken by the read, or the wait would
+            // return at once for good.
+            if (fds[0].revents & (POLLIN | POLLERR)) ReadFromClient(buffer);
+            if (fds[1].revents & (POLLIN | POLLERR)) ReadFromHost(buffer);
         }
     }
 
