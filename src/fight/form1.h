@@ -81,6 +81,7 @@ private:
     bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
     void OnlineEvents(net::RollbackSession& session);
     void ShowOnlineOverlay(const net::RollbackSession& session);
+    void ShowWarningOverFrame();
     void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
                            bool forfeit, int forfeitingPlayer);
     ControlFlags LocalControls() const;

@@ -67,6 +67,7 @@ void Form1::RunOnlineFight() {
     int64_t slots = 0;  // passes due, run or not: a pass the session leaves out is not made up
     std::optional<int32_t> endAfter;
     int forfeiting = 0;
+    bool stalled = false;
     try {
         while (onlineProblem_.empty() && !endAfter) {
             ServiceOnline(session);
@@ -79,6 +80,7 @@ void Form1::RunOnlineFight() {
                     endAfter = *forfeit;
                     forfeiting = 3 - link.LocalPlayer();
                 }
+                stalled = verdict == net::PassVerdict::Stalled;
                 if (verdict != net::PassVerdict::Ran) continue;
                 Fight = session.State();
                 inputView_.FightActive = Fight.FightActive;
@@ -96,7 +98,11 @@ void Form1::RunOnlineFight() {
                     platform::Trace::Get().Write(NetEvent("forfeit").Int("pass", *endAfter).Int("player", forfeiting));
             }
             if (!onlineProblem_.empty() || endAfter) break;
-            display_.Flip();
+            // While the other player is silent no pass runs; the last frame stays, with the warning.
+            if (stalled && !onlineWarning_.empty())
+                ShowWarningOverFrame();
+            else
+                display_.Flip();
             ReadJoystick();
             app.DoEvents();
             if (!IsOpen()) return;
@@ -209,6 +215,15 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
                 break;
         }
     }
+}
+
+void Form1::ShowWarningOverFrame() {
+    std::vector<OverlayBlit> blits;
+    onlineText_.Text(blits, onlineWarning_, 220, 120, Ink::Yellow);
+    platform::Surface over(platform::ScreenWidth, platform::ScreenHeight);
+    over.Fill(0);
+    for (const OverlayBlit& blit : blits) over.BltFast(blit.X, blit.Y, onlineText_.Picture(), blit.Src);
+    display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
 }
 
 // Drawn after the pass's own draws, through the same draw list.

@@ -68,10 +68,10 @@ void Online1Screen::ResetControls() {
         return platform::Label{"", White, "DejaVu Sans", size, bold, 20, y, 377, 30, true};
     };
     Title = label(40, 26, true);
-    Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 130, 160, 40, true};
-    Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 130, 160, 40, true};
-    for (int i = 0; i < 3; ++i) Lines[i] = label(190 + 34 * i, 16, false);
-    Problem = label(310, 14, false);
+    Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 165, 160, 40, true};
+    Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 165, 160, 40, true};
+    for (int i = 0; i < 3; ++i) Lines[i] = label(215 + 28 * i, 16, false);
+    Problem = label(296, 14, false);
     Problem.Colour = Red;
 }
 
@@ -97,7 +97,6 @@ void Online1Screen::Show(Step step) {
     for (auto& line : Lines) line.Text.clear();
     switch (step) {
         case Step::Choose:
-            Lines[0].Text = "Left and Right choose, Enter goes on";
             break;
         case Step::Typing:
             Title.Text = "JOIN";
