@@ -63,6 +63,7 @@ struct Side {
     GameRun Run;
     std::vector<std::string> Recordings;  // their texts, oldest first
     bool DesyncFile = false;
+    std::string Settings;  // talvara.ini as the run left it
 };
 
 // Runs the host and the one who joins at once, each with its own data and state folders.
@@ -72,7 +73,9 @@ std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const
     TempDir hostHome, joinHome;
     auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace) {
         RunSetup setup;
-        setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state")};
+        fs::create_directories(home.File("config"));
+        setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
+                             "TALVARA_CONFIG_DIR=" + home.File("config")};
         setup.Trace = trace;
         args.insert(args.begin(), "--realtime");
         Side side;
@@ -90,6 +93,10 @@ std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const
             text << in.rdbuf();
             side.Recordings.push_back(text.str());
         }
+        std::ifstream ini(home.File("config/talvara.ini"));
+        std::stringstream settings;
+        settings << ini.rdbuf();
+        side.Settings = settings.str();
         side.DesyncFile = fs::exists(home.File("state/talvara")) && !fs::is_empty(home.File("state/talvara"));
         return side;
     };
@@ -189,4 +196,29 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
         EXPECT_LE(dropped - warned, 4600);
         EXPECT_TRUE(NetEvents(side->Run, "end").empty());
     }
+}
+
+// The whole way through the menus: MODE's second row, ONLINE, PLAY, HOST on one side and JOIN with
+// a typed address on the other, each choosing their own fighter, a fight, and the address kept.
+TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
+    const std::string toOnline =
+        "300 tap ENTER\n600 tap DOWN\n700 tap LEFT\n800 tap ENTER\n"
+        "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n";
+    const std::string hostScript = toOnline + "1800 tap ENTER\n4500 tap D\n4700 tap ENTER\n";
+    std::string joinScript = toOnline + "1800 tap RIGHT\n1900 tap ENTER\n";
+    for (const char* key : {"49", "50", "55", "PERIOD", "48", "PERIOD", "48", "PERIOD", "49", "186", "55", "54",
+                            "48", "48", "ENTER"})
+        joinScript += std::string("+60 tap ") + key + "\n";
+    joinScript += "4600 tap LEFT\n4800 tap ENTER\n7500 tap ESC\n";
+    auto [host, join] = PlayOnline({"--until", "9500"}, hostScript, {"--until", "9500"}, joinScript);
+    for (const Side* side : {&host, &join}) {
+        const std::vector<Json> ends = NetEvents(side->Run, "end");
+        ASSERT_EQ(ends.size(), 1u) << side->Run.Stderr;
+        ASSERT_EQ(side->Recordings.size(), 1u);
+        EXPECT_NE(side->Recordings[0].find("options --fight p u --two-player"), std::string::npos)
+            << side->Recordings[0].substr(0, 80);
+    }
+    EXPECT_EQ(host.Recordings[0], join.Recordings[0]);
+    EXPECT_EQ(NetEvents(join.Run, "forfeit")[0].Int("player"), 2);
+    EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
 }

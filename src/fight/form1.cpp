@@ -5,6 +5,7 @@
 #include "fight/fight_recording.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
+#include "net/online_session.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
 
@@ -56,6 +57,11 @@ void Form1::Load() {
     if (int slot = Module1::SlotOfCode(settings.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
     Fight.FrameStarted = false;
     Fight.Paused = false;
+    // The announced fight is played once, and only while its session lasts; Esc while it loads
+    // already gives it up.
+    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
+    online_ = onlineSetup_ && net::OnlineSession::Get().Active();
+    forfeitWanted_ = false;
     if (Training.Wanted) Training.Start(std::cerr);
     DelayIn.Start();
 }

@@ -61,7 +61,6 @@ void Form1::RunOnlineFight() {
                                  Fight, link.Channel());
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
     if (!onlineText_.Built()) onlineText_.Build();
-    forfeitWanted_ = false;
     onlineProblem_.clear();
     onlineWarning_.clear();
     int64_t slots = 0;  // passes due, run or not: a pass the session leaves out is not made up
@@ -91,7 +90,9 @@ void Form1::RunOnlineFight() {
                 TracePass();
                 ShowOnlineOverlay(session);
             }
-            if (forfeitWanted_ && !endAfter && onlineProblem_.empty()) {
+            // A forfeit waits for the fight's handshake, so that the other side hears of it.
+            if (forfeitWanted_ && !endAfter && onlineProblem_.empty() &&
+                session.Phase() == net::SessionPhase::Running) {
                 endAfter = session.Forfeit();
                 forfeiting = link.LocalPlayer();
                 if (platform::Trace::Get().Enabled())
@@ -157,7 +158,7 @@ bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
 
 void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
                               bool forfeit, int forfeitingPlayer) {
-    const uint64_t checksum = session.ConfirmedChecksum(passes - 1);
+    const uint64_t checksum = passes > 0 ? session.ConfirmedChecksum(passes - 1) : Checksum(start);
     platform::Trace& trace = platform::Trace::Get();
     if (trace.Enabled())
         trace.Write(NetEvent("end").Int("pass", passes).Str("checksum", ChecksumText(checksum)));

@@ -8,7 +8,6 @@
 #include "media/joystick_input.h"
 #include "media/pad_seats.h"
 #include "media/sound_effects.h"
-#include "net/online_session.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
 #include "platform/journal.h"
@@ -163,9 +162,6 @@ void Form1::SetUpFight() {
 void Form1::RunFight() {
     DelayIn.Stop();
     ignoreFailures_ = false;
-    // The announced fight is played once, and only while its session lasts.
-    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
-    online_ = onlineSetup_ && net::OnlineSession::Get().Active();
     SetUpFight();
     if (!Fight.FightRunning) return;
     Fight.FightActive = true;

@@ -63,14 +63,14 @@ Online1Screen& Online1Screen::Get() {
 }
 
 void Online1Screen::ResetControls() {
-    background_ = {&ScreenPicture("options/panel.bmp"), 0, 0, true};
+    background_ = {&ScreenPicture("online/panel.bmp"), 0, 0, true};
     auto label = [](int y, int size, bool bold) {
         return platform::Label{"", White, "DejaVu Sans", size, bold, 20, y, 377, 30, true};
     };
     Title = label(40, 26, true);
-    Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 165, 160, 40, true};
-    Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 165, 160, 40, true};
-    for (int i = 0; i < 3; ++i) Lines[i] = label(215 + 28 * i, 16, false);
+    Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 110, 160, 40, true};
+    Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 110, 160, 40, true};
+    for (int i = 0; i < 3; ++i) Lines[i] = label(185 + 30 * i, 16, false);
     Problem = label(296, 14, false);
     Problem.Colour = Red;
 }
@@ -97,6 +97,7 @@ void Online1Screen::Show(Step step) {
     for (auto& line : Lines) line.Text.clear();
     switch (step) {
         case Step::Choose:
+            Lines[0].Text = "Choose with Left and Right, then press Enter";
             break;
         case Step::Typing:
             Title.Text = "JOIN";
@@ -169,6 +170,8 @@ void Online1Screen::KeyDown(int code) {
             break;
         case Step::Typing:
             if (code == vk::Backspace && !typed_.empty()) typed_.pop_back();
+            // The colon's key gives no character of its own here: with or without Shift it is the colon.
+            if (code == vk::Semicolon && typed_.size() < 40) typed_ += ':';
             if (code == vk::Escape) return Show(Step::Choose);
             if (code == vk::Enter && !typed_.empty()) {
                 settings::SettingsFile& file = settings::SettingsFile::Get();

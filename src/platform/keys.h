@@ -26,6 +26,7 @@ constexpr int W = 87;
 constexpr int Numpad0 = 96;  // to Numpad9 = 105
 constexpr int F1 = 112;      // to F12 = 123
 constexpr int Decimal = 110;
+constexpr int Semicolon = 186;  // the colon's key, shifted, on most layouts
 constexpr int Comma = 188;
 constexpr int Period = 190;
 

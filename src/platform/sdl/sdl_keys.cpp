@@ -39,6 +39,8 @@ int VirtualKeyOf(const SDL_Keysym& key) {
             return vk::Insert;
         case SDL_SCANCODE_DELETE:
             return vk::Delete;
+        case SDL_SCANCODE_SEMICOLON:
+            return vk::Semicolon;
         case SDL_SCANCODE_COMMA:
             return vk::Comma;
         case SDL_SCANCODE_PERIOD:

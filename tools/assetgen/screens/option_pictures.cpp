@@ -37,9 +37,18 @@ Image OptionPanel(bool levelNote) {
     return panel;
 }
 
+// The online screen writes its own lines, so its panel has the flourishes and no instruction.
+Image OnlinePanel() {
+    Image panel = OrnamentalPanel(PanelWidth, PanelHeight);
+    Flourish(panel, PanelWidth / 2.0, 28, 120);
+    Flourish(panel, PanelWidth / 2.0, 330, 150);
+    return panel;
+}
+
 }  // namespace
 
 void AddOptionPictures(PackWriter& pack) {
+    pack.Add("online/panel.bmp", OnlinePanel());
     const Image panel = OptionPanel(false);
     pack.Add("options/panel.bmp", panel);
     pack.Add("options/panel-level.bmp", OptionPanel(true));
