@@ -37,6 +37,7 @@ public:
             SelectDevice(1);
             settings.Player1Device = "Joystick";
         }
+        if (code == vk::Down) platform::Application::Get().Open(Controls1());
     }
 
 private:
