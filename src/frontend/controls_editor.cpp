@@ -50,6 +50,8 @@ void ControlsEditor::Start() {
 
 void ControlsEditor::Say(std::string message, bool refusal) {
     message_ = std::move(message);
+    if (!message_.empty())
+        message_.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(message_.front())));
     refusal_ = refusal;
 }
 
@@ -223,9 +225,7 @@ void ControlsEditor::Propose(const PlayerControls& candidate, const std::string&
     }
     if (candidate != Player(player_)) ++changes_;
     Player(player_) = candidate;
-    std::string said = done;
-    said.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(said.front())));
-    Say(said);
+    Say(done);
 }
 
 }  // namespace talvara
