@@ -44,7 +44,7 @@ struct ControlsRun {
 // Each step 100 ms after the last, from 900 ms: a single word is a key tapped, anything longer a
 // script action as it stands.
 ControlsRun Controls(const std::string& ini, const std::vector<std::string>& steps, int pads = 0,
-                     const std::string& after = "", int untilMs = 0) {
+                     const std::string& after = "", int untilMs = 0, std::vector<std::string> args = {}) {
     TempDir config;
     if (!ini.empty()) std::ofstream(config.File("talvara.ini")) << ini;
     std::string script = ToControls;
@@ -57,9 +57,9 @@ ControlsRun Controls(const std::string& ini, const std::vector<std::string>& ste
     RunSetup setup;
     setup.Environment = {"TALVARA_CONFIG_DIR=" + config.Path()};
     ControlsRun result;
-    result.Run =
-        RunGame({"--pads", std::to_string(pads), "--until", std::to_string(untilMs ? untilMs : at + 300)},
-                script, setup);
+    args.insert(args.end(),
+                {"--pads", std::to_string(pads), "--until", std::to_string(untilMs ? untilMs : at + 300)});
+    result.Run = RunGame(args, script, setup);
     std::ifstream in(config.File("talvara.ini"));
     std::stringstream text;
     text << in.rdbuf();
@@ -171,6 +171,41 @@ TEST(ControlsScreen, DisplayOptionsChangeAtOnceAndAreRemembered) {
     EXPECT_EQ(run.Value("display", "scaling"), "integer");
     EXPECT_EQ(run.Value("display", "vsync"), "off");
     EXPECT_EQ(run.Value("display", "fullscreen"), "yes");
+}
+
+// The input test lights each control while it is held, keys by their key events and a pad by its
+// read; a key the keyboard never reported (ghosting) stays dark. Outside the test nothing lights.
+TEST(ControlsScreen, TheInputTestLightsWhatIsHeld) {
+    TempDir shots;
+    const std::string during = shots.File("during.bmp"), after = shots.File("after.bmp");
+    // Player 2 on the pad; the cursor goes up to INPUT TEST and Enter starts it.
+    const ControlsRun run =
+        Controls("[player2]\ndevice = pad\n",
+                 {"UP", "UP", "UP", "UP", "ENTER", "down A", "down NUMPAD0", "pad 1 button 0 1", "ESC"}, 1,
+                 "", 0, {"--shot", "1650:" + during, "--shot", "1800:" + after});
+    ASSERT_EQ(run.Run.ExitCode, 0) << run.Run.Stderr;
+    // Which of the fourteen marks (player 1's seven, then player 2's) show green.
+    const auto lit = [](const std::string& file) {
+        const platform::Surface shot = platform::LoadBmpFile(file);
+        std::string marks;
+        for (int player : {0, 1})
+            for (int i = 0; i < 7; ++i) {
+                const int left = (player == 0 ? 300 : 506) - 91 + 26 * i;
+                bool green = false;
+                for (int y = 320; y < 340; ++y)
+                    for (int x = left; x < left + 26; ++x) {
+                        const uint16_t p = shot.Row(y)[x];
+                        const int red = (p >> 11) * 255 / 31, grn = (p >> 5 & 63) * 255 / 63;
+                        green |= grn > red + 60;
+                    }
+                marks += green ? "X" : ".";
+            }
+        return marks;
+    };
+    // A is player 1's left; the keypad's 0 is player 2's key, but player 2 plays on the pad, whose
+    // button 0 kicks.
+    EXPECT_EQ(lit(during), "X...........X.");
+    EXPECT_EQ(lit(after), "..............");
 }
 
 // A key remapped on the screen moves the fighter in the very next fight; the old key no longer does.

@@ -28,7 +28,7 @@ constexpr int PadPollMs = 30;
 
 const uint16_t Cream = platform::Rgb565(250, 236, 200);
 const uint16_t Chosen = platform::Rgb565(255, 220, 60);
-const uint16_t Unlit = platform::Rgb565(120, 70, 60);
+const uint16_t Unlit = platform::Rgb565(160, 120, 100);
 const uint16_t Lit = platform::Rgb565(120, 255, 120);
 const uint16_t Refusal = platform::Rgb565(255, 120, 100);
 
