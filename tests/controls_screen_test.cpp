@@ -314,5 +314,34 @@ TEST(ControlsScreen, PadButtonsAreCapturedFromThePad) {
     }
 }
 
+// A replay gives a capture the recorded button, whatever pads it has, and shows the same changes
+// without writing them into the player's file.
+TEST(ControlsScreen, AReplayTakesTheRecordedButtonAndLeavesTheFileAlone) {
+    const std::string ini = "[player1]\ndevice = pad\n";
+    TempDir records;
+    const std::string record = records.File("run.rec");
+    const ControlsRun recorded =
+        Controls(ini,
+                 {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "ENTER", "pad 1 button 3 1", "DOWN", "ENTER", "ESC",
+                  "DOWN", "ENTER", "pad 1 unplug"},
+                 1, "", 0, {"--record", record});
+    ASSERT_EQ(recorded.Run.ExitCode, 0) << recorded.Run.Stderr;
+    ASSERT_EQ(recorded.Value("player1", "pad_punch"), "3");
+    ASSERT_NE(recorded.Said().find("Player 1's pad is not plugged in"), npos) << recorded.Said();
+
+    TempDir config;
+    std::ofstream(config.File("talvara.ini")) << ini;
+    RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + config.Path()};
+    const GameRun replayed = RunGame({"--replay", record}, "", setup);
+    ASSERT_EQ(replayed.ExitCode, 0) << replayed.Stderr;
+    ControlsRun again{replayed, ""};
+    EXPECT_EQ(again.Said(), recorded.Said());
+    std::ifstream in(config.File("talvara.ini"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), ini);
+}
+
 }  // namespace
 }  // namespace talvara::testing

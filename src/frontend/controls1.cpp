@@ -7,6 +7,7 @@
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "media/pad_seats.h"
+#include "platform/journal.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 #include "settings/settings_file.h"
@@ -94,6 +95,17 @@ public:
     }
 
     void KeyUp(int code) override { held_.erase(code); }
+
+    // A replay's pad answer to a capture, as the record kept it.
+    void Command(const std::string& words, int) override {
+        const int changes = editor_.Changes();
+        if (words == "controls nopad")
+            editor_.NoPadToCapture();
+        else if (words.rfind("controls button ", 0) == 0)
+            editor_.Button(std::stoi(words.substr(16)));
+        Said(changes);
+        FollowMode();
+    }
 
     void Paint(platform::Surface& frame) override {
         panel_.Paint(frame, 0, 0);
@@ -201,21 +213,26 @@ private:
         if (!wanted) PadPoll.Stop();
     }
 
+    // The answer to a capture goes into the run's record, so that a replay gives the same answer
+    // whatever pads it has; a replay takes it from there instead.
     void PollPads() {
         pads_.Read(platform::Application::Get().GetBackend());
-        if (editor_.CurrentMode() == ControlsEditor::Mode::CaptureButton) {
+        platform::Journal& journal = platform::Journal::Get();
+        if (editor_.CurrentMode() == ControlsEditor::Mode::CaptureButton && !journal.Replaying()) {
             const int player = editor_.CursorPlayer();
-            const uint32_t buttons = pads_.State(player).Buttons;
-            const uint32_t pressed = buttons & ~lastButtons_[player - 1];
-            const int changes = editor_.Changes();
+            const uint32_t pressed = pads_.State(player).Buttons & ~lastButtons_[player - 1];
+            std::string answer;
             if (!pads_.Holds(player)) {
-                editor_.NoPadToCapture();
+                answer = "controls nopad";
             } else if (pressed != 0) {
                 int button = 0;
                 while (!(pressed >> button & 1u)) ++button;
-                editor_.Button(button);
+                answer = "controls button " + std::to_string(button);
             }
-            Said(changes);
+            if (!answer.empty()) {
+                journal.Record("command", answer);
+                Command(answer, 0);
+            }
         }
         for (int player : {1, 2}) lastButtons_[player - 1] = pads_.State(player).Buttons;
         FollowMode();
@@ -235,7 +252,9 @@ private:
     // After a key or button: the file is written when something changed, and the screen's new line
     // goes to the trace.
     void Said(int changesBefore) {
-        if (editor_.Changes() != changesBefore) settings::SettingsFile::Get().Save(std::cerr);
+        // A replay shows the recorded changes but leaves the player's file as it is.
+        if (editor_.Changes() != changesBefore && !platform::Journal::Get().Replaying())
+            settings::SettingsFile::Get().Save(std::cerr);
         if (editor_.Message() == shownMessage_) return;
         shownMessage_ = editor_.Message();
         platform::Trace& trace = platform::Trace::Get();
