@@ -101,6 +101,12 @@ TEST(ControlsScreen, KeysArePickedOrRefusedAndTheFileKeepsWhatWasTaken) {
          {"UP", "UP", "UP", "UP", "UP", "UP", "UP", "RIGHT", "ENTER", "81", "LEFT", "ENTER", "81"},
          {{"player1", "pause", "Q"}, {"player2", "pause", "Q"}},
          "Player 1's pause is now Q"},
+        // The settings file names keys 1 to 254; the script may send 255.
+        {"a key the file cannot name",
+         "",
+         {"DOWN", "ENTER", "255"},
+         {{"player1", "left", "unset"}},
+         "Refused: the key 255 cannot be saved"},
         {"Esc cancels a capture",
          "",
          {"DOWN", "ENTER", "ESC", "DOWN", "ENTER", "74"},

@@ -192,6 +192,12 @@ void ControlsEditor::NextDevice(const std::vector<platform::PadInfo>& pads) {
 }
 
 void ControlsEditor::CaptureKey(int code) {
+    // A key the settings file could not read back would cost the player their keys next time.
+    if (settings::KeyCode(settings::KeyName(code)) != code) {
+        mode_ = Mode::Browse;
+        Say("Refused: the key " + std::to_string(code) + " cannot be saved", true);
+        return;
+    }
     PlayerControls candidate = Player(player_);
     candidate.Keys[row_ - FirstBindingRow] = code;
     mode_ = Mode::Browse;
