@@ -45,9 +45,15 @@ int ColumnX(int player) {
 
 void Text(platform::Surface& frame, const std::string& text, int centreX, int top, int width,
           uint16_t colour) {
-    platform::Label{text,    colour, "DejaVu Sans", TextPixels, false, centreX - width / 2,
-                    top + 2, width,  RowHeight,     true}
-        .Paint(frame, 0, 0);
+    platform::Label label;
+    label.Text = text;
+    label.Colour = colour;
+    label.PixelSize = TextPixels;
+    label.X = centreX - width / 2;
+    label.Y = top + 2;
+    label.Width = width;
+    label.Height = RowHeight;
+    label.Paint(frame, 0, 0);
 }
 
 // Each player's device and bindings, remapped on keys or pad buttons; presets; an input test that
@@ -120,7 +126,7 @@ public:
         PaintInputTest(frame);
         const settings::DisplaySettings& display = editor_.Display();
         const std::string values[] = {
-            std::to_string(display.WindowScale) + " x 640 x 480 (" +
+            std::to_string(display.WindowScale) + " (" +
                 std::to_string(display.WindowScale * platform::ScreenWidth) + " x " +
                 std::to_string(display.WindowScale * platform::ScreenHeight) + ")",
             display.IntegerScaling ? "integer" : "fit",

@@ -89,8 +89,9 @@ ControlsEditor::Outcome ControlsEditor::Browse(int code, const std::vector<platf
         return Outcome::None;
     }
     if (code == vk::Left || code == vk::Right) {
-        if (!PerPlayer(row_)) return Activate(code == vk::Left ? -1 : 1, pads, joystick);
-        if (row_ != LaptopRow) player_ = code == vk::Left ? 1 : 2;
+        const int by = code == vk::Left ? -1 : 1;
+        if (row_ >= ScaleRow) return Activate(by, pads, joystick);
+        if (PerPlayer(row_) && row_ != LaptopRow) player_ = by < 0 ? 1 : 2;
         return Outcome::None;
     }
     if (code == vk::Enter) return Activate(1, pads, joystick);
