@@ -121,6 +121,16 @@ TEST(Pads, ConflictingKeysFallBackToTheDefaults) {
     }
 }
 
+// A direction may be held by a button of its own (a D-pad read as buttons), beside the stick.
+TEST(Pads, ADirectionButtonHoldsBesideTheStick) {
+    const GameRun run = Fight("[player1]\ndevice = pad\npad_left = 13\npad_up = 11\n", 1,
+                              "500 pad 1 button 13 1\n700 pad 1 button 13 0\n700 pad 1 axis 0 65535\n"
+                              "700 pad 1 button 11 1\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_EQ(FlagsAfter(run, 550), "L/");
+    EXPECT_EQ(FlagsAfter(run, 750), "RU/");
+}
+
 TEST(Pads, BadPadLinesAreRefusedNamingTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"100 pad 0 plug\n", "expected pad K"},         {"100 pad 1 button 32 1\n", "bad button"},

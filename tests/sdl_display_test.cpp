@@ -92,6 +92,44 @@ TEST_F(SdlDisplayTest, AltEnterAndF11SwitchAndAreRemembered) {
     EXPECT_EQ(problems_.str(), "");
 }
 
+// The controls screen's display options, taken by a running window at once: the window's size in a
+// window (in fullscreen only once it leaves it), the renderer's scaling and vsync.
+TEST_F(SdlDisplayTest, DisplayOptionsAreAppliedToTheWindowAtOnce) {
+    SdlDisplay display(true);
+    window_ = display.CreateWindow("t");
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = display.CreateRenderer(window_);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const auto size = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return std::to_string(w) + "x" + std::to_string(h);
+    };
+    const auto vsync = [&] {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    };
+    settings::DisplaySettings wanted;
+    wanted.WindowScale = 1;
+    wanted.IntegerScaling = true;
+    wanted.Vsync = false;
+    display.Apply(wanted, window_, renderer);
+    EXPECT_EQ(size(), "640x480");
+    EXPECT_TRUE(SDL_RenderGetIntegerScale(renderer));
+    EXPECT_FALSE(vsync());
+
+    ASSERT_TRUE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_F11), window_));
+    wanted = {};
+    wanted.WindowScale = 3;
+    display.Apply(wanted, window_, renderer);
+    EXPECT_FALSE(SDL_RenderGetIntegerScale(renderer));
+    EXPECT_TRUE(vsync());
+    ASSERT_TRUE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_F11), window_));
+    EXPECT_EQ(size(), "1920x1440");
+    SDL_DestroyRenderer(renderer);
+}
+
 // Through the whole backend: the switching keys never arrive as game keys, others do.
 TEST_F(SdlDisplayTest, TheBackendKeepsSwitchingKeysFromTheGame) {
     SDL_Quit();

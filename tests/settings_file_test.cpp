@@ -84,12 +84,14 @@ TEST(SettingsFile, SaveKeepsUnknownLinesAndReadsBackTheSame) {
     file.Settings.Display.WindowScale = 3;
     file.Settings.Player2.Keys[int(Control::Punch)] = 17;  // Control
     file.Settings.Player1.Pad = true;
+    file.Settings.Player2.PadDown = 12;
     file.Settings.Player1.PadName = "A\tPad\n[evil]";
     ASSERT_TRUE(file.Save(problems));
     const std::string text = Read(folder + "/talvara.ini");
     for (const char* kept :
          {"# my notes\n[display]\nbrightness = 7\nvsync = off\n", "[future]\ncolour = blue\n???\n",
-          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n"})
+          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n",
+          "pad_down = 12\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     EXPECT_EQ(text.find("\n[evil]"), std::string::npos) << text;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -118,6 +120,8 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         {"[player1]\npunch = NoSuchKey\n[display]\nvsync = off\n",
          "[player1] punch = \"NoSuchKey\" is not a key name"},
         {"[player2]\npad_kick = 99\n[display]\nvsync = off\n", "pad_kick"},
+        {"[player1]\npad_left = 32\n[display]\nvsync = off\n",
+         "[player1] pad_left = \"32\" is not a number from -1 to 31"},
         {"[online]\ninput_delay = -1\n[display]\nvsync = off\n", "input_delay"},
         {"[talvara]\nversion = x\n[display]\nvsync = off\n", "version"},
         {"[display]\nvsync = off\n\x01\x02\xff\n", "line 3: unreadable characters"},

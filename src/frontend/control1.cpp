@@ -37,6 +37,7 @@ public:
             SelectDevice(1);
             settings.Player1Device = "Joystick";
         }
+        if (code == vk::Down) platform::Application::Get().Open(Controls1());
     }
 
 private:
@@ -47,7 +48,20 @@ private:
     }
     void PaintExtras(platform::Surface& window) override {
         for (const auto& picture : Picture3) picture.Paint(window, 0, 0);
+        ControlsHint.Paint(window, 0, 0);
     }
+
+    // Where the controls screen is: nothing on this screen would tell otherwise.
+    const platform::Label ControlsHint{"↓ keys, pads and display",
+                                       platform::Rgb565(220, 190, 150),
+                                       "DejaVu Sans",
+                                       12,
+                                       false,
+                                       0,
+                                       144,
+                                       417,
+                                       16,
+                                       true};
 
     std::array<platform::PictureBox, 2> Picture3;
 };

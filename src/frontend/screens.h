@@ -7,6 +7,7 @@ platform::Screen& Menu1();
 platform::Screen& Mode1();
 platform::Screen& Level1();
 platform::Screen& Control1();
+platform::Screen& Controls1();  // keys, pads and display, from Control1
 platform::Screen& Start1();
 platform::Screen& Order1();
 platform::Screen& Continue1();

@@ -17,6 +17,7 @@ void PadSeats::Seat(platform::Backend& backend, const settings::UserSettings& se
         seats_[p].PunchButton = c.PadPunch;
         seats_[p].KickButton = c.PadKick;
         seats_[p].PauseButton = c.PadPause;
+        seats_[p].DirectionButtons = {c.PadLeft, c.PadRight, c.PadUp, c.PadDown};
     }
     // The pads are opened only for a fight someone plays on one.
     if (player1 || player2) Bind(backend.Pads());
@@ -72,6 +73,8 @@ ControlFlags PadSeats::Flags(int player) const {
                                         seat.State.Pressed(seat.PunchButton)};
     ControlFlags flags;
     basDInput::MapToFlags(stick, flags);
+    bool* const directions[] = {&flags.Left, &flags.Right, &flags.Up, &flags.Down};
+    for (int d = 0; d < 4; ++d) *directions[d] |= seat.State.Pressed(seat.DirectionButtons[d]);
     return flags;
 }
 

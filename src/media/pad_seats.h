@@ -17,15 +17,20 @@ public:
     void Seat(platform::Backend& backend, const settings::UserSettings& settings, bool player1, bool player2);
     // One read per pass; true when a player's pause button was let go.
     bool Read(platform::Backend& backend);
-    // The player's six flags by the joystick's thresholds, with their punch and kick buttons.
+    // The player's six flags by the joystick's thresholds, with their punch and kick buttons and any
+    // direction buttons.
     ControlFlags Flags(int player) const;
+    // Whether the player holds a pad now, and its last read.
+    bool Holds(int player) const { return seats_[player - 1].Instance >= 0; }
+    const platform::PadState& State(int player) const { return seats_[player - 1].State; }
 
 private:
     struct PlayerPad {
         bool Wanted = false;
         std::string Id, Name;  // the pad to look for
         int PunchButton = 1, KickButton = 0, PauseButton = 6;
-        int Instance = -1;  // -1: none held
+        std::array<int, 4> DirectionButtons{-1, -1, -1, -1};  // left, right, up, down
+        int Instance = -1;                                    // -1: none held
         bool EverHeld = false;
         platform::PadState State;
     };

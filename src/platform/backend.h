@@ -9,6 +9,7 @@
 #include "platform/devices.h"
 #include "platform/pads.h"
 #include "platform/surface.h"
+#include "settings/user_settings.h"
 
 namespace talvara::platform {
 
@@ -61,6 +62,8 @@ public:
     virtual std::unique_ptr<MusicDevice> CreateMusicDevice() = 0;
     virtual std::unique_ptr<Joystick> OpenJoystick() = 0;  // nullptr: none attached
     virtual PadPort& Pads() { return noPads_; }
+    // Window scale, scaling and vsync, applied at once; the game's pace never depends on them.
+    virtual void ApplyDisplay(const settings::DisplaySettings&) {}
 
 private:
     NoPads noPads_;

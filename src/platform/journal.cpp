@@ -44,6 +44,9 @@ bool WellFormed(const Journal::Entry& e) {
     if (e.Kind == "key") return w.size() == 2 && IsWord(w[0], {"down", "up"}) && IsInteger(w[1], 0, 255);
     if (e.Kind == "tick") return w.size() == 2 && !w[0].empty() && IsInteger(w[1], 0, 15);
     if (e.Kind == "end") return w.size() == 1 && IsInteger(w[0], 0, 255);
+    if (e.Kind == "command" && !w.empty() && w[0] == "controls")
+        return (w.size() == 3 && w[1] == "button" && IsInteger(w[2], 0, 31)) ||
+               (w.size() == 2 && w[1] == "nopad");
     if (e.Kind == "command" || e.Kind == "fightcommand") return !w.empty() && w[0] == "train";
     if (e.Kind == "pass") return w.size() == 1 && IsHex(w[0], 4);
     if (e.Kind == "fightend")

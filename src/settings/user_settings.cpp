@@ -16,6 +16,10 @@ std::string Section(int player) {
     return "player" + std::to_string(player);
 }
 
+std::string PadKey(Control control) {
+    return std::string("pad_") + ControlName(control);
+}
+
 std::optional<int> Number(const std::string& text, int low, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -78,6 +82,26 @@ const char* ControlName(Control control) {
     return names[int(control)];
 }
 
+int& PlayerControls::PadButton(Control control) {
+    switch (control) {
+        case Control::Left:
+            return PadLeft;
+        case Control::Right:
+            return PadRight;
+        case Control::Up:
+            return PadUp;
+        case Control::Down:
+            return PadDown;
+        case Control::Punch:
+            return PadPunch;
+        case Control::Kick:
+            return PadKick;
+        case Control::Pause:
+            break;
+    }
+    return PadPause;
+}
+
 PlayerControls UserSettings::DefaultControls(int player) {
     PlayerControls c;
     if (player == 1)
@@ -85,6 +109,25 @@ PlayerControls UserSettings::DefaultControls(int player) {
     else
         c.Keys = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Numpad0, vk::Decimal, vk::P};
     return c;
+}
+
+PlayerControls UserSettings::LaptopControls() {
+    PlayerControls c = DefaultControls(2);
+    c.Keys[int(Control::Punch)] = 17;
+    c.Keys[int(Control::Kick)] = 16;
+    return c;
+}
+
+std::optional<std::string> FindPadConflict(const PlayerControls& controls, int player) {
+    for (int c = 0; c < ControlCount; ++c) {
+        const int button = controls.PadButton(Control(c));
+        for (int d = c + 1; d < ControlCount && button >= 0; ++d) {
+            if (controls.PadButton(Control(d)) != button) continue;
+            return "button " + std::to_string(button) + " is both player " + std::to_string(player) + "'s " +
+                   ControlName(Control(c)) + " and " + ControlName(Control(d));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FindConflict(const UserSettings& settings) {
@@ -124,9 +167,8 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
         r.Choice(section, "device", c.Pad, "keyboard", "pad");
         for (int i = 0; i < ControlCount; ++i)
             r.Read(section, ControlName(Control(i)), c.Keys[i], KeyCode, "a key name");
-        r.Integer(section, "pad_punch", c.PadPunch, -1, MaxPadButton);
-        r.Integer(section, "pad_kick", c.PadKick, -1, MaxPadButton);
-        r.Integer(section, "pad_pause", c.PadPause, -1, MaxPadButton);
+        for (int i = 0; i < ControlCount; ++i)
+            r.Integer(section, PadKey(Control(i)), c.PadButton(Control(i)), -1, MaxPadButton);
         r.Text(section, "pad_id", c.PadId);
         r.Text(section, "pad_name", c.PadName);
     }
@@ -157,9 +199,9 @@ void WriteSettings(const UserSettings& s, IniDocument& doc) {
         const std::string section = Section(player);
         doc.Set(section, "device", choice(c.Pad, "keyboard", "pad"));
         for (int i = 0; i < ControlCount; ++i) doc.Set(section, ControlName(Control(i)), KeyName(c.Keys[i]));
-        doc.Set(section, "pad_punch", std::to_string(c.PadPunch));
-        doc.Set(section, "pad_kick", std::to_string(c.PadKick));
-        doc.Set(section, "pad_pause", std::to_string(c.PadPause));
+        for (Control control : {Control::Punch, Control::Kick, Control::Pause, Control::Left, Control::Right,
+                                Control::Up, Control::Down})
+            doc.Set(section, PadKey(control), std::to_string(c.PadButton(control)));
         doc.Set(section, "pad_id", c.PadId);
         doc.Set(section, "pad_name", c.PadName);
     }

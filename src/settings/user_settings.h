@@ -16,8 +16,12 @@ constexpr int ControlCount = 7;
 struct PlayerControls {
     bool Pad = false;                    // a pad instead of the keyboard
     std::array<int, ControlCount> Keys;  // virtual-key codes
-    // Pad buttons for punch, kick and pause; the stick and D-pad always move (-1: no button).
+    // Pad buttons for punch, kick and pause (-1: no button). The stick and D-pad always move; a
+    // direction may also be held by a button of its own.
     int PadPunch = 1, PadKick = 0, PadPause = 6;
+    int PadLeft = -1, PadRight = -1, PadUp = -1, PadDown = -1;
+    int& PadButton(Control control);
+    int PadButton(Control control) const { return const_cast<PlayerControls*>(this)->PadButton(control); }
     std::string PadId, PadName;  // the pad last chosen, to find it again
     bool operator==(const PlayerControls&) const = default;
 };
@@ -46,6 +50,8 @@ struct UserSettings {
 
     // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.
     static PlayerControls DefaultControls(int player);
+    // Player 2 without a keypad, as on a laptop: the arrows, Control punches and Shift kicks.
+    static PlayerControls LaptopControls();
 };
 
 constexpr int SettingsVersion = 1;
@@ -62,5 +68,7 @@ const char* ControlName(Control control);
 // is also a fight control, said as a sentence; nothing when the keys are clear. Both players may
 // pause with the same key.
 std::optional<std::string> FindConflict(const UserSettings& settings);
+// The same for one player's pad buttons: a button that two controls share.
+std::optional<std::string> FindPadConflict(const PlayerControls& controls, int player);
 
 }  // namespace talvara::settings

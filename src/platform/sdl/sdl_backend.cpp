@@ -147,6 +147,10 @@ public:
         if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         return OpenSdlJoystick();
     }
+    void ApplyDisplay(const settings::DisplaySettings& wanted) override {
+        display_.Apply(wanted, window_, renderer_);
+        ShowLastFrame();
+    }
     PadPort& Pads() override {
         if (!pads_) pads_ = std::make_unique<SdlPads>(settings::SettingsFile::Get().Folder());
         return *pads_;

@@ -14,7 +14,8 @@ SdlDisplay::SdlDisplay(bool forceWindow)
 SDL_Window* SdlDisplay::CreateWindow(const char* title, Uint32 extraFlags) const {
     // Fullscreen takes the desktop's mode; the window behind it keeps the game's own size.
     const int scale = fullscreen_ ? 1 : display_.WindowScale;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | extraFlags;
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | extraFlags;
     return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * ScreenWidth,
                             scale * ScreenHeight, flags);
 }
@@ -31,6 +32,22 @@ SDL_Renderer* SdlDisplay::CreateRenderer(SDL_Window* window) const {
 
 void SdlDisplay::ApplyScaling(SDL_Renderer* renderer) const {
     SDL_RenderSetIntegerScale(renderer, display_.IntegerScaling ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDisplay::Apply(const settings::DisplaySettings& wanted, SDL_Window* window, SDL_Renderer* renderer) {
+    const bool resize = wanted.WindowScale != display_.WindowScale;
+    display_.WindowScale = wanted.WindowScale;
+    display_.IntegerScaling = wanted.IntegerScaling;
+    display_.Vsync = wanted.Vsync;
+    if (window && resize && !fullscreen_) {
+        SDL_SetWindowSize(window, display_.WindowScale * ScreenWidth, display_.WindowScale * ScreenHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (!renderer) return;
+    ApplyScaling(renderer);
+    if (SDL_RenderSetVSync(renderer, display_.Vsync ? 1 : 0) != 0)
+        std::cerr << "talvara: cannot turn vsync " << (display_.Vsync ? "on" : "off") << ": "
+                  << SDL_GetError() << std::endl;
 }
 
 bool SdlDisplay::HandleKey(const SDL_Event& event, SDL_Window* window) {

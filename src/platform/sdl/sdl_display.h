@@ -22,6 +22,9 @@ public:
     SDL_Renderer* CreateRenderer(SDL_Window* window) const;
     // After the logical size is set.
     void ApplyScaling(SDL_Renderer* renderer) const;
+    // Window scale, scaling and vsync, into the window and renderer there are (either may be null
+    // before the first frame; they are made with these then). Fullscreen stays as it is.
+    void Apply(const settings::DisplaySettings& wanted, SDL_Window* window, SDL_Renderer* renderer);
     // True when `event` is one of the switching keys (the key down, or its key up), which the game
     // then never sees.
     bool HandleKey(const SDL_Event& event, SDL_Window* window);

@@ -5,6 +5,7 @@ namespace assetgen::screens {
 // Each adds one screen's pictures to the pack under the names the screens load them by.
 void AddMenuPictures(PackWriter& pack);
 void AddOptionPictures(PackWriter& pack);
+void AddControlsPictures(PackWriter& pack);
 void AddSelectionPictures(PackWriter& pack);
 void AddLoadingViewPictures(PackWriter& pack);
 void AddArcadePictures(PackWriter& pack);

@@ -6,6 +6,7 @@ namespace assetgen {
 void AddScreenPictures(PackWriter& pack) {
     screens::AddMenuPictures(pack);
     screens::AddOptionPictures(pack);
+    screens::AddControlsPictures(pack);
     screens::AddSelectionPictures(pack);
     screens::AddLoadingViewPictures(pack);
     screens::AddArcadePictures(pack);
