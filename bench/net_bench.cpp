@@ -105,12 +105,15 @@ void Links() {
         pair.RunUntil(Seconds * 1000);
         char name[64];
         std::snprintf(name, sizeof name, "%.0f ms one way, jitter 20%%", delay);
-        std::printf("%-28s %10.0f %10.0f %12.2f %6d/%-5d\n", name, pair.A.Stats().BytesSent / Seconds,
-                    pair.B.Stats().BytesSent / Seconds,
+        // Each datagram carries one byte more in the game: the session link's channel.
+        auto sent = [](const net::SessionStats& stats) {
+            return double(stats.BytesSent + stats.PacketsSent) / Seconds;
+        };
+        std::printf("%-28s %10.0f %10.0f %12.2f %6d/%-5d\n", name, sent(pair.A.Stats()), sent(pair.B.Stats()),
                     (pair.A.Stats().Rollbacks + pair.B.Stats().Rollbacks) / 2.0 / Seconds,
                     pair.Logs[0].Stalled, pair.Logs[1].Stalled);
     }
-    std::printf("(payload bytes; ENet and UDP add their headers; target 2048 B/s each way)\n");
+    std::printf("(payload bytes with the channel byte; ENet and UDP add their headers; target 2048 B/s each way)\n");
 }
 
 }  // namespace
