@@ -39,6 +39,8 @@ const char* EventName(net::NetEventKind kind) {
     return "?";
 }
 
+constexpr int64_t LingerMs = 500;
+
 platform::JsonLine NetEvent(const char* kind) {
     return platform::Trace::Get().Event("net").Str("kind", kind);
 }
@@ -144,12 +146,16 @@ bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
     SilentPresenter silent;
+    std::optional<int64_t> settledMs;
     while (onlineProblem_.empty()) {
         ServiceOnline(session);
         if (!onlineProblem_.empty()) break;
         if (session.Phase() == net::SessionPhase::Ended) return session.ConfirmedPasses() >= passes;
         if (session.NextPass() < passes) session.RunPass({}, silent);
-        if (session.Settle(passes, silent)) return true;
+        // Settled, this side still answers for a while: its last word may be lost, and the other
+        // side may still wait for it.
+        if (session.Settle(passes, silent) && !settledMs) settledMs = backend.NowMs();
+        if (settledMs && backend.NowMs() - *settledMs >= LingerMs) return true;
         backend.WaitUntil(backend.NowMs() + 5);
         app.DoEvents();
     }

@@ -143,7 +143,7 @@ void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
     }
 }
 
-void Online1Screen::Fail(const std::string& problem) {
+void Online1Screen::Fail(std::string problem) {
     Application& app = Application::Get();
     if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
     std::cerr << "talvara: online: " << problem << std::endl;

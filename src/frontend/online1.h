@@ -33,7 +33,8 @@ private:
     enum class Step { Choose, Typing, Hosting, Joining, Session };
     void Show(Step step);
     void Service();
-    void Fail(const std::string& problem);
+    // Takes a copy: the problem may be the text of the connection it ends.
+    void Fail(std::string problem);
     void HostFight(int slot1, int slot2);
     void StartFight(const net::SetupPacket& setup);
 

@@ -34,6 +34,7 @@ uint64_t OnlineSession::BuildId() {
 }
 
 // The pictures and sounds, by name and content: another set of sheets would draw another fight.
+// Over a hundred megabytes, so the files are read whole and mixed a word at a time.
 uint64_t OnlineSession::DataHash() {
     static const uint64_t hash = [] {
         namespace fs = std::filesystem;
@@ -47,13 +48,17 @@ uint64_t OnlineSession::DataHash() {
         }
         std::sort(files.begin(), files.end());
         uint64_t h = FnvOffset;
-        std::vector<char> bytes;
+        std::vector<uint64_t> words;
         for (const fs::path& file : files) {
             const std::string name = file.lexically_relative(ProgramFolder()).generic_string();
             h = Fnv(h, name.data(), name.size());
+            const uintmax_t size = fs::file_size(file, error);
+            if (error) continue;
+            words.assign(size / 8 + 1, 0);
             std::ifstream in(file, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-            h = Fnv(h, bytes.data(), bytes.size());
+            in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(size));
+            h = Fnv(h, &size, sizeof size);
+            for (uint64_t word : words) h = (h ^ word) * FnvPrime;
         }
         return h;
     }();
