@@ -89,7 +89,9 @@ TEST(Replay, FightsEndedByTheRoundEndAndByEscReplayPassForPass) {
         words >> pump >> kind >> first;
         passLines += kind == "pass";
         fights += kind == "fight";
-        if (kind == "pass") EXPECT_EQ(first.size(), 4u) << line;
+        if (kind == "pass") {
+            EXPECT_EQ(first.size(), 4u) << line;
+        }
         if (kind == "fightend") ends.push_back(first);
     }
     EXPECT_EQ(passLines, static_cast<int>(recorded.Passes().size()));
