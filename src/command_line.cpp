@@ -28,7 +28,7 @@ int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
     return value;
 }
 
-constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display", "title", "staff"};
+constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display", "title", "staff", "other-version"};
 
 std::string FaultName(const std::string& name) {
     if (std::find(std::begin(FaultNames), std::end(FaultNames), name) != std::end(FaultNames)) return name;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     ::testing::Values(
         Refused{{"--fault", "bogus"},
-                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff desync@PASS)"},
+                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff other-version desync@PASS)"},
         Refused{{"--until", "100"}, "--until works only with --headless"},
         Refused{{"--fight", "n", "p", "--fps", "30"}, "--fps works only with --headless"},
         Refused{{"--shot", "10:a.png", "--joystick"}, "--shot works only with --headless"},

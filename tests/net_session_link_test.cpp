@@ -95,6 +95,7 @@ TEST(SessionLink, AnotherBuildOrSilenceEndsTheSessionWithAReason) {
     EXPECT_TRUE(other.RunUntil([&] { return !other.host.Problem().empty() && !other.join.Problem().empty(); }));
     EXPECT_EQ(other.host.Problem(), "the other player runs a different version");
     EXPECT_EQ(other.join.Problem(), "the other player runs a different version");
+    EXPECT_TRUE(other.host.Mismatch() && other.join.Mismatch());
 
     LinkedPair pair(LinkProfile{});
     ASSERT_TRUE(pair.RunUntil([&] { return pair.host.Ready(); }));
@@ -102,6 +103,7 @@ TEST(SessionLink, AnotherBuildOrSilenceEndsTheSessionWithAReason) {
     const double cut = pair.now;
     ASSERT_TRUE(pair.RunUntil([&] { return !pair.host.Problem().empty(); }, 7000));
     EXPECT_EQ(pair.host.Problem(), "the other player is gone");
+    EXPECT_FALSE(pair.host.Mismatch());
     EXPECT_NEAR(pair.now - cut, 5000, 300);
 }
 

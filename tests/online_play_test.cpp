@@ -180,6 +180,20 @@ TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
     }
 }
 
+// Another build on the other side: both say so, in the trace and on stderr, and no fight starts.
+TEST(OnlinePlay, AnotherVersionIsNamedOnBothSides) {
+    const int port = FreePort(3);
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "other-version",
+                                    "--until", "3000"},
+                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "3000"}, "");
+    for (const Side* side : {&host, &join}) {
+        EXPECT_EQ(side->Run.ExitCode, 0) << side->Run.Stderr;
+        ASSERT_EQ(NetEvents(side->Run, "mismatch").size(), 1u) << side->Run.Stderr;
+        EXPECT_NE(side->Run.Stderr.find("the other player runs a different version"), std::string::npos);
+        EXPECT_TRUE(side->Run.Events("pass").empty());
+    }
+}
+
 // The link goes dark: a warning after a second of silence, the session's end after five.
 TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
     const int port = FreePort(2);

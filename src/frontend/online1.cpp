@@ -222,7 +222,10 @@ void Online1Screen::Service() {
     online.Service(app.GetBackend().NowMs());
     net::SessionLink& link = online.Link();
     if (!online.Connection().Problem().empty()) return Fail(online.Connection().Problem());
-    if (!link.Problem().empty()) return Fail(link.Problem());
+    if (!link.Problem().empty()) {
+        if (link.Mismatch()) TraceNet("mismatch", link.Problem());
+        return Fail(link.Problem());
+    }
     if (!link.Ready()) return;
     if (step_ != Step::Session) {
         TraceNet("connected", online.Connection().PeerName());

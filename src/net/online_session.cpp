@@ -8,6 +8,7 @@
 #include "fighters/fight_state.h"
 #include "media/program_folder.h"
 #include "net/packets.h"
+#include "platform/faults.h"
 
 namespace talvara::net {
 namespace {
@@ -30,7 +31,9 @@ uint64_t OnlineSession::BuildId() {
     uint64_t hash = Fnv(FnvOffset, version.data(), version.size());
     const size_t stateSize = sizeof(FightState);
     hash = Fnv(hash, &stateSize, sizeof stateSize);
-    return Fnv(hash, &ProtocolVersion, 1);
+    hash = Fnv(hash, &ProtocolVersion, 1);
+    // For tests: this run passes for another build.
+    return platform::Faults::Get().Has("other-version") ? ~hash : hash;
 }
 
 // The pictures and sounds, by name and content: another set of sheets would draw another fight.

@@ -93,6 +93,7 @@ void SessionLink::Receive(const Packet& packet) {
         if (hello->Version != ProtocolVersion || hello->BuildId != config_.BuildId ||
             hello->DataHash != config_.DataHash) {
             SendLink(DisconnectPacket{DisconnectReason::Mismatch});
+            mismatch_ = true;
             return End("the other player runs a different version");
         }
         if (!helloReceived_) lastHelloMs_ = -1000000;  // answer at once
@@ -102,6 +103,7 @@ void SessionLink::Receive(const Packet& packet) {
         return;
     }
     if (const auto* gone = std::get_if<DisconnectPacket>(&packet)) {
+        mismatch_ = gone->Reason == DisconnectReason::Mismatch;
         return End(gone->Reason == DisconnectReason::Mismatch ? "the other player runs a different version"
                                                               : "the other player left");
     }

@@ -43,6 +43,8 @@ public:
     bool Ready() const { return ready_ && problem_.empty(); }
     // Why the session is over, for the player; empty while it goes on.
     const std::string& Problem() const { return problem_; }
+    // The problem is that the two sides run different versions.
+    bool Mismatch() const { return mismatch_; }
     int LocalPlayer() const { return config_.Host ? 1 : 2; }
 
     // The host starts the next fight; the one who joined takes it from here.
@@ -77,6 +79,7 @@ private:
     int64_t lastPickMs_ = -1000000;
     bool helloReceived_ = false, helloSeen_ = false, ready_ = false;
     std::string problem_;
+    bool mismatch_ = false;
     int64_t nowMs_ = 0, lastHelloMs_ = -1000000, lastSetupMs_ = -1000000;
     std::optional<int64_t> lastHeardMs_;
     DropCounts drops_;
