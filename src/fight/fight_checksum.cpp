@@ -37,14 +37,10 @@ std::vector<uint8_t> Serialise(const FightState& state) {
 }
 
 uint64_t Checksum(const FightState& state) {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = FnvOffset;
     VisitFightState(state, [&hash](const char*, const char*, auto value) {
         uint8_t bytes[8];
-        const size_t size = LittleEndian(value, bytes);
-        for (size_t i = 0; i < size; ++i) {
-            hash ^= bytes[i];
-            hash *= 1099511628211ull;
-        }
+        hash = Fnv1a(hash, bytes, LittleEndian(value, bytes));
     });
     return hash;
 }

@@ -7,9 +7,9 @@
 
 namespace talvara {
 
-// The fight state's defined serialisation: every field in a fixed order, by its trace name (prefix and name), as
-// little-endian bytes of its own width. Checksums and comparisons use it, never raw memory, so
-// padding and the generator's cached words play no part.
+// The fight state's defined serialisation: every field in a fixed order, by its trace name (prefix and name),
+// as little-endian bytes of its own width. Checksums and comparisons use it, never raw memory, so padding and
+// the generator's cached words play no part.
 template <class Visit>
 void VisitFighter(const char* prefix, const Fighter& f, Visit&& v) {
     v(prefix, "X", f.X), v(prefix, "Y", f.Y), v(prefix, "State", f.State), v(prefix, "Tick", f.Tick);
@@ -44,6 +44,14 @@ void VisitFightState(const FightState& s, Visit&& v) {
     v("", "Player1Device", static_cast<uint8_t>(s.Player1Device));
     v("", "Player2Device", static_cast<uint8_t>(s.Player2Device));
     v("", "RandomSeed", s.Random.Seed), v("", "RandomDraws", s.Random.Draws);
+}
+
+// FNV-1a, 64 bits: the fight's checksum, and the hashes online play compares.
+constexpr uint64_t FnvOffset = 14695981039346656037ull, FnvPrime = 1099511628211ull;
+inline uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * FnvPrime;
+    return hash;
 }
 
 std::vector<uint8_t> Serialise(const FightState& state);

@@ -73,8 +73,8 @@ void Form1::RunOnlineFight() {
         while (onlineProblem_.empty() && !endAfter) {
             ServiceOnline(session);
             const int due = schedule_.Due(backend.ClockTicks(), slots);
+            // What arrived this frame was read above; the passes due run on it.
             for (int n = 0; n < due && onlineProblem_.empty() && !endAfter; ++n, ++slots) {
-                session.Poll(backend.NowMs());
                 const net::PassVerdict verdict = session.RunPass(LocalControls(), *this);
                 OnlineEvents(session);
                 if (const auto forfeit = session.PeerForfeit()) {
@@ -98,7 +98,8 @@ void Form1::RunOnlineFight() {
                 endAfter = session.Forfeit();
                 forfeiting = link.LocalPlayer();
                 if (platform::Trace::Get().Enabled())
-                    platform::Trace::Get().Write(NetEvent("forfeit").Int("pass", *endAfter).Int("player", forfeiting));
+                    platform::Trace::Get().Write(
+                        NetEvent("forfeit").Int("pass", *endAfter).Int("player", forfeiting));
             }
             if (!onlineProblem_.empty() || endAfter) break;
             // While the other player is silent no pass runs; the last frame stays, with the warning.
@@ -137,7 +138,8 @@ void Form1::ServiceOnline(net::RollbackSession& session) {
     if (problem.empty()) problem = online.Link().Problem();
     if (problem.empty() || !onlineProblem_.empty()) return;
     onlineProblem_ = problem;
-    if (platform::Trace::Get().Enabled()) platform::Trace::Get().Write(NetEvent("disconnect").Str("message", problem));
+    if (platform::Trace::Get().Enabled())
+        platform::Trace::Get().Write(NetEvent("disconnect").Str("message", problem));
 }
 
 // Both sides stop after the same confirmed pass: the one ahead waits until the other holds its
@@ -178,9 +180,10 @@ void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightSt
     if (!forfeit) inputs.pop_back();  // the last pass only ends the fight; a record's "out" runs it
     const GameSettings& settings = Module1::Settings();
     try {
-        if (Checksum(end) != checksum) throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
-        const std::string path = OnlineRecords::SaveRecording(settings.Player1Fighter, settings.Player2Fighter, start,
-                                                              inputs, forfeit ? "stop" : "out", end);
+        if (Checksum(end) != checksum)
+            throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
+        const std::string path = OnlineRecords::SaveRecording(
+            settings.Player1Fighter, settings.Player2Fighter, start, inputs, forfeit ? "stop" : "out", end);
         if (trace.Enabled()) trace.Write(NetEvent("recording").Str("file", path));
     } catch (const platform::ErrorReport& error) {
         std::fprintf(stderr, "talvara: the online fight's recording: %s\n", error.what());
@@ -207,7 +210,8 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
                 break;
             case net::NetEventKind::Desync:
                 try {
-                    const std::string file = OnlineRecords::SaveDesync(event.Pass, session.ConfirmedState(), Fight);
+                    const std::string file =
+                        OnlineRecords::SaveDesync(event.Pass, session.ConfirmedState(), Fight);
                     onlineProblem_ = event.Text + " (the states are in " + file + ")";
                 } catch (const platform::ErrorReport& error) {
                     onlineProblem_ = event.Text + " (" + error.what() + ")";

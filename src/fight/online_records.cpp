@@ -10,6 +10,7 @@
 #include "fight/fight_checksum.h"
 #include "fight/fight_recording.h"
 #include "platform/error_report.h"
+#include "platform/journal.h"
 
 namespace talvara::OnlineRecords {
 namespace fs = std::filesystem;
@@ -18,7 +19,8 @@ namespace {
 // An XDG folder: the variable when it holds an absolute path, else the given one under HOME.
 std::string XdgFolder(const char* variable, const char* underHome) {
     if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/talvara";
-    if (const char* home = std::getenv("HOME"); home && home[0]) return std::string(home) + underHome + "/talvara";
+    if (const char* home = std::getenv("HOME"); home && home[0])
+        return std::string(home) + underHome + "/talvara";
     return "talvara";
 }
 
@@ -58,10 +60,11 @@ std::string StateFolder() {
 }
 
 std::string SaveRecording(const std::string& code1, const std::string& code2, const FightState& start,
-                          const std::vector<PassInput>& passes, const char* endReason, const FightState& end) {
+                          const std::vector<PassInput>& passes, const char* endReason,
+                          const FightState& end) {
     // The same lines a two-player fight's --record writes: its fight starts in the second pump.
     std::ostringstream text;
-    text << "talvara-record 2\noptions --fight " << code1 << " " << code2 << " --two-player\n";
+    text << platform::RecordHeader << "\noptions --fight " << code1 << " " << code2 << " --two-player\n";
     text << "2 tick Form1 0\n2 fight " << FightRecording::StartWords(start, code1, code2) << "\n";
     for (const PassInput& input : passes) text << "2 pass " << FightRecording::PassWords(input) << "\n";
     text << "2 fightend " << FightRecording::EndWords(endReason, end) << "\n3 end 0\n";

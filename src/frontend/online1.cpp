@@ -1,15 +1,17 @@
 // The online screen: HOST or JOIN, the address and the wait, then it stays open beneath the
 // selection and the fights for the whole session, keeping the network going between fights.
+#include "frontend/online1.h"
+
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <iostream>
 #include <random>
 
 #include "fight/form1.h"
 #include "frontend/module1.h"
-#include "frontend/online1.h"
+#include "frontend/option_screen.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "frontend/start1.h"
@@ -23,7 +25,6 @@ namespace vk = platform::vk;
 using platform::Application;
 
 namespace {
-constexpr platform::Rect WindowBounds = {199, 74, 199 + 417, 74 + 379};
 const uint16_t Gold = platform::Rgb565(255, 215, 64);
 const uint16_t Grey = platform::Rgb565(128, 128, 128);
 const uint16_t White = platform::Rgb565(255, 255, 255);
@@ -55,7 +56,8 @@ void TraceNet(const char* kind, const std::string& text = "") {
 }  // namespace
 
 Online1Screen::Online1Screen()
-    : platform::Screen("Online1", WindowBounds), NetTimer(*this, 20, true, [this] { Service(); }) {}
+    : platform::Screen("Online1", OptionScreen::WindowBounds),
+      NetTimer(*this, 20, true, [this] { Service(); }) {}
 
 Online1Screen& Online1Screen::Get() {
     static Online1Screen screen;
@@ -108,7 +110,8 @@ void Online1Screen::Show(Step step) {
         case Step::Hosting:
             Title.Text = "HOST";
             Lines[0].Text = LocalAddresses();
-            Lines[1].Text = "port " + std::to_string(online.Connection().Port()) + ": waiting for the other player";
+            Lines[1].Text =
+                "port " + std::to_string(online.Connection().Port()) + ": waiting for the other player";
             Lines[2].Text = "Esc goes back";
             break;
         case Step::Joining:

@@ -3,11 +3,6 @@
 #include "frontend/screen_pictures.h"
 
 namespace talvara {
-namespace {
-// The window's place over the menu: 2980 and 1110 twips.
-constexpr platform::Rect WindowBounds = {199, 74, 199 + 417, 74 + 379};
-}  // namespace
-
 OptionScreen::OptionScreen(std::string name, std::string background, std::array<ChoicePictures, 2> choices)
     : platform::Screen(std::move(name), WindowBounds),
       backgroundName_(std::move(background)),

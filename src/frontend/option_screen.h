@@ -10,6 +10,9 @@ namespace talvara {
 // menu, two choices each with a lit picture and a dimmed picture lying over it.
 class OptionScreen : public platform::Screen {
 public:
+    // The window's place over the menu: 2980 and 1110 twips. The online screen takes it too.
+    static constexpr platform::Rect WindowBounds = {199, 74, 199 + 417, 74 + 379};
+
     struct ChoicePictures {
         std::string Lit, Dim;
         int X, Y;

@@ -24,6 +24,22 @@ int CellTop(int slot) {
 // 18 point bold of the Thai face; the substitute font draws large, so its size is scaled down.
 constexpr int NameFontPixels = 16;
 
+// One player's keys on the 3 x 3 grid.
+struct GridKeys {
+    int Left, Right, Up, Down;
+};
+constexpr GridKeys Player1Keys{vk::A, vk::D, vk::W, vk::S};
+constexpr GridKeys Player2Keys{vk::Left, vk::Right, vk::Up, vk::Down};
+
+// The slot one of `keys` moves to on the whole grid, whose edges hold.
+int16_t StepOnGrid(int16_t slot, int code, const GridKeys& keys) {
+    if (code == keys.Left && slot > 0) return slot - 1;
+    if (code == keys.Right && slot < 8) return slot + 1;
+    if (code == keys.Up && slot > 2) return slot - 3;
+    if (code == keys.Down && slot < 6) return slot + 3;
+    return slot;
+}
+
 std::string MarkerName(const char* player, int frame) {
     return std::string("select/") + player + "-" + std::to_string(frame) + ".bmp";
 }
@@ -104,12 +120,8 @@ void Start1Screen::MoveOwnCursor(int code) {
     const int player = link.LocalPlayer();
     int16_t& own = player == 1 ? Player1Cursor : Player2Cursor;
     const int16_t other = player == 1 ? Player2Cursor : Player1Cursor;
-    const int16_t before = own;
-    if ((code == vk::A || code == vk::Left) && own > 0) own -= 1;
-    if ((code == vk::D || code == vk::Right) && own < 8) own += 1;
-    if ((code == vk::W || code == vk::Up) && own > 2) own -= 3;
-    if ((code == vk::S || code == vk::Down) && own < 6) own += 3;
-    if (own == other) own = before;
+    const int16_t moved = StepOnGrid(StepOnGrid(own, code, Player1Keys), code, Player2Keys);
+    if (moved != other) own = moved;
     if (code == vk::Enter) onlineChosen_ = true;
     link.SetPick({link.NextMatch(), uint8_t(player), uint8_t(own), onlineChosen_});
 }
@@ -128,10 +140,7 @@ void Start1Screen::MoveCursorsFor(int code) {
     const GameSettings& settings = Module1::Settings();
     int16_t& p1 = Player1Cursor;
     if (settings.Player2Device != "Computer") {
-        if (code == vk::A && p1 > 0) p1 -= 1;
-        if (code == vk::D && p1 < 8) p1 += 1;
-        if (code == vk::W && p1 > 2) p1 -= 3;
-        if (code == vk::S && p1 < 6) p1 += 3;
+        p1 = StepOnGrid(p1, code, Player1Keys);
         if (p1 == player2Before_) p1 = player1Before_;
     } else {
         // Only the four fighters of the first slots can climb the arcade ladder.
@@ -143,10 +152,7 @@ void Start1Screen::MoveCursorsFor(int code) {
 
     int16_t& p2 = Player2Cursor;
     if (settings.Player2Device == "Keyboard") {
-        if (code == vk::Left && p2 > 0) p2 -= 1;
-        if (code == vk::Right && p2 < 8) p2 += 1;
-        if (code == vk::Up && p2 > 2) p2 -= 3;
-        if (code == vk::Down && p2 < 6) p2 += 3;
+        p2 = StepOnGrid(p2, code, Player2Keys);
         if (p2 == player1Before_) p2 = player2Before_;
     }
 

@@ -5,22 +5,12 @@
 #include <fstream>
 #include <vector>
 
-#include "fighters/fight_state.h"
+#include "fight/fight_checksum.h"
 #include "media/program_folder.h"
 #include "net/packets.h"
 #include "platform/faults.h"
 
 namespace talvara::net {
-namespace {
-constexpr uint64_t FnvOffset = 0xcbf29ce484222325ull, FnvPrime = 0x100000001b3ull;
-
-uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * FnvPrime;
-    return hash;
-}
-}  // namespace
-
 OnlineSession& OnlineSession::Get() {
     static OnlineSession session;
     return session;
@@ -28,10 +18,10 @@ OnlineSession& OnlineSession::Get() {
 
 uint64_t OnlineSession::BuildId() {
     const std::string version = TALVARA_VERSION;
-    uint64_t hash = Fnv(FnvOffset, version.data(), version.size());
+    uint64_t hash = Fnv1a(FnvOffset, version.data(), version.size());
     const size_t stateSize = sizeof(FightState);
-    hash = Fnv(hash, &stateSize, sizeof stateSize);
-    hash = Fnv(hash, &ProtocolVersion, 1);
+    hash = Fnv1a(hash, &stateSize, sizeof stateSize);
+    hash = Fnv1a(hash, &ProtocolVersion, 1);
     // For tests: this run passes for another build.
     return platform::Faults::Get().Has("other-version") ? ~hash : hash;
 }
@@ -54,13 +44,13 @@ uint64_t OnlineSession::DataHash() {
         std::vector<uint64_t> words;
         for (const fs::path& file : files) {
             const std::string name = file.lexically_relative(ProgramFolder()).generic_string();
-            h = Fnv(h, name.data(), name.size());
+            h = Fnv1a(h, name.data(), name.size());
             const uintmax_t size = fs::file_size(file, error);
             if (error) continue;
             words.assign(size / 8 + 1, 0);
             std::ifstream in(file, std::ios::binary);
             in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(size));
-            h = Fnv(h, &size, sizeof size);
+            h = Fnv1a(h, &size, sizeof size);
             for (uint64_t word : words) h = (h ^ word) * FnvPrime;
         }
         return h;

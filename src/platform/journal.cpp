@@ -9,7 +9,6 @@
 namespace talvara::platform {
 
 namespace {
-constexpr const char* Header = "talvara-record 2";
 // Far beyond any real line (a fight's start is the longest); a longer one is not a record.
 constexpr size_t MaxLine = 1024;
 // About a hundred hours of fights; more is not a record either, and would only exhaust memory.
@@ -50,7 +49,8 @@ bool WellFormed(const Journal::Entry& e) {
     if (e.Kind == "command" || e.Kind == "fightcommand") return !w.empty() && w[0] == "train";
     if (e.Kind == "pass") return w.size() == 1 && IsHex(w[0], 4);
     if (e.Kind == "fightend")
-        return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop"}) && IsInteger(w[1], 0, INT32_MAX) && IsHex(w[2], 16);
+        return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop"}) && IsInteger(w[1], 0, INT32_MAX) &&
+               IsHex(w[2], 16);
     if (e.Kind == "fight") {
         // version, fighter codes, devices, OpponentLevel, seed, draws, TimerPlay running and due,
         // the clock digits, and the checksum of the state the fight starts from
@@ -58,8 +58,8 @@ bool WellFormed(const Journal::Entry& e) {
                IsWord(w[3], {"Keyboard", "Joystick", "Computer"}) &&
                IsWord(w[4], {"Keyboard", "Joystick", "Computer"}) && IsInteger(w[5], INT16_MIN, INT16_MAX) &&
                IsInteger(w[6], 0, UINT32_MAX) && IsInteger(w[7], 0, 10'000'000) && IsWord(w[8], {"0", "1"}) &&
-               IsInteger(w[9], -1'000'000'000, 1'000'000'000) && IsInteger(w[10], 0, 9) && IsInteger(w[11], 0, 9) &&
-               IsHex(w[12], 16);
+               IsInteger(w[9], -1'000'000'000, 1'000'000'000) && IsInteger(w[10], 0, 9) &&
+               IsInteger(w[11], 0, 9) && IsHex(w[12], 16);
     }
     return false;
 }
@@ -76,7 +76,7 @@ void Journal::StartRecording(const std::string& path, const std::string& options
         out_.reset();
         throw ErrorReport(path + ": cannot write the record");
     }
-    *out_ << Header << "\noptions" << options << "\n";
+    *out_ << RecordHeader << "\noptions" << options << "\n";
 }
 
 std::string Journal::StartReplay(const std::string& path) {
@@ -99,7 +99,8 @@ std::string Journal::Parse(std::istream& in, const std::string& name) {
         }
         return !line.empty() || in;
     };
-    if (!next() || line != Header) throw UsageError(name + ": not a Talvara record (it lacks \"" + Header + "\")");
+    if (!next() || line != RecordHeader)
+        throw UsageError(name + ": not a Talvara record (it lacks \"" + RecordHeader + "\")");
     if (!next() || line.rfind("options", 0) != 0) throw UsageError(name + ":2: no options line");
     const std::string options = line.substr(7);
     std::deque<Entry> entries, fightEntries;

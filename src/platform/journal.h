@@ -9,6 +9,9 @@
 
 namespace talvara::platform {
 
+// A record's first line.
+constexpr const char* RecordHeader = "talvara-record 2";
+
 // Records what the event pump delivered to the screens (keys, timer ticks), each stamped with the
 // number of pumps before it, and plays such a record back pump for pump. A fight is recorded by
 // its passes instead ("fight", "pass" and "fightend" entries, kept in order of their own): its
