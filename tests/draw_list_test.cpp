@@ -69,3 +69,77 @@ TEST(DrawList, RefusesWhatTheBlitRefuses) {
     EXPECT_TRUE(list.Empty());
     EXPECT_FALSE(list.Add(0, 0, Surface(5, 5), {0, 0, 5, 5})) << "a picture without its runs noted";
 }
+
+// Frame after frame, most blits stay, some move, appear, vanish or change order, now and then a
+// frame changes most of the screen or runs no pass: the list that draws only what changed keeps
+// giving what a fresh list gives drawing everything over the same last frame.
+TEST(DrawList, DrawingOnlyWhatChangedGivesTheFrameAFullRedrawGives) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<std::unique_ptr<Surface>> pictures;
+        pictures.push_back(Picture(64, 48, random));
+        for (int i = 0; i < 5; ++i) pictures.push_back(Picture(4 + random() % 20, 3 + random() % 20, random));
+        struct Blit {
+            int X, Y;
+            const Surface* Source;
+            Rect Src;
+        };
+        auto randomBlit = [&] {
+            const Surface& p = *pictures[1 + random() % (pictures.size() - 1)];
+            const int w = 1 + static_cast<int>(random() % p.Width()), h = 1 + static_cast<int>(random() % p.Height());
+            return Blit{static_cast<int>(random() % (64 - w + 1)), static_cast<int>(random() % (48 - h + 1)), &p,
+                        {0, 0, w, h}};
+        };
+        std::vector<Blit> frame{{0, 0, pictures[0].get(), {0, 0, 64, 48}}};
+        for (int n = 0; n < 6; ++n) frame.push_back(randomBlit());
+        Surface changed(64, 48), whole(64, 48);
+        DrawList kept(64, 48);
+        int drawnInPart = 0;
+        for (int pass = 0; pass < 60; ++pass) {
+            const int what = static_cast<int>(random() % 10);
+            if (what == 0) frame[0].Src = {0, 0, 64 - static_cast<int>(random() % 2), 48};  // the stage moves
+            if (what == 1 && frame.size() > 2) frame.erase(frame.begin() + 1 + random() % (frame.size() - 1));
+            if (what == 2) frame.insert(frame.begin() + 1 + random() % frame.size(), randomBlit());
+            if (what == 3 && frame.size() > 2) std::swap(frame[1 + random() % (frame.size() - 1)], frame.back());
+            if (what >= 4) frame[1 + random() % (frame.size() - 1)] = randomBlit();
+            const bool noPass = random() % 12 == 0;
+            DrawList fresh(64, 48);
+            for (const Blit& b : frame) {
+                if (noPass) break;
+                ASSERT_TRUE(kept.Add(b.X, b.Y, *b.Source, b.Src));
+                ASSERT_TRUE(fresh.Add(b.X, b.Y, *b.Source, b.Src));
+            }
+            kept.DrawInto(changed);
+            fresh.DrawInto(whole);
+            ASSERT_EQ(changed.Pixels(), whole.Pixels()) << "seed " << seed << " pass " << pass;
+            if (!kept.DrewWhole()) ++drawnInPart;
+            if (noPass) {
+                EXPECT_TRUE(kept.ChangedRows().empty());
+            }
+        }
+        EXPECT_GT(drawnInPart, 0) << "seed " << seed;
+    }
+}
+
+TEST(DrawList, ForgettingOrAnotherTargetDrawsWhole) {
+    std::mt19937 random(3);
+    const std::unique_ptr<Surface> picture = Picture(64, 48, random);
+    Surface a(64, 48), b(64, 48);
+    DrawList list(64, 48);
+    auto draw = [&](Surface& target) {
+        ASSERT_TRUE(list.Add(0, 0, *picture, {0, 0, 64, 48}));
+        list.DrawInto(target);
+    };
+    draw(a);
+    EXPECT_TRUE(list.DrewWhole());
+    draw(a);
+    EXPECT_FALSE(list.DrewWhole());
+    EXPECT_TRUE(list.ChangedRows().empty());
+    draw(b);
+    EXPECT_TRUE(list.DrewWhole());
+    EXPECT_EQ(a.Pixels(), b.Pixels());
+    list.Forget();
+    draw(b);
+    EXPECT_TRUE(list.DrewWhole());
+    EXPECT_EQ((std::vector<talvara::platform::RowSpan>{{0, 48}}), list.ChangedRows());
+}

@@ -11,6 +11,13 @@ struct Rect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     int32_t Width() const { return Right - Left; }
     int32_t Height() const { return Bottom - Top; }
+    bool operator==(const Rect&) const = default;
+};
+
+// Rows [First, Last) of a picture.
+struct RowSpan {
+    int32_t First = 0, Last = 0;
+    bool operator==(const RowSpan&) const = default;
 };
 
 inline uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
