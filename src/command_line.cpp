@@ -10,7 +10,7 @@
 namespace talvara {
 
 const char* const Usage =
-    "usage: talvara [--windowed] [--fight P1 P2 [--two-player | --training]] [--seed N] [--record FILE | --replay FILE]\n"
+    "usage: talvara [--windowed] [--latency-report] [--fight P1 P2 [--two-player | --training]] [--seed N] [--record FILE | --replay FILE]\n"
     "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
     "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
     "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player | --training]]\n"
@@ -88,6 +88,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.Headless = true;
         } else if (arg == "--windowed") {
             cl.Windowed = true;
+        } else if (arg == "--latency-report") {
+            cl.LatencyReport = true;
         } else if (arg == "--script") {
             cl.ScriptFile = value();
         } else if (arg == "--trace") {
@@ -156,6 +158,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
     if (!cl.Headless && !headlessOnly.empty())
         throw platform::UsageError(headlessOnly + " works only with --headless");
+    if (cl.Headless && cl.LatencyReport)
+        throw platform::UsageError("--latency-report measures the window, which --headless has not");
     if (cl.Training && cl.FightPlayer1.empty()) throw platform::UsageError("--training needs --fight");
     if (cl.Training && cl.TwoPlayer) throw platform::UsageError("--training and --two-player do not go together");
     if (cl.Training && cl.SyncTestDepth > 0)

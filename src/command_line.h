@@ -12,6 +12,7 @@ struct CommandLine {
     bool Help = false, Version = false;  // print the usage or the version, and nothing else
     bool Headless = false;
     bool Windowed = false;
+    bool LatencyReport = false;  // the window's key-to-screen latency, printed at exit
     std::string ScriptFile, TraceFile;
     bool TraceBlits = false;
     platform::HeadlessOptions HeadlessOptions;

@@ -58,7 +58,8 @@ int Run(const CommandLine& cl) {
     if (cl.Headless)
         backend = std::make_unique<platform::HeadlessBackend>(cl.HeadlessOptions, std::move(script));
     else
-        backend = platform::CreateSdlBackend({cl.Windowed}, std::move(script));
+        backend = platform::CreateSdlBackend({.Windowed = cl.Windowed, .LatencyReport = cl.LatencyReport},
+                                             std::move(script));
 
     platform::Trace& trace = platform::Trace::Get();
     if (!cl.TraceFile.empty()) trace.Open(cl.TraceFile, [b = backend.get()] { return b->NowMs(); });

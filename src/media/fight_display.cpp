@@ -18,6 +18,7 @@ void FightDisplay::IniciaDirectDraw() {
     if (platform::Faults::Get().Has("display"))
         throw platform::ErrorReport("cannot take the display for the fight");
     backBuffer_.emplace(platform::ScreenWidth, platform::ScreenHeight, "back buffer");
+    drawList_.Forget();
 }
 
 const Surface* FightDisplay::LoadBitmapSurface(const std::string& PicturePath, int owner, int progress) {
@@ -56,10 +57,11 @@ bool FightDisplay::BltFast(int x, int y, const Surface& source, Rect src) {
 }
 
 void FightDisplay::Flip() {
+    const bool newPass = !drawList_.Empty();
     drawList_.DrawInto(*backBuffer_);
     Application& app = Application::Get();
     app.SetFightOnScreen(true);
-    app.GetBackend().Present(*backBuffer_, platform::PresentKind::Flip);
+    app.GetBackend().PresentFlip(*backBuffer_, {drawList_.ChangedRows(), newPass});
 }
 
 void FightDisplay::ShowOverFrame(const Surface& source, Rect src, int x, int y) {

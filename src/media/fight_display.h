@@ -20,7 +20,8 @@ public:
     // pictures, 0 otherwise); `progress` is the loading bar's width, for the trace.
     const platform::Surface* LoadBitmapSurface(const std::string& PicturePath, int owner, int progress);
     // The colour-keyed fast blit into the back buffer; false, drawing nothing, outside either surface.
-    // The copies wait for the flip, which makes them in one go, skipping what later ones cover.
+    // The copies wait for the flip, which makes them in one go, skipping what later ones cover and
+    // what the last frame's blits already drew.
     bool BltFast(int x, int y, const platform::Surface& source, platform::Rect src);
     void Flip();
     // Shows the last presented frame with a picture over it, without touching the back buffer.

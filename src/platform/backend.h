@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,12 @@ enum class PresentKind {
     Refresh,  // the screens composed, or the pause banner over the last frame
 };
 
+// What the fight's display knows of a Flip's frame beyond its pixels.
+struct FlipFacts {
+    std::span<const RowSpan> ChangedRows;  // the rows that differ from the last Flip's frame
+    bool ShowsNewPass = true;              // false: no pass ran since the last Flip
+};
+
 // Ends the program from anywhere with an exit code (script "end", --until, closing the window).
 struct ProgramEnd {
     int Code = 0;
@@ -50,6 +57,11 @@ public:
     // Idle until input arrives or `deadlineMs` comes; the headless clock jumps ahead instead.
     virtual void WaitUntil(int64_t deadlineMs) = 0;
     virtual void Present(const Surface& frame, PresentKind kind) = 0;
+    // A Flip whose frame differs from the last Flip's only in its `ChangedRows`; a backend may copy
+    // just those, where what it shows now is that last Flip.
+    virtual void PresentFlip(const Surface& frame, const FlipFacts&) {
+        Present(frame, PresentKind::Flip);
+    }
 
     virtual bool SetDisplayMode() = 0;
     virtual void RestoreDisplayMode() = 0;

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iostream>
+#include <optional>
 #include <utility>
 
 #include "platform/error_report.h"
+#include "platform/frame_pacer.h"
+#include "platform/latency_report.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_display.h"
@@ -36,6 +41,17 @@ bool BlackUntilDrawn(SDL_Window* window, bool mapNow) {
     return true;
 }
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+bool IsPadEvent(Uint32 type) {
+    return type == SDL_CONTROLLERBUTTONDOWN || type == SDL_CONTROLLERBUTTONUP || type == SDL_JOYBUTTONDOWN ||
+           type == SDL_JOYBUTTONUP || type == SDL_JOYHATMOTION;
+}
+
 bool DrawsNowhere() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible =
@@ -59,9 +75,12 @@ public:
                 "answer); talvara --headless runs without one");
         }
         start_ = SDL_GetTicks64();
+        clockStart_ = SDL_GetPerformanceCounter();
+        if (options.LatencyReport) latency_.emplace();
     }
 
     ~SdlBackend() override {
+        if (latency_) std::cout << latency_->Summary(1000.0 / refreshRate_) << std::flush;
         pads_.reset();
         CloseSdlAudio();
         if (texture_) SDL_DestroyTexture(texture_);
@@ -82,16 +101,24 @@ public:
             } else if (e.type == SDL_QUIT) {
                 out.push_back({InputEvent::Kind::Quit, 0});
             } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-                if (int code = VirtualKeyOf(e.key.keysym))
+                if (int code = VirtualKeyOf(e.key.keysym)) {
                     out.push_back(
                         {e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
+                    if (!e.key.repeat) NoteInputAt(e.common.timestamp);
+                }
+            } else if (IsPadEvent(e.type)) {
+                NoteInputAt(e.common.timestamp);
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 ShowLastFrame();
+            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                textureHoldsFlip_ = false;
             }
         }
         const int64_t now = NowMs();
         while (!script_.Empty() && script_.NextTime() <= now) {
             ScriptEvent s = script_.Pop();
+            if ((s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp) && latency_)
+                latency_->EventArrived(static_cast<double>(s.TimeMs));
             if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
                 out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
                                                                     : InputEvent::Kind::KeyUp,
@@ -109,11 +136,39 @@ public:
         if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
 
-    void Present(const Surface& frame, PresentKind) override {
+    void Present(const Surface& frame, PresentKind kind) override {
         if (!window_) CreateWindow();
         SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
+        textureHoldsFlip_ = kind == PresentKind::Flip;
         ShowLastFrame();
-        AwaitRefresh();
+        // Keys of the menus and the pause are no fight's controls.
+        if (latency_ && kind != PresentKind::Flip) latency_->DropPending();
+        AwaitRefresh(SDL_GetPerformanceCounter(), false);
+    }
+
+    // Only the rows that changed since the last flip go into the texture, when it holds that flip.
+    void PresentFlip(const Surface& frame, const FlipFacts& flip) override {
+        const Uint64 called = SDL_GetPerformanceCounter();
+        const double cpuCalled = ThreadCpuMs();
+        if (!window_) CreateWindow();
+        if (!textureHoldsFlip_) {
+            SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
+        } else {
+            for (const RowSpan& rows : flip.ChangedRows) {
+                const SDL_Rect band{0, rows.First, frame.Width(), rows.Last - rows.First};
+                SDL_UpdateTexture(texture_, &band, frame.Row(rows.First), frame.Width() * 2);
+            }
+        }
+        textureHoldsFlip_ = true;
+        ShowLastFrame();
+        if (latency_) {
+            latency_->FrameShown(ClockMs(), flip.ShowsNewPass);
+            const double cpuShown = ThreadCpuMs();
+            const double wallMs = static_cast<double>(SDL_GetPerformanceCounter() - called) * 1e3 /
+                                  static_cast<double>(SDL_GetPerformanceFrequency());
+            latency_->FrameCost(cpuCalled - cpuAtWake_, cpuShown - cpuCalled, wallMs);
+        }
+        AwaitRefresh(called, true);
     }
 
     bool SetDisplayMode() override {
@@ -149,6 +204,7 @@ public:
     }
     void ApplyDisplay(const settings::DisplaySettings& wanted) override {
         display_.Apply(wanted, window_, renderer_);
+        pacer_.Reset();
         ShowLastFrame();
     }
     PadPort& Pads() override {
@@ -191,6 +247,7 @@ private:
         SDL_DisplayMode mode;
         if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
             refreshRate_ = mode.refresh_rate;
+        pacer_ = FramePacer(static_cast<int64_t>(SDL_GetPerformanceFrequency()), refreshRate_);
         renderer_ = display_.CreateRenderer(window_);
         if (!renderer_) throw ErrorReport(std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight);
@@ -202,6 +259,7 @@ private:
         // Black until the game draws, rather than whatever the window system leaves there.
         const std::vector<uint16_t> black(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
         SDL_UpdateTexture(texture_, nullptr, black.data(), ScreenWidth * 2);
+        textureHoldsFlip_ = false;
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
         ShowLastFrame();
@@ -215,27 +273,44 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
-    // The fight loop has no other brake than the present waiting for the display. Where vsync is
-    // not honoured (software rendering, some virtual machines) the wait is kept here instead. With a
-    // working vsync the present has already waited and nothing more is spent here.
-    void AwaitRefresh() {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refreshRate_);
-        if (now < nextRefresh_) {
-            SDL_Delay(static_cast<Uint32>((nextRefresh_ - now) * 1000 / SDL_GetPerformanceFrequency()));
-            while (SDL_GetPerformanceCounter() < nextRefresh_) {
+    // The fight loop has no other brake than the present and this wait (see FramePacer): where
+    // vsync is not honoured (software rendering, some virtual machines) it keeps the display's pace;
+    // with a working vsync it lets the next frame read its input shortly before the refresh.
+    // Only a fight's frame after a fight's frame is work the pacer learns from; the screens wait for keys.
+    void AwaitRefresh(Uint64 presentCalled, bool flip) {
+        const auto shown = static_cast<int64_t>(SDL_GetPerformanceCounter());
+        const int64_t workStarted = flip && lastWasFlip_ ? workStarted_ : FramePacer::Unknown;
+        lastWasFlip_ = flip;
+        const int64_t wake = pacer_.Presented(workStarted, static_cast<int64_t>(presentCalled), shown);
+        if (wake > shown) {
+            SDL_Delay(static_cast<Uint32>((wake - shown) * 1000 / static_cast<int64_t>(SDL_GetPerformanceFrequency())));
+            while (static_cast<int64_t>(SDL_GetPerformanceCounter()) < wake) {
             }
         }
-        nextRefresh_ = std::max(now, nextRefresh_) + period;
+        workStarted_ = static_cast<int64_t>(SDL_GetPerformanceCounter());
+        cpuAtWake_ = ThreadCpuMs();
+    }
+
+    // Milliseconds since start on the fine clock, the same clock as SDL's event times.
+    double ClockMs() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) * 1e3 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void NoteInputAt(Uint32 sdlTicks) {
+        if (latency_) latency_->EventArrived(static_cast<double>(sdlTicks) - static_cast<double>(start_));
     }
 
     SdlOptions options_;
     Script script_;
     SdlDisplay display_;
     std::unique_ptr<SdlPads> pads_;  // opened at the first fight that asks
-    Uint64 start_ = 0;
+    Uint64 start_ = 0, clockStart_ = 0;
     int refreshRate_ = 60;
-    Uint64 nextRefresh_ = 0;
+    FramePacer pacer_{static_cast<int64_t>(SDL_GetPerformanceFrequency()), refreshRate_};
+    int64_t workStarted_ = 0;
+    double cpuAtWake_ = 0;
+    bool textureHoldsFlip_ = false, lastWasFlip_ = false;
+    std::optional<LatencyReport> latency_;  // --latency-report
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -10,6 +10,9 @@ namespace talvara::platform {
 struct SdlOptions {
     bool Windowed = false;  // a window instead of the full screen, whatever the settings file says
     std::string WindowTitle = "Talvara";
+    // Prints at exit the latency from each key and pad event to the frame that shows it, and
+    // the CPU each frame costs.
+    bool LatencyReport = false;
 };
 
 // The real machine: one window with the 640 x 480 frame scaled (see SdlDisplay), SDL2_mixer for effects and
