@@ -7,9 +7,17 @@ namespace talvara::platform {
 namespace {
 // Beyond this many differing blits on each side a frame is drawn whole rather than compared.
 constexpr size_t MaxComparedCells = 1 << 16;
+// Changed spans this close are drawn as one: a few wider spans a row cost less to draw into
+// than many narrow ones, and an unchanged pixel drawn again comes out as it is.
+constexpr int MergedGap = 48;
 
-Rect ScreenRectOf(int x, int y, Rect src) {
-    return {x, y, x + src.Width(), y + src.Height()};
+// Most runs are short: a call to memcpy costs more than copying them in place.
+inline void CopyPixels(uint16_t* __restrict to, const uint16_t* __restrict from, int count) {
+    if (count > 64) {
+        std::memcpy(to, from, sizeof(uint16_t) * static_cast<size_t>(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i) to[i] = from[i];
 }
 }  // namespace
 
@@ -33,31 +41,56 @@ void DrawList::DrawInto(Surface& target) {
         changedRows_.clear();
         return;
     }
-    covered_.resize(static_cast<size_t>(height_));
-    drewWhole_ = lastTarget_ != &target || !CoverUnchanged();
-    if (drewWhole_) {
-        for (auto& row : covered_) row.clear();
-        changedRows_.assign(1, {0, height_});
-    }
-    for (auto blit = blits_.rbegin(); blit != blits_.rend(); ++blit) {
-        const int shift = blit->X - blit->Src.Left;  // source column to screen column
-        for (int row = 0; row < blit->Src.Height(); ++row) {
-            const int y = blit->Y + row;
-            if (RowCovered(y, blit->X, blit->X + blit->Src.Width())) continue;
-            for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {
-                const int from = std::max(run.From, blit->Src.Left), to = std::min(run.To, blit->Src.Right);
-                if (from < to) CopyUncovered(target, y, *blit, from + shift, to + shift);
-            }
-        }
-    }
+    drewWhole_ = lastTarget_ != &target || !FindChanges();
+    if (drewWhole_)
+        DrawWhole(target);
+    else
+        DrawChanges(target);
     last_.swap(blits_);
     blits_.clear();
     lastTarget_ = &target;
 }
 
+void DrawList::DrawWhole(Surface& target) {
+    changedRows_.assign(1, {0, height_});
+    covered_.resize(static_cast<size_t>(height_));
+    for (auto& row : covered_) row.clear();
+    for (auto blit = blits_.rbegin(); blit != blits_.rend(); ++blit) {
+        const int shift = blit->X - blit->Src.Left;  // source column to screen column
+        for (int row = 0; row < blit->Src.Height(); ++row) {
+            for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {
+                const int from = std::max(run.From, blit->Src.Left), to = std::min(run.To, blit->Src.Right);
+                if (from < to) CopyUncovered(target, blit->Y + row, *blit, from + shift, to + shift);
+            }
+        }
+    }
+}
+
+// The changed spans are few a row, so each blit in turn is copied into them, back to front: no
+// bookkeeping of what is covered, at the price of drawing a changed pixel more than once.
+void DrawList::DrawChanges(Surface& target) {
+    for (const Blit& blit : blits_) {
+        const int shift = blit.X - blit.Src.Left;
+        for (int row = 0; row < blit.Src.Height(); ++row) {
+            const int y = blit.Y + row;
+            const std::vector<Surface::Run>& spans = damage_[y];
+            if (spans.empty()) continue;
+            const uint16_t* source = blit.Source->Row(blit.Src.Top + row) - shift;
+            uint16_t* screen = target.Row(y);
+            for (const Surface::Run& run : blit.Source->OpaqueRuns(blit.Src.Top + row)) {
+                const int from = std::max(run.From, blit.Src.Left) + shift, to = std::min(run.To, blit.Src.Right) + shift;
+                for (const Surface::Run& span : spans) {
+                    const int a = std::max(from, span.From), b = std::min(to, span.To);
+                    if (a < b) CopyPixels(screen + a, source + a, b - a);
+                }
+            }
+        }
+    }
+}
+
 // The blits of both frames are matched in order (their longest common subsequence); a pixel that
 // only matched blits cover comes out of the same blits in the same order, so it stays as it is.
-std::vector<Rect> DrawList::ChangedRects() const {
+std::vector<const DrawList::Blit*> DrawList::ChangedBlits() const {
     size_t head = 0;
     while (head < blits_.size() && head < last_.size() && blits_[head] == last_[head]) ++head;
     size_t tail = 0;
@@ -67,7 +100,7 @@ std::vector<Rect> DrawList::ChangedRects() const {
     const Blit* now = blits_.data() + head;
     const Blit* before = last_.data() + head;
     const size_t n = blits_.size() - head - tail, m = last_.size() - head - tail;
-    if ((n + 1) * (m + 1) > MaxComparedCells) return {{0, 0, width_, height_}};
+    if ((n + 1) * (m + 1) > MaxComparedCells) return {};
     // common[i][j]: the longest common subsequence of now[i..] and before[j..]
     std::vector<uint16_t> common((n + 1) * (m + 1), 0);
     auto at = [&](size_t i, size_t j) -> uint16_t& { return common[i * (m + 1) + j]; };
@@ -75,8 +108,8 @@ std::vector<Rect> DrawList::ChangedRects() const {
         for (size_t j = m; j-- > 0;)
             at(i, j) = now[i] == before[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
                                            : std::max(at(i + 1, j), at(i, j + 1));
-    std::vector<Rect> changed;
-    auto mark = [&](const Blit& b) { changed.push_back(ScreenRectOf(b.X, b.Y, b.Src)); };
+    std::vector<const Blit*> changed;
+    auto mark = [&](const Blit& b) { changed.push_back(&b); };
     size_t i = 0, j = 0;
     while (i < n && j < m) {
         if (now[i] == before[j]) {
@@ -93,47 +126,52 @@ std::vector<Rect> DrawList::ChangedRects() const {
     return changed;
 }
 
-bool DrawList::CoverUnchanged() {
-    const std::vector<Rect> changed = ChangedRects();
-    int64_t area = 0;
-    for (const Rect& r : changed) area += int64_t{r.Width()} * r.Height();
-    if (2 * area >= int64_t{width_} * height_) return false;  // the stage moved: no saving to look for
+// Only the opaque pixels of the differing blits can come out differently: where none of them
+// draws, the same blits draw in the same order.
+bool DrawList::FindChanges() {
+    const size_t compared = (blits_.size() + 1) * (last_.size() + 1);
+    const std::vector<const Blit*> changed = ChangedBlits();
+    if (changed.empty() && compared > MaxComparedCells) return false;
+    damage_.resize(static_cast<size_t>(height_));
+    for (auto& row : damage_) row.clear();
+    for (const Blit* blit : changed) {
+        const int shift = blit->X - blit->Src.Left;
+        for (int row = 0; row < blit->Src.Height(); ++row)
+            for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {
+                const int from = std::max(run.From, blit->Src.Left), to = std::min(run.To, blit->Src.Right);
+                if (from < to) damage_[blit->Y + row].push_back({from + shift, to + shift});
+            }
+    }
     changedRows_.clear();
-    std::vector<Surface::Run> spans;
+    int64_t changedPixels = 0;
     for (int y = 0; y < height_; ++y) {
-        spans.clear();
-        for (const Rect& r : changed)
-            if (r.Top <= y && y < r.Bottom && r.Left < r.Right) spans.push_back({r.Left, r.Right});
-        std::sort(spans.begin(), spans.end(), [](const Surface::Run& a, const Surface::Run& b) { return a.From < b.From; });
-        std::vector<Surface::Run>& covered = covered_[y];
-        covered.clear();
-        int at = 0;
-        for (const Surface::Run& span : spans) {
-            if (span.From > at) covered.push_back({at, span.From});
-            at = std::max(at, span.To);
-        }
-        if (at < width_) covered.push_back({at, width_});
+        std::vector<Surface::Run>& spans = damage_[y];
         if (spans.empty()) continue;
+        std::sort(spans.begin(), spans.end(), [](const Surface::Run& a, const Surface::Run& b) { return a.From < b.From; });
+        size_t merged = 0;
+        for (const Surface::Run& span : spans) {
+            if (merged > 0 && span.From <= spans[merged - 1].To + MergedGap)
+                spans[merged - 1].To = std::max(spans[merged - 1].To, span.To);
+            else
+                spans[merged++] = span;
+        }
+        spans.resize(merged);
+        for (const Surface::Run& span : spans) changedPixels += span.To - span.From;
         if (!changedRows_.empty() && changedRows_.back().Last == y)
             changedRows_.back().Last = y + 1;
         else
             changedRows_.push_back({y, y + 1});
     }
-    return true;
-}
-
-bool DrawList::RowCovered(int y, int from, int to) const {
-    const std::vector<Surface::Run>& covered = covered_[y];
-    const auto run = std::upper_bound(covered.begin(), covered.end(), from,
-                                      [](int x, const Surface::Run& r) { return x < r.To; });
-    return run != covered.end() && run->From <= from && run->To >= to;
+    // Where the stage moved or the clouds did, redrawing the changes over each other costs more
+    // than drawing every pixel once.
+    return 4 * changedPixels < int64_t{width_} * height_;
 }
 
 void DrawList::CopyUncovered(Surface& target, int y, const Blit& blit, int from, int to) {
     std::vector<Surface::Run>& covered = covered_[y];
     const uint16_t* source = blit.Source->Row(blit.Src.Top + (y - blit.Y)) + (blit.Src.Left - blit.X);
     uint16_t* screen = target.Row(y);
-    auto copy = [&](int a, int b) { std::memcpy(screen + a, source + a, sizeof(uint16_t) * (b - a)); };
+    auto copy = [&](int a, int b) { CopyPixels(screen + a, source + a, b - a); };
     if (covered.empty()) {
         copy(from, to);
         covered.push_back({from, to});

@@ -11,9 +11,10 @@ namespace talvara::platform {
 //
 // The list keeps the blits of the frame it drew last. Drawing into the same target again, it
 // copies only where the two frames' blits differ: a blit of one frame that the other does not
-// have in the same order (same picture, rectangle and place) marks its rectangle changed, and only
-// changed pixels are drawn again. Every other pixel would come out as it already is. A frame whose
-// changed rectangles add up to half the screen or more (the stage scrolls) is drawn whole.
+// have in the same order (same picture, rectangle and place) marks the pixels it draws changed, and
+// only changed pixels are drawn again. Every other pixel would come out as it already is. A frame whose
+// changes add up to a quarter of the screen or more (the stage scrolls, the clouds move) is drawn
+// whole.
 class DrawList {
 public:
     DrawList(int width, int height) : width_(width), height_(height) {}
@@ -39,19 +40,22 @@ private:
         Rect Src;
         bool operator==(const Blit&) const = default;
     };
-    // Marks as covered, row by row, all but the rectangles of the blits that differ from the last
-    // frame's; false where they add up to half the screen, which is then drawn whole.
-    bool CoverUnchanged();
-    std::vector<Rect> ChangedRects() const;
-    void NoteChangedRows();
+    // Notes, row by row, the spans that the blits differing from the last frame's draw; false
+    // where they add up to a quarter of the screen, which is then drawn whole.
+    bool FindChanges();
+    // The blits of either frame that the other has not in the same order; none where there are
+    // too many to compare.
+    std::vector<const Blit*> ChangedBlits() const;
+    void DrawWhole(Surface& target);
+    void DrawChanges(Surface& target);
     // Copies the parts of [from, to) of screen row y that are not covered yet, and covers it.
     void CopyUncovered(Surface& target, int y, const Blit& blit, int from, int to);
-    bool RowCovered(int y, int from, int to) const;
 
     int width_, height_;
     std::vector<Blit> blits_, last_;
     const Surface* lastTarget_ = nullptr;
     std::vector<std::vector<Surface::Run>> covered_;  // per screen row: sorted, disjoint runs
+    std::vector<std::vector<Surface::Run>> damage_;   // per screen row: sorted, disjoint changed spans
     std::vector<RowSpan> changedRows_;
     bool drewWhole_ = true;
 };
