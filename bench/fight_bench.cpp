@@ -1,12 +1,22 @@
 // Measures the fight's pass and its pieces side by side in one run, in CPU time, so that a busy
 // machine does not distort the figures:
 //   fight_bench [PROGRAM_DIR]   (default: the build's program folder)
-// Prints min and median over many repetitions, and the ratios the game aims for.
+// Prints min and median over many repetitions, and the ratios the game aims for. The whole pass
+// runs the built game itself (TALVARA_EXE); with a DISPLAY, the SDL backend is measured too.
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <tuple>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -88,17 +98,9 @@ const char* const SheetFiles[SheetCount] = {
     "-psit.bmp",   "-kjump.bmp", "-jump.bmp",  "-sp.bmp",     "-sp1.bmp",    "-apunch.bmp", "-punch.bmp",
     "-winner.bmp", "-loss.bmp",  "-block.bmp", "-name.bmp",   "-tloss.bmp"};
 
-// Draws as the fight does, through a draw list into a back buffer, with the fight's pictures;
-// keeps the list of the last pass for the comparison with SDL's blitter.
+// Draws as the fight does, through a draw list into a back buffer, with the fight's pictures.
 class BenchPresenter : public Presenter {
 public:
-    struct Draw {
-        const platform::Surface* Picture;
-        platform::Rect Src;
-        int X, Y;
-    };
-    std::vector<Draw> LastPass;
-
     BenchPresenter() {
         const StageLayers stage = StageFor(Player2);
         const std::string hudFiles[HudPictureCount] = {
@@ -125,7 +127,7 @@ private:
         return pictures_.back().get();
     }
     void Add(const platform::Surface& picture, platform::Rect src, int x, int y) {
-        if (list_.Add(x, y, picture, src)) LastPass.push_back({&picture, src, x, y});
+        list_.Add(x, y, picture, src);
     }
     std::vector<std::unique_ptr<platform::Surface>> pictures_;
     std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
@@ -140,6 +142,191 @@ PassInput InputOf(int pass) {
     input.Player1.Punch = pass % 13 == 0;
     input.Player1.Kick = pass % 17 == 0;
     return input;
+}
+
+
+// One fight of the headless game, by its command line and script; its passes after SkipMs are
+// the ones measured (the shorter run to SkipMs takes the start-up out).
+struct Scenario {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Script;
+    int64_t UntilMs;
+};
+constexpr int64_t SkipMs = 1000;
+
+std::vector<Scenario> Scenarios() {
+    // Player 1 backs off to the edge with player 2 following (the stage scrolls), then they come
+    // back; both jump, punch and kick.
+    std::string busy;
+    for (int64_t at = 100; at < 30000; at += 6000) {
+        auto line = [&](int64_t offset, const char* action) { busy += std::to_string(at + offset) + " " + action + "\n"; };
+        line(0, "down A"); line(0, "down LEFT"); line(1500, "up A"); line(1500, "up LEFT");
+        line(1600, "down D"); line(1600, "down RIGHT"); line(2500, "down W"); line(2500, "down PERIOD");
+        line(2700, "up W"); line(2800, "up PERIOD"); line(3000, "down UP"); line(3000, "down DECIMAL");
+        line(3200, "up UP"); line(3300, "up DECIMAL"); line(3400, "down COMMA"); line(3600, "up COMMA");
+        line(3700, "down NUMPAD0"); line(3900, "up NUMPAD0"); line(4000, "up D"); line(4000, "up RIGHT");
+        line(4100, "down S"); line(4200, "down PERIOD"); line(4400, "up PERIOD"); line(4500, "up S");
+    }
+    // The same fighters standing apart, punching and kicking the air: the stage never moves.
+    std::string standing;
+    for (int64_t at = 100; at < 20000; at += 1000) {
+        for (const char* key : {"COMMA", "DECIMAL"}) standing += std::to_string(at) + " tap " + key + "\n";
+        for (const char* key : {"PERIOD", "NUMPAD0"}) standing += std::to_string(at + 500) + " tap " + key + "\n";
+    }
+    const std::vector<std::string> twoPlayers{"--headless", "--fight", Player1, Player2, "--two-player", "--seed", "7"};
+    return {{"busy two-player fight", twoPlayers, busy, 31000}, {"fighters standing", twoPlayers, standing, 21000}};
+}
+
+// Runs the game to its end; the CPU seconds (user and system) it took, or -1 when it failed.
+double GameCpuSeconds(std::vector<std::string> args) {
+    std::string exe = TALVARA_EXE;
+    std::vector<char*> argv{exe.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One pass's blits as the trace gives them, and whether the stage moved in it.
+struct TracedPass {
+    int64_t TimeMs;
+    bool StageMoved;
+    std::vector<std::tuple<std::string, platform::Rect, int, int>> Blits;
+};
+
+std::vector<TracedPass> ReadTrace(const std::string& path) {
+    std::vector<TracedPass> passes;
+    TracedPass next{};
+    int lastScroll = -1, lastBackdrop = -1;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        char file[256];
+        long long t = 0;
+        platform::Rect src;
+        int owner = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "{\"t\":%lld,\"ev\":\"blit\",\"file\":\"%255[^\"]\",\"owner\":%d,\"src\":[%d,%d,%d,%d],\"at\":[%d,%d]",
+                        &t, file, &owner, &src.Left, &src.Top, &src.Right, &src.Bottom, &x, &y) == 9) {
+            next.Blits.emplace_back(file, src, x, y);
+        } else if (line.find(",\"ev\":\"pass\",") != std::string::npos &&
+                   std::sscanf(line.c_str(), "{\"t\":%lld,", &t) == 1) {
+            auto field = [&](const char* name) {
+                const size_t at = line.find(std::string("\"") + name + "\":");
+                return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + std::strlen(name) + 3);
+            };
+            const int scroll = field("StageScroll"), backdrop = field("BackdropScroll");
+            next.TimeMs = t;
+            next.StageMoved = lastScroll >= 0 && (scroll != lastScroll || backdrop != lastBackdrop);
+            lastScroll = scroll;
+            lastBackdrop = backdrop;
+            passes.push_back(std::move(next));
+            next = {};
+        }
+    }
+    return passes;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The game's whole pass (simulation, draw list, present to the headless backend; no trace, so no
+// checksum either) from the CPU of a long run less a short one, over the passes between them,
+// against SDL_BlitSurface with colour key 0 and RLE drawing every one of those passes' blits.
+// Five rounds, each measuring both, one after the other.
+void CompareWholePasses(const Scenario& scenario, const std::filesystem::path& work) {
+    const std::string script = (work / "script.txt").string(), trace = (work / "trace.jsonl").string();
+    std::ofstream(script) << scenario.Script;
+    auto args = [&](int64_t until) {
+        std::vector<std::string> a = scenario.Args;
+        a.insert(a.end(), {"--script", script, "--until", std::to_string(until)});
+        return a;
+    };
+    std::vector<std::string> traced = args(scenario.UntilMs);
+    traced.insert(traced.end(), {"--trace", trace, "--trace-blits"});
+    if (GameCpuSeconds(traced) < 0) {
+        std::printf("3. %s: the game did not run (%s)\n", scenario.Name, TALVARA_EXE);
+        return;
+    }
+    const std::vector<TracedPass> passes = ReadTrace(trace);
+    std::map<std::string, SDL_Surface*> sdlPictures;
+    std::vector<std::unique_ptr<platform::Surface>> pictures;
+    std::vector<std::vector<std::tuple<SDL_Surface*, SDL_Rect, SDL_Rect>>> measured;
+    int moving = 0;
+    for (const TracedPass& pass : passes) {
+        if (pass.TimeMs <= SkipMs) continue;
+        moving += pass.StageMoved;
+        auto& blits = measured.emplace_back();
+        for (const auto& [file, src, x, y] : pass.Blits) {
+            SDL_Surface*& picture = sdlPictures[file];
+            if (!picture) {
+                std::filesystem::path path = ProgramFolder() + "/" + file;
+                if (!std::filesystem::exists(path)) path = ProgramFolder() + "/" + file.substr(0, file.find('-')) + "/" + file;
+                pictures.push_back(std::make_unique<platform::Surface>(platform::LoadBmpFile(path.string())));
+                platform::Surface& p = *pictures.back();
+                picture = SDL_CreateRGBSurfaceWithFormatFrom(p.Pixels().data(), p.Width(), p.Height(), 16, p.Width() * 2,
+                                                             SDL_PIXELFORMAT_RGB565);
+                SDL_SetColorKey(picture, SDL_TRUE, 0);
+                SDL_SetSurfaceRLE(picture, 1);
+            }
+            blits.emplace_back(picture, SDL_Rect{src.Left, src.Top, src.Width(), src.Height()}, SDL_Rect{x, y, 0, 0});
+        }
+    }
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
+    std::vector<double> ratios, ours, sdl;
+    for (int round = 0; round < 5; ++round) {
+        const double whole = GameCpuSeconds(args(scenario.UntilMs)), start = GameCpuSeconds(args(SkipMs));
+        const double began = CpuSeconds();
+        for (auto& pass : measured)
+            for (auto& [picture, src, dst] : pass) {
+                SDL_Rect at = dst;
+                SDL_BlitSurface(picture, &src, back, &at);
+            }
+        const double sdlPass = (CpuSeconds() - began) / static_cast<double>(measured.size());
+        const double ourPass = (whole - start) / static_cast<double>(measured.size());
+        ours.push_back(ourPass);
+        sdl.push_back(sdlPass);
+        ratios.push_back(ourPass / sdlPass);
+    }
+    std::printf(
+        "3. whole pass, %s (%zu passes, the stage moving in %d): ours median %.1f us, SDL RLE blits median "
+        "%.1f us; ours/SDL median %.2f, range %.2f to %.2f over 5 rounds (target <= 0.7 busy, <= 0.5 standing)\n",
+        scenario.Name, measured.size(), moving, Median(ours) * 1e6, Median(sdl) * 1e6, Median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    SDL_FreeSurface(back);
+    for (auto& [file, picture] : sdlPictures) SDL_FreeSurface(picture);
+}
+
+// The SDL backend in a windowed fight on the display there is (under Xvfb here): its own
+// --latency-report line of the CPU per frame, split into game and presentation.
+void SdlFrameCost(const std::filesystem::path& work) {
+    if (!std::getenv("DISPLAY")) {
+        std::printf("6. SDL backend per frame: no DISPLAY, not measured\n");
+        return;
+    }
+    const std::string script = (work / "sdl.txt").string(), out = (work / "sdl.out").string();
+    std::ofstream(script) << "500 down A\n2500 up A\n2600 down D\n4000 tap PERIOD\n5000 up D\n6000 end\n";
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + TALVARA_EXE +
+                                " --windowed --latency-report --fight " + Player1 + " " + Player2 + " --script " +
+                                script + " >" + out + " 2>/dev/null";
+    std::string cost;
+    if (std::system(command.c_str()) == 0)
+        for (std::ifstream in(out); std::getline(in, cost);)
+            if (cost.rfind("frame cost:", 0) == 0) break;
+    std::printf("6. SDL backend per frame under this display: %s\n",
+                cost.rfind("frame cost:", 0) == 0 ? cost.c_str() : "the game did not run");
 }
 
 }  // namespace
@@ -168,47 +355,18 @@ int main(int argc, char** argv) {
     Stats rollback = Measure(reps, 20, [&] {
         state = busy;
         for (int pass = 0; pass < 8; ++pass) Advance(state, InputOf(pass), silent);
-        drawing.LastPass.clear();
         Advance(state, InputOf(8), drawing);
         drawing.Finish();
     });
     std::printf("2. a rollback (restore, 8 silent passes, 1 drawn): min %.1f us, median %.1f us (target <= 1000 us)\n",
                 rollback.Min * 1e6, rollback.Median * 1e6);
 
-    // 3. A whole drawn pass against SDL's RLE colour-keyed blitter drawing the same list.
-    Stats drawnPass = Measure(reps, 50, [&] {
-        state = busy;
-        drawing.LastPass.clear();
-        Advance(state, InputOf(0), drawing);
-        drawing.Finish();
-    });
-    const std::vector<BenchPresenter::Draw> list = drawing.LastPass;
-    size_t pixels = 0;
-    for (const auto& d : list) pixels += static_cast<size_t>(d.Src.Width()) * d.Src.Height();
+    // 3. The whole pass as the game runs it against SDL's blitter drawing the same blits.
     SDL_Init(0);
-    std::map<const platform::Surface*, SDL_Surface*> sdlPictures;
-    for (const auto& d : list) {
-        if (sdlPictures.count(d.Picture)) continue;
-        auto* pixelsOf = const_cast<uint16_t*>(d.Picture->Pixels().data());
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixelsOf, d.Picture->Width(), d.Picture->Height(), 16,
-                                                            d.Picture->Width() * 2, SDL_PIXELFORMAT_RGB565);
-        SDL_SetColorKey(s, SDL_TRUE, 0);
-        SDL_SetSurfaceRLE(s, 1);
-        sdlPictures[d.Picture] = s;
-    }
-    SDL_Surface* sdlBack = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
-    Stats sdl = Measure(reps, 50, [&] {
-        for (const auto& d : list) {
-            SDL_Rect src{d.Src.Left, d.Src.Top, d.Src.Width(), d.Src.Height()};
-            SDL_Rect dst{d.X, d.Y, 0, 0};
-            SDL_BlitSurface(sdlPictures[d.Picture], &src, sdlBack, &dst);
-        }
-    });
-    std::printf(
-        "3. a whole drawn pass (%zu draws, %zu pixels): ours min %.1f us median %.1f us; SDL RLE draws alone "
-        "min %.1f us median %.1f us; ours/SDL %.2f (target <= 0.7)\n",
-        list.size(), pixels, drawnPass.Min * 1e6, drawnPass.Median * 1e6, sdl.Min * 1e6, sdl.Median * 1e6,
-        drawnPass.Median / sdl.Median);
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("fight_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    setenv("TALVARA_CONFIG_DIR", work.c_str(), 1);
+    for (const Scenario& scenario : Scenarios()) CompareWholePasses(scenario, work);
 
     // 4. The fight's 50 loads (read, convert, note the opaque runs) against reading the bytes.
     std::vector<std::string> files;
@@ -240,5 +398,9 @@ int main(int argc, char** argv) {
     });
     std::printf("5. one effect (LoadWaveToDSB + play): min %.1f us median %.1f us\n", effect.Min * 1e6,
                 effect.Median * 1e6);
+
+    // 6. The SDL backend's CPU per frame in a fight, where there is a display.
+    SdlFrameCost(work);
+    std::filesystem::remove_all(work);
     return 0;
 }
