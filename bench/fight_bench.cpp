@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "fight/form1.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"

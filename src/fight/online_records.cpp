@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "fight/fight_recording.h"
 #include "platform/error_report.h"
 #include "platform/journal.h"

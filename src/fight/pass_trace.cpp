@@ -1,4 +1,4 @@
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "fight/form1.h"
 #include "platform/trace.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "media/program_folder.h"
 #include "net/packets.h"
 #include "platform/faults.h"

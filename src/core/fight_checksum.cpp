@@ -1,4 +1,4 @@
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 
 #include <cstdio>
 #include <type_traits>
