@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/fight_checksum.h"
-#include "media/program_folder.h"
 #include "net/packets.h"
 #include "platform/faults.h"
+#include "platform/program_folder.h"
 
 namespace talvara::net {
 OnlineSession& OnlineSession::Get() {
