@@ -2,11 +2,14 @@
 
 #include "core/fight_checksum.h"
 #include "fight/form1.h"
+#include "platform/forms.h"
 #include "platform/trace.h"
 
 namespace talvara {
 
 void Form1::TracePass() const {
+    // A script may wait for this pass as well as read it.
+    platform::Application::Get().GetBackend().Reach({platform::Milestone::Kind::Pass, {}, Fight.Pass});
     platform::Trace& trace = platform::Trace::Get();
     if (!trace.Enabled()) return;
     platform::JsonLine line = trace.Event("pass");
