@@ -10,7 +10,7 @@ struct GameSettings {
     std::string Player1Fighter;
     std::string Player2Fighter;
     std::string Player1Device;  // "Keyboard" or "Joystick"
-    std::string Player2Device;  // "Computer" or "Keyboard"
+    std::string Player2Device;  // "Computer", "Keyboard", or "Network" in an online fight
     int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
     bool NoJoystick = false;
     int16_t ArcadeStage = 0;
