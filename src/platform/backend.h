@@ -9,6 +9,7 @@
 
 #include "platform/devices.h"
 #include "platform/pads.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "settings/user_settings.h"
 
@@ -62,6 +63,8 @@ public:
     virtual void PresentFlip(const Surface& frame, const FlipFacts&) {
         Present(frame, PresentKind::Flip);
     }
+    // The game reached something a script may wait for.
+    virtual void Reach(const Milestone&) {}
 
     virtual bool SetDisplayMode() = 0;
     virtual void RestoreDisplayMode() = 0;

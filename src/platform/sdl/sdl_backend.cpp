@@ -171,6 +171,8 @@ public:
         AwaitRefresh(called, true);
     }
 
+    void Reach(const Milestone& reached) override { script_.Reach(reached, NowMs()); }
+
     bool SetDisplayMode() override {
         CreateWindow();
         return window_ != nullptr;
