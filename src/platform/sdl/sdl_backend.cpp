@@ -140,10 +140,11 @@ public:
         if (!window_) CreateWindow();
         SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
         textureHoldsFlip_ = kind == PresentKind::Flip;
+        const Uint64 called = SDL_GetPerformanceCounter();
         ShowLastFrame();
         // Keys of the menus and the pause are no fight's controls.
         if (latency_ && kind != PresentKind::Flip) latency_->DropPending();
-        AwaitRefresh(SDL_GetPerformanceCounter(), false);
+        AwaitRefresh(called, false);
     }
 
     // Only the rows that changed since the last flip go into the texture, when it holds that flip.
