@@ -332,8 +332,8 @@ TEST(TrainingSlots, TheReaderTakesOnlySlots) {
 // fight; Esc leaves it to the menu, and choosing VS COM again ends training.
 TEST(TrainingEntry, FromTheModeScreensSecondRow) {
     const GameRun run = RunGame({"--until", "6000"},
-                                // MODE, its second row, back to PLAY, the selection, the fight
-                                "300 tap ENTER\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
+                                // MODE, VS MAN, TRAINING below it, back to PLAY, the selection, the fight
+                                "300 tap ENTER\n650 tap RIGHT\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
                                 "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
                                 // MODE again: up to the first row, VS COM
                                 "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
