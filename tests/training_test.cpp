@@ -538,6 +538,22 @@ TEST(TrainingTools, ThePauseMenuRecords) {
     EXPECT_EQ(PassesBetween(run, 2300, 3000).back()["Training"].Int("Recording"), 0);
 }
 
+// Player 1's joystick, chosen on the CONTROL screen, drives the player's fighter in training.
+TEST(TrainingInput, Player1sJoystickDrivesTraining) {
+    const GameRun run = RunGame({"--joystick", "--until", "5000"},
+                                // CONTROL: the joystick; MODE: VS MAN, TRAINING below it; PLAY; both choose
+                                "300 tap DOWN\n400 tap DOWN\n500 tap ENTER\n700 tap RIGHT\n800 tap ENTER\n"
+                                "900 tap UP\n1000 tap UP\n1100 tap ENTER\n1300 tap RIGHT\n1400 tap DOWN\n"
+                                "1500 tap ENTER\n1600 tap DOWN\n1700 tap DOWN\n1800 tap DOWN\n1900 tap ENTER\n"
+                                "2300 tap ENTER\n2700 tap ENTER\n4000 joy 0 32767 0 0\n4500 joy 32767 32767 0 0\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    ASSERT_FALSE(run.Passes().empty()) << run.Stderr;
+    EXPECT_EQ(run.Events("open").back()["settings"].Str("Player1Device"), "Joystick");
+    ASSERT_TRUE(run.Passes().back().Has("Training"));
+    EXPECT_EQ(PassesBetween(run, 4100, 4500).back().Str("Player1Flags"), "L");
+    EXPECT_EQ(PassesBetween(run, 4600, 5000).back().Str("Player1Flags"), "");
+}
+
 // Player 1's pad drives the player's fighter in training, on either side.
 TEST(TrainingInput, Player1sPadDrivesTraining) {
     talvara::testing::TempDir config;
