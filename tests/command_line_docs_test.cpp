@@ -48,7 +48,8 @@ TEST(CommandLineDocs, HelpListsEveryOptionOnALineOfItsOwnUnderItsGroup) {
     const std::string help = HelpText();
     for (const OptionHelp& option : Options()) {
         EXPECT_NE(help.find("\n" + std::string(option.Group) + ":\n"), std::string::npos) << option.Group;
-        const std::string named = *option.Alias ? std::string(option.Alias) + ", " + option.Name : option.Name;
+        const std::string named =
+            *option.Alias ? std::string(option.Alias) + ", " + option.Name : option.Name;
         EXPECT_NE(help.find("\n  " + named), std::string::npos) << option.Name;
         EXPECT_NE(help.find(option.Text), std::string::npos) << option.Name;
     }
@@ -60,8 +61,10 @@ TEST(CommandLineDocs, TheManualPageNamesEveryOptionAndNoOther) {
     const std::string manual = ReadSource("packaging/talvara.6");
     ASSERT_FALSE(manual.empty());
     const std::set<std::string> named = OptionsNamedIn(Section(manual, ".SH SYNOPSIS", ".SH KEYS"));
-    for (const std::string& option : TableOptions()) EXPECT_TRUE(named.count(option)) << option << " is not in the manual";
-    for (const std::string& option : named) EXPECT_TRUE(TableOptions().count(option)) << option << " is no option";
+    for (const std::string& option : TableOptions())
+        EXPECT_TRUE(named.count(option)) << option << " is not in the manual";
+    for (const std::string& option : named)
+        EXPECT_TRUE(TableOptions().count(option)) << option << " is no option";
 }
 
 TEST(CommandLineDocs, TheReadmeShowsTheHelpAsItIs) {
@@ -69,7 +72,8 @@ TEST(CommandLineDocs, TheReadmeShowsTheHelpAsItIs) {
     const std::string section = Section(readme, "### Command line", "### ");
     ASSERT_FALSE(section.empty());
     EXPECT_NE(section.find("```\n$ talvara --help\n" + HelpText() + "```\n"), std::string::npos)
-        << "the README's command-line section no longer shows talvara --help; it prints:\n" << HelpText();
+        << "the README's command-line section no longer shows talvara --help; it prints:\n"
+        << HelpText();
 }
 
 }  // namespace

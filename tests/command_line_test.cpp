@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     ::testing::Values(
         Refused{{"--fault", "bogus"},
-                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff other-version desync@PASS)"},
+                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff "
+                "other-version desync@PASS)"},
         Refused{{"--until", "100"}, "--until works only with --headless"},
         Refused{{"--fight", "n", "p", "--fps", "30"}, "--fps works only with --headless"},
         Refused{{"--shot", "10:a.png", "--joystick"}, "--shot works only with --headless"},
@@ -44,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--fight", "n"}, "--fight needs two fighter codes"},
         Refused{{"--fight", "n", "--two-player"}, "--fight needs two fighter codes"},
         Refused{{"--fight", "n", "x"}, "--fight: unknown fighter code \"x\" (n p s u m r g i t)"},
-        Refused{{"--headless", "--record", "a", "--replay", "b"},
-                "--record and --replay do not go together"},
+        Refused{{"--headless", "--record", "a", "--replay", "b"}, "--record and --replay do not go together"},
         Refused{{"--realtime"}, "--realtime works only with --headless"},
         Refused{{"--host", "--join", "localhost"}, "--host and --join do not go together"},
         Refused{{"--join", "localhost", "--fight", "n", "p"},
@@ -155,15 +155,22 @@ TEST_P(ProgramEnd, SaysWhatWentWrongAndExitsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgramEnd,
     ::testing::Values(
-        Outcome{{"--host", "0"}, 2,
-                "talvara: --host: the port must be 1 to 65535, got \"0\"\ntalvara --help shows the options\n"},
-        Outcome{{"--host", "-1"}, 2,
-                "talvara: --host: the port must be 1 to 65535, got \"-1\"\ntalvara --help shows the options\n"},
-        Outcome{{"--join", "127.0.0.1:"}, 2,
-                "talvara: --join: the port must be 1 to 65535, got nothing\ntalvara --help shows the options\n"},
+        Outcome{
+            {"--host", "0"},
+            2,
+            "talvara: --host: the port must be 1 to 65535, got \"0\"\ntalvara --help shows the options\n"},
+        Outcome{
+            {"--host", "-1"},
+            2,
+            "talvara: --host: the port must be 1 to 65535, got \"-1\"\ntalvara --help shows the options\n"},
+        Outcome{
+            {"--join", "127.0.0.1:"},
+            2,
+            "talvara: --join: the port must be 1 to 65535, got nothing\ntalvara --help shows the options\n"},
         Outcome{{"--bogus"}, 2, "talvara: unknown option --bogus\ntalvara --help shows the options\n"},
         // A label longer than 63 characters is refused by the resolver itself: nothing is sent.
-        Outcome{{"--headless", "--join", std::string(64, 'x')}, 1,
+        Outcome{{"--headless", "--join", std::string(64, 'x')},
+                1,
                 "talvara: online: cannot find the address " + std::string(64, 'x') + "\n"},
         Outcome{{"--headless", "--until", "10"}, 0, ""}));
 

@@ -100,10 +100,11 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
         EXPECT_EQ(Module1::Settings().Player2Device, c.after) << c.before << " " << c.keys.size();
         EXPECT_EQ(Form1::Get().Training.Wanted, c.training) << c.before << " " << c.keys.size();
         EXPECT_EQ(selected, c.selected) << c.before << " " << c.keys.size();
-        EXPECT_TRUE(ShowsPicture(Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211,
-                                 245));
+        EXPECT_TRUE(ShowsPicture(
+            Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, 245));
         const bool online = std::string(c.after) == "Network";
-        EXPECT_TRUE(ShowsPicture(Mode1(), online ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, 245));
+        EXPECT_TRUE(
+            ShowsPicture(Mode1(), online ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, 245));
         Press(vk::Enter);
     }
     Form1::Get().Training.Wanted = false;

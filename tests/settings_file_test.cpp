@@ -90,8 +90,7 @@ TEST(SettingsFile, SaveKeepsUnknownLinesAndReadsBackTheSame) {
     const std::string text = Read(folder + "/talvara.ini");
     for (const char* kept :
          {"# my notes\n[display]\nbrightness = 7\nvsync = off\n", "[future]\ncolour = blue\n???\n",
-          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n",
-          "pad_down = 12\n"})
+          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n", "pad_down = 12\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     EXPECT_EQ(text.find("\n[evil]"), std::string::npos) << text;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -142,7 +141,8 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         EXPECT_EQ(file.Settings, expected) << c.text;
     }
     TempDir dir;
-    Write(dir.File("talvara.ini"), "[display]\nwindow_scale = 0\nvsync = maybe\nfullscreen = 1\nscaling = big\n");
+    Write(dir.File("talvara.ini"),
+          "[display]\nwindow_scale = 0\nvsync = maybe\nfullscreen = 1\nscaling = big\n");
     SettingsFile file;
     std::ostringstream problems;
     file.Load(dir.Path(), problems);

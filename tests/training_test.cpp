@@ -339,13 +339,14 @@ TEST(TrainingSlots, TheReaderTakesOnlySlots) {
 // TRAINING on the MODE screen's second row leads through the two-player selection to a training
 // fight; Esc leaves it to the menu, and choosing VS COM again ends training.
 TEST(TrainingEntry, FromTheModeScreensSecondRow) {
-    const GameRun run = RunGame({"--until", "6000"},
-                                // MODE, VS MAN, TRAINING below it, back to PLAY, the selection, the fight
-                                "300 tap ENTER\n650 tap RIGHT\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
-                                "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
-                                // MODE again: up to the first row, VS COM
-                                "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
-                                "4400 tap ENTER\n");
+    const GameRun run =
+        RunGame({"--until", "6000"},
+                // MODE, VS MAN, TRAINING below it, back to PLAY, the selection, the fight
+                "300 tap ENTER\n650 tap RIGHT\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
+                "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
+                // MODE again: up to the first row, VS COM
+                "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
+                "4400 tap ENTER\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     std::vector<std::string> opens;
     for (const Json& open : run.Events("open")) opens.push_back(open.Str("screen"));
@@ -540,12 +541,13 @@ TEST(TrainingTools, ThePauseMenuRecords) {
 
 // Player 1's joystick, chosen on the CONTROL screen, drives the player's fighter in training.
 TEST(TrainingInput, Player1sJoystickDrivesTraining) {
-    const GameRun run = RunGame({"--joystick", "--until", "5000"},
-                                // CONTROL: the joystick; MODE: VS MAN, TRAINING below it; PLAY; both choose
-                                "300 tap DOWN\n400 tap DOWN\n500 tap ENTER\n700 tap RIGHT\n800 tap ENTER\n"
-                                "900 tap UP\n1000 tap UP\n1100 tap ENTER\n1300 tap RIGHT\n1400 tap DOWN\n"
-                                "1500 tap ENTER\n1600 tap DOWN\n1700 tap DOWN\n1800 tap DOWN\n1900 tap ENTER\n"
-                                "2300 tap ENTER\n2700 tap ENTER\n4000 joy 0 32767 0 0\n4500 joy 32767 32767 0 0\n");
+    const GameRun run =
+        RunGame({"--joystick", "--until", "5000"},
+                // CONTROL: the joystick; MODE: VS MAN, TRAINING below it; PLAY; both choose
+                "300 tap DOWN\n400 tap DOWN\n500 tap ENTER\n700 tap RIGHT\n800 tap ENTER\n"
+                "900 tap UP\n1000 tap UP\n1100 tap ENTER\n1300 tap RIGHT\n1400 tap DOWN\n"
+                "1500 tap ENTER\n1600 tap DOWN\n1700 tap DOWN\n1800 tap DOWN\n1900 tap ENTER\n"
+                "2300 tap ENTER\n2700 tap ENTER\n4000 joy 0 32767 0 0\n4500 joy 32767 32767 0 0\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     ASSERT_FALSE(run.Passes().empty()) << run.Stderr;
     EXPECT_EQ(run.Events("open").back()["settings"].Str("Player1Device"), "Joystick");

@@ -33,7 +33,6 @@ constexpr std::array<DummyMode, 8> MenuModes = {
 constexpr std::array<const char*, 4> PlaybackWords = {"once", "loop", "random", "hit"};
 constexpr std::array<const char*, 4> ResetWords = {"centre", "left", "right", "swap"};
 constexpr int PanelX = 111, PanelY = 50;
-constexpr int KeyCard = 123;  // F12
 // The rows' places on the panel, and the colours of the option and controls screens' text.
 constexpr int RowTop = 76, RowStep = 22, NameX = 40, ValueX = 206, ValueWidth = 190;
 const uint16_t Cream = platform::Rgb565(250, 236, 200);
@@ -55,7 +54,7 @@ std::string TrainingSession::MenuCommandOfKey(int code) {
         cardInPause_ = false;
         return {};
     }
-    if (code == KeyCard || (code == vk::Enter && menuRow_ == KeysRow)) {
+    if (code == KeyCardKey || (code == vk::Enter && menuRow_ == KeysRow)) {
         cardInPause_ = true;
         return {};
     }
@@ -113,7 +112,8 @@ std::string TrainingSession::MenuCommandOfKey(int code) {
 
 void TrainingSession::DrawMenu(platform::Surface& frame) const {
     if (cardInPause_) {
-        frame.BltFast(PanelX, PanelY, keyCardPicture_, {0, 0, keyCardPicture_.Width(), keyCardPicture_.Height()});
+        frame.BltFast(PanelX, PanelY, keyCardPicture_,
+                      {0, 0, keyCardPicture_.Width(), keyCardPicture_.Height()});
         return;
     }
     const platform::Surface& panel = ScreenPicture("online/panel.bmp");
@@ -124,8 +124,10 @@ void TrainingSession::DrawMenu(platform::Surface& frame) const {
         {"DUMMY", DummyModeName(mode_)},
         {"LEVEL", mode_ == DummyMode::Computer ? std::to_string(computerLevel_) : std::string("-")},
         {"SLOT", std::to_string(menuSlot_) + (slots_[menuSlot_ - 1].empty() ? " (empty)" : "")},
-        {"RECORD", recording_ != 0 ? "slot " + std::to_string(recording_) + ": Enter stops" : "Enter: " + slot},
-        {"PLAYBACK", mode_ == DummyMode::Playback ? std::string(PlaybackWords[static_cast<size_t>(playback_)]) : "-"},
+        {"RECORD",
+         recording_ != 0 ? "slot " + std::to_string(recording_) + ": Enter stops" : "Enter: " + slot},
+        {"PLAYBACK",
+         mode_ == DummyMode::Playback ? std::string(PlaybackWords[static_cast<size_t>(playback_)]) : "-"},
         {"DISPLAYS", displaysOn ? "on" : "off"},
         {"SPEED", SpeedWord(speed_)},
         {"DELAY", std::to_string(delay_) + (delay_ == 1 ? " pass" : " passes")},
@@ -143,11 +145,13 @@ void TrainingSession::DrawMenu(platform::Surface& frame) const {
     for (int row = 0; row < RowCount; ++row) {
         const int y = RowTop + row * RowStep;
         const bool chosen = row == menuRow_;
-        if (chosen) frame.BltFast(PanelX + ValueX, PanelY + y, cursor, {0, 0, cursor.Width(), cursor.Height()});
+        if (chosen)
+            frame.BltFast(PanelX + ValueX, PanelY + y, cursor, {0, 0, cursor.Width(), cursor.Height()});
         text(rows[row].first, NameX, y + 1, 0, 14, false, Cream);
         text(rows[row].second, ValueX, y + 1, ValueWidth, 14, chosen, chosen ? Chosen : Cream);
     }
-    text("↑ ↓ choose   ← → change   Enter do it   P plays on", 0, 304, panel.Width(), 12, false, Hint);
+    // The rows that Enter works on say so themselves.
+    text("↑ ↓ choose a row   ← → change it   P plays on", 0, 304, panel.Width(), 12, false, Hint);
 }
 
 }  // namespace talvara

@@ -90,7 +90,8 @@ std::vector<std::string> TrainingSession::StateTexts() const {
                         std::to_string(slots_[recording_ - 1].size()));
     if (mode_ == DummyMode::Playback && (playing_ || playback_ == Playback::AfterHit)) {
         static constexpr const char* kinds[] = {"once", "loop", "random", "after hit"};
-        texts.push_back("PLAY slot " + std::to_string(playSlot_) + " · " + kinds[static_cast<size_t>(playback_)]);
+        texts.push_back("PLAY slot " + std::to_string(playSlot_) + " · " +
+                        kinds[static_cast<size_t>(playback_)]);
     }
     if (speed_ == 2) texts.push_back("SPEED ½");
     if (speed_ == 4) texts.push_back("SPEED ¼");

@@ -18,7 +18,6 @@ constexpr int KeyPlayLastSlot = 120;                                            
 constexpr int KeyDisplays = 121;                                                          // F10
 constexpr int KeySave = 45, KeyLoad = 46;  // Insert, Delete: F11 is the window's fullscreen switch
 constexpr int KeyNextSpeed = 34, KeyStep = 36;                                            // Page Down, Home
-constexpr int KeyCard = 123;                                                              // F12
 constexpr int16_t HighestComputerLevel = 40;
 
 // Slots keep the dummy's flags as the right-hand fighter holds them: forward is Left.
@@ -97,7 +96,7 @@ std::string TrainingSession::CommandOfKey(int code) const {
                : speed_ == 4 ? "train speed stop"
                              : "train speed normal";
     if (code == KeyStep) return "train step";
-    if (code == KeyCard) return keyCard_ ? "train show keys off" : "train show keys on";
+    if (code == KeyCardKey) return keyCard_ ? "train show keys off" : "train show keys on";
     return {};
 }
 

@@ -13,11 +13,14 @@
 #include "training/input_history.h"
 #include "training/overlay_atlas.h"
 #include "training/reach_mark.h"
-#include "training/state_labels.h"
 #include "training/recording_slots.h"
+#include "training/state_labels.h"
 #include "training/training_rules.h"
 
 namespace talvara {
+
+// F12 shows the training key card: F1 to F10 are training's own keys, F11 the window's.
+constexpr int KeyCardKey = 123;
 
 // How the dummy plays its recordings back: a slot once or over and over, the recorded slots in
 // random order, or a slot each time the dummy is up again after being hit.
