@@ -32,7 +32,8 @@ public:
     const std::string* OptionalValue() const {
         if (Done()) return nullptr;
         const std::string& word = args_[next_];
-        const bool number = word.size() > 1 && word[0] == '-' && std::isdigit(static_cast<unsigned char>(word[1]));
+        const bool number =
+            word.size() > 1 && word[0] == '-' && std::isdigit(static_cast<unsigned char>(word[1]));
         return word.starts_with("-") && !number ? nullptr : &word;
     }
     const std::string& CurrentOption() const { return option_; }
@@ -56,7 +57,8 @@ int64_t Number(const std::string& flag, const std::string& text, int64_t min, in
 
 constexpr int64_t Unbounded = INT32_MAX;
 
-constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display", "title", "staff", "other-version"};
+constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display",
+                                      "title",        "staff",        "other-version"};
 
 std::string FaultName(const std::string& name) {
     if (std::find(std::begin(FaultNames), std::end(FaultNames), name) != std::end(FaultNames)) return name;
@@ -100,9 +102,11 @@ struct Option {
 // Every option the parser takes, in the order --help lists them.
 const Option OptionTable[] = {
     {{Playing, "--windowed", "", "", "a window (window_scale times 640 x 480) instead of the full screen"},
-     false, [](Words&, CommandLine& cl) { cl.Windowed = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.Windowed = true; }},
     {{Playing, "--fight", "", "P1 P2", "straight into a fight between two fighter codes (n p s u m r g i t)"},
-     false, [](Words& words, CommandLine& cl) {
+     false,
+     [](Words& words, CommandLine& cl) {
          const std::string* first = words.OptionalValue();
          if (!first) throw platform::UsageError("--fight needs two fighter codes");
          cl.FightPlayer1 = FighterCode(words.Value());
@@ -110,22 +114,31 @@ const Option OptionTable[] = {
          cl.FightPlayer2 = FighterCode(words.Value());
      }},
     {{Playing, "--two-player", "", "", "with --fight: player 2 plays at the keyboard, not the computer"},
-     false, [](Words&, CommandLine& cl) { cl.TwoPlayer = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.TwoPlayer = true; }},
     {{Playing, "--training", "", "", "with --fight: a training session against a dummy"},
-     false, [](Words&, CommandLine& cl) { cl.Training = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.Training = true; }},
     {{Playing, "--seed", "", "N", "seeds the random generator"},
-     false, [](Words& words, CommandLine& cl) { cl.Seed = static_cast<uint32_t>(Number("--seed", words.Value(), 0, UINT32_MAX)); }},
+     false,
+     [](Words& words, CommandLine& cl) {
+         cl.Seed = static_cast<uint32_t>(Number("--seed", words.Value(), 0, UINT32_MAX));
+     }},
     {{Playing, "--record", "", "FILE", "writes the run's record, for --replay"},
-     false, [](Words& words, CommandLine& cl) { cl.RecordFile = words.Value(); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.RecordFile = words.Value(); }},
     {{Playing, "--replay", "", "FILE", "plays a record back to the same end"},
-     false, [](Words& words, CommandLine& cl) { cl.ReplayFile = words.Value(); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.ReplayFile = words.Value(); }},
     {{Online, "--host", "", "[PORT]", "waits for a player to join (UDP port 7600 unless given)"},
-     false, [](Words& words, CommandLine& cl) {
+     false,
+     [](Words& words, CommandLine& cl) {
          cl.Host = true;
          if (words.OptionalValue()) cl.Port = PortNumber("--host", words.Value());
      }},
     {{Online, "--join", "", "ADDRESS[:PORT]", "calls a host (port 7600 unless given)"},
-     false, [](Words& words, CommandLine& cl) {
+     false,
+     [](Words& words, CommandLine& cl) {
          const std::string address = words.Value();
          const auto colon = address.rfind(':');
          cl.JoinAddress = address.substr(0, colon);
@@ -133,17 +146,23 @@ const Option OptionTable[] = {
          if (colon != std::string::npos) cl.Port = PortNumber("--join", address.substr(colon + 1));
      }},
     {{Online, "--input-delay", "", "N", "passes your own controls take effect late, 0 to 8 (default 2)"},
-     false, [](Words& words, CommandLine& cl) { cl.InputDelay = Bounded(words, 0, 8); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.InputDelay = Bounded(words, 0, 8); }},
     {{Testing, "--headless", "", "", "no window, sound or processes: a virtual clock, a script and a trace"},
-     false, [](Words&, CommandLine& cl) { cl.Headless = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.Headless = true; }},
     {{Testing, "--script", "", "FILE", "plays the input events of a script file"},
-     false, [](Words& words, CommandLine& cl) { cl.ScriptFile = words.Value(); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.ScriptFile = words.Value(); }},
     {{Testing, "--trace", "", "FILE", "writes what happens as JSON Lines"},
-     false, [](Words& words, CommandLine& cl) { cl.TraceFile = words.Value(); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.TraceFile = words.Value(); }},
     {{Testing, "--trace-blits", "", "", "with --trace: every drawing too"},
-     false, [](Words&, CommandLine& cl) { cl.TraceBlits = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.TraceBlits = true; }},
     {{Testing, "--fault", "", "NAME", "makes a platform call fail, for tests (the manual names them)"},
-     false, [](Words& words, CommandLine& cl) {
+     false,
+     [](Words& words, CommandLine& cl) {
          const std::string fault = words.Value();
          if (fault.starts_with("desync@"))
              cl.DesyncAt = static_cast<int32_t>(Number("--fault", fault.substr(7), 0, Unbounded));
@@ -151,9 +170,11 @@ const Option OptionTable[] = {
              cl.Faults.push_back(FaultName(fault));
      }},
     {{Testing, "--synctest", "", "N", "computes every pass again from N passes back (1 to 8) and compares"},
-     false, [](Words& words, CommandLine& cl) { cl.SyncTestDepth = Bounded(words, 1, 8); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.SyncTestDepth = Bounded(words, 1, 8); }},
     {{Testing, "--shot", "", "MS:FILE", "headless: writes the screen at virtual time MS as PNG or BMP"},
-     true, [](Words& words, CommandLine& cl) {
+     true,
+     [](Words& words, CommandLine& cl) {
          const std::string shot = words.Value();
          const auto colon = shot.find(':');
          if (colon == std::string::npos || colon + 1 == shot.size())
@@ -162,21 +183,28 @@ const Option OptionTable[] = {
                                                shot.substr(colon + 1));
      }},
     {{Testing, "--fps", "", "N", "headless: the display's refresh, 1 to 1000 (default 60)"},
-     true, [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Fps = Bounded(words, 1, 1000); }},
+     true,
+     [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Fps = Bounded(words, 1, 1000); }},
     {{Testing, "--until", "", "MS", "headless: ends the program at virtual time MS"},
-     true, [](Words& words, CommandLine& cl) {
+     true,
+     [](Words& words, CommandLine& cl) {
          cl.HeadlessOptions.UntilMs = Number("--until", words.Value(), 0, INT64_MAX);
      }},
     {{Testing, "--joystick", "", "", "headless: a virtual joystick is attached"},
-     true, [](Words&, CommandLine& cl) { cl.HeadlessOptions.Joystick = true; }},
+     true,
+     [](Words&, CommandLine& cl) { cl.HeadlessOptions.Joystick = true; }},
     {{Testing, "--pads", "", "N", "headless: N virtual pads are plugged in, 0 to 8"},
-     false, [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Pads = Bounded(words, 0, 8); }},
+     false,
+     [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Pads = Bounded(words, 0, 8); }},
     {{Testing, "--realtime", "", "", "headless: the clock follows the wall clock"},
-     true, [](Words&, CommandLine& cl) { cl.HeadlessOptions.Realtime = true; }},
+     true,
+     [](Words&, CommandLine& cl) { cl.HeadlessOptions.Realtime = true; }},
     {{Program, "--help", "-h", "", "prints this help"},
-     false, [](Words&, CommandLine& cl) { cl.Help = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.Help = true; }},
     {{Program, "--version", "", "", "prints the version"},
-     false, [](Words&, CommandLine& cl) { cl.Version = true; }},
+     false,
+     [](Words&, CommandLine& cl) { cl.Version = true; }},
 };
 
 const Option* Find(const std::string& word) {
@@ -187,7 +215,8 @@ const Option* Find(const std::string& word) {
 
 std::string UnknownOption(const std::string& word) {
     const bool looksLikeOption = word.starts_with("-");
-    return looksLikeOption ? "unknown option " + word : "unexpected word \"" + word + "\" (options begin with --)";
+    return looksLikeOption ? "unknown option " + word
+                           : "unexpected word \"" + word + "\" (options begin with --)";
 }
 
 }  // namespace
@@ -213,7 +242,8 @@ std::string HelpText() {
         }
         std::string name = *option.Alias ? std::string(option.Alias) + ", " + option.Name : option.Name;
         if (*option.Argument) name += std::string(" ") + option.Argument;
-        out << "  " << name << std::string(name.size() < 23 ? 23 - name.size() : 1, ' ') << option.Text << "\n";
+        out << "  " << name << std::string(name.size() < 23 ? 23 - name.size() : 1, ' ') << option.Text
+            << "\n";
     }
     out << "\nThe keys, the files and the environment: man 6 talvara.\n";
     return out.str();
@@ -246,18 +276,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!cl.Headless && !headlessOnly.empty())
         throw platform::UsageError(headlessOnly + " works only with --headless");
     if (cl.Training && cl.FightPlayer1.empty()) throw platform::UsageError("--training needs --fight");
-    if (cl.Training && cl.TwoPlayer) throw platform::UsageError("--training and --two-player do not go together");
+    if (cl.Training && cl.TwoPlayer)
+        throw platform::UsageError("--training and --two-player do not go together");
     if (cl.Training && cl.SyncTestDepth > 0)
-        throw platform::UsageError("--synctest checks the fight's own passes; it does not go with --training");
+        throw platform::UsageError(
+            "--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
-    if (cl.Host && !cl.JoinAddress.empty()) throw platform::UsageError("--host and --join do not go together");
+    if (cl.Host && !cl.JoinAddress.empty())
+        throw platform::UsageError("--host and --join do not go together");
     if (!cl.JoinAddress.empty() && !cl.FightPlayer1.empty())
         throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
     if (cl.Online() && (cl.TwoPlayer || cl.Training || cl.SyncTestDepth > 0 || !cl.RecordFile.empty() ||
                         !cl.ReplayFile.empty()))
         throw platform::UsageError(
-            "an online session goes with none of --two-player, --training, --synctest, --record and --replay");
+            "an online session goes with none of --two-player, --training, --synctest, --record and "
+            "--replay");
     if ((cl.InputDelay || cl.DesyncAt) && !cl.Online())
         throw platform::UsageError(std::string(cl.InputDelay ? "--input-delay" : "--fault desync@PASS") +
                                    " needs --host or --join");

@@ -37,7 +37,8 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         if (!started) {
             // The screen has said why on stderr; a session asked for on the command line ends here.
             platform::Trace& trace = platform::Trace::Get();
-            if (trace.Enabled()) trace.Write(trace.Event("error").Str("message", "the online session could not start"));
+            if (trace.Enabled())
+                trace.Write(trace.Event("error").Str("message", "the online session could not start"));
             return 1;
         }
     } else if (!cl.FightPlayer1.empty()) {

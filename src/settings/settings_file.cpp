@@ -64,7 +64,8 @@ SettingsFile& SettingsFile::Get() {
 }
 
 void SettingsFile::Report(std::ostream& out, const std::string& problem) const {
-    out << "talvara: " << (path_.empty() ? std::string("settings file") : path_) << ": " << problem << std::endl;
+    out << "talvara: " << (path_.empty() ? std::string("settings file") : path_) << ": " << problem
+        << std::endl;
 }
 
 void SettingsFile::Load(const std::string& folder, std::ostream& problems) {

@@ -128,7 +128,8 @@ std::string ShapingFont::Drawable(const std::string& utf8) const {
     bool gap = false;
     for (size_t i = 0; i < characters.size(); ++i) {
         const unsigned start = characters[i].cluster;
-        const unsigned end = i + 1 < characters.size() ? characters[i + 1].cluster : static_cast<unsigned>(utf8.size());
+        const unsigned end =
+            i + 1 < characters.size() ? characters[i + 1].cluster : static_cast<unsigned>(utf8.size());
         const char32_t c = characters[i].codepoint;
         const bool has = c == ' ' || c == '\n' || FT_Get_Char_Index(faces_->Face, c) != 0;
         if (!has) {
