@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "frontend/screen_pictures.h"
+#include "platform/bmp_reader.h"
 #include "support/game_run.h"
 #include "training/recording_slots.h"
 #include "training/training_rules.h"
@@ -570,4 +572,45 @@ TEST(TrainingInput, Player1sPadDrivesTraining) {
     EXPECT_EQ(PassesBetween(pad, 600, 800).back().Str("Player1Flags"), "L");
     EXPECT_EQ(PassesBetween(pad, 900, 1000).back().Str("Player1Flags"), "");
     EXPECT_EQ(PassesBetween(pad, 1520, 1600).back().Str("Player2Flags"), "P") << "swapped: on the right";
+}
+
+// The pause menu stands on the option screens' panel with the controls screen's cursor behind the
+// chosen row's value; its KEYS row puts the key card in the menu's place.
+TEST(TrainingLabels, ThePauseMenuIsDrawnOnTheOptionPanelAndShowsTheKeyCard) {
+    talvara::testing::TempDir shots;
+    const std::string menu = shots.File("menu.bmp"), card = shots.File("card.bmp");
+    std::string script = "500 tap P\n600 tap DOWN\n";  // the cursor on LEVEL, the second row
+    for (int row = 0; row < 8; ++row) script += std::to_string(1000 + 10 * row) + " tap DOWN\n";
+    script += "1200 tap ENTER\n";  // on KEYS
+    const GameRun run = RunGame(
+        {"--fight", "n", "p", "--training", "--until", "1500", "--shot", "900:" + menu, "--shot", "1300:" + card},
+        script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    constexpr int PanelX = 111, PanelY = 50;
+    // How many of a picture's opaque pixels in rows [top, bottom) the shot shows at (x, y).
+    const auto matching = [](const talvara::platform::Surface& shot, const talvara::platform::Surface& picture,
+                             int x, int y, int top, int bottom) {
+        int same = 0, opaque = 0;
+        for (int row = top; row < bottom; ++row)
+            for (int col = 0; col < picture.Width(); ++col) {
+                const uint16_t p = picture.Row(row)[col];
+                if (p == 0) continue;
+                ++opaque;
+                same += shot.Row(y + row)[x + col] == p;
+            }
+        return opaque == 0 ? 0.0 : static_cast<double>(same) / opaque;
+    };
+    const talvara::platform::Surface menuShot = talvara::platform::LoadBmpFile(menu);
+    const talvara::platform::Surface& panel = talvara::ScreenPicture("online/panel.bmp");
+    EXPECT_GT(matching(menuShot, panel, PanelX, PanelY, 0, 12), 0.99) << "the panel's top border";
+    const talvara::platform::Surface& cursor = talvara::ScreenPicture("controls/cursor.bmp");
+    // Rows are 22 pixels apart from 76; the cursor stands at x 206 of the panel, on the chosen row alone.
+    const auto cursorOn = [&](int row) {
+        return matching(menuShot, cursor, PanelX + 206, PanelY + 76 + 22 * row, 0, 3);
+    };
+    EXPECT_GT(cursorOn(1), 0.99);
+    EXPECT_LT(cursorOn(0), 0.5);
+    EXPECT_LT(cursorOn(2), 0.5);
+    const talvara::platform::Surface cardShot = talvara::platform::LoadBmpFile(card);
+    EXPECT_GT(matching(cardShot, talvara::ScreenPicture("training/key-card.bmp"), PanelX, PanelY, 0, 379), 0.99);
 }
