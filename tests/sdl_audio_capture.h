@@ -39,12 +39,13 @@ public:
         format_ = format;
     }
 
-    // Waits until the driver has written `seconds` of sound in all since the device opened. The disk
-    // driver writes at the sound card's pace, so this ends on samples written, not on the clock.
-    void WaitUntilWritten(double seconds) {
-        const auto bytes = static_cast<std::uintmax_t>(seconds * rate_) * 2 * static_cast<std::uintmax_t>(channels_);
-        std::error_code error;
-        while (std::filesystem::file_size(dir_.File("mix.raw"), error) < bytes || error) SDL_Delay(5);
+    // Waits until the driver has written `seconds` more of sound than when called. The disk driver
+    // writes at the sound card's pace, so this ends on samples written, not on the clock; counting
+    // from the call leaves out however long a busy machine took before it.
+    void WaitForMore(double seconds) {
+        const std::uintmax_t start = BytesWritten();
+        const auto more = static_cast<std::uintmax_t>(seconds * rate_) * 2 * static_cast<std::uintmax_t>(channels_);
+        while (BytesWritten() < start + more) SDL_Delay(5);
     }
 
     std::vector<float> Finish() {
@@ -63,6 +64,12 @@ public:
     }
 
 private:
+    std::uintmax_t BytesWritten() const {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(dir_.File("mix.raw"), error);
+        return error ? 0 : bytes;
+    }
+
     TempDir dir_;
     ScopedEnv driver_, file_;
     int rate_ = 0, channels_ = 0;
