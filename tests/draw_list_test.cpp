@@ -143,3 +143,36 @@ TEST(DrawList, ForgettingOrAnotherTargetDrawsWhole) {
     EXPECT_TRUE(list.DrewWhole());
     EXPECT_EQ((std::vector<talvara::platform::RowSpan>{{0, 48}}), list.ChangedRows());
 }
+
+// A picture of the last frame may be gone (a fighter's sheets after the fight), or drawn anew in
+// the same place in memory (an overlay): neither is read or taken for what it was.
+TEST(DrawList, APictureGoneOrDrawnAnewSinceTheLastFrame) {
+    std::mt19937 random(9);
+    const std::unique_ptr<Surface> back = Picture(64, 48, random);
+    Surface changed(64, 48), whole(64, 48);
+    DrawList kept(64, 48);
+    auto frame = [&](const Surface* over) {
+        DrawList fresh(64, 48);
+        for (DrawList* list : {&kept, &fresh}) {
+            ASSERT_TRUE(list->Add(0, 0, *back, {0, 0, 64, 48}));
+            if (over) {
+                ASSERT_TRUE(list->Add(5, 5, *over, {0, 0, 10, 10}));
+            }
+        }
+        kept.DrawInto(changed);
+        fresh.DrawInto(whole);
+        ASSERT_EQ(changed.Pixels(), whole.Pixels());
+    };
+    auto gone = std::make_unique<Surface>(*Picture(10, 10, random));
+    frame(gone.get());
+    gone.reset();
+    frame(nullptr);
+    Surface overlay(10, 10);
+    overlay.Fill(5);
+    overlay.PrepareColourKey();
+    frame(&overlay);
+    overlay.Fill(9);
+    overlay.PrepareColourKey();
+    frame(&overlay);
+    EXPECT_FALSE(kept.DrewWhole());
+}

@@ -27,7 +27,7 @@ bool DrawList::Add(int x, int y, const Surface& source, Rect src) {
         src.Left > src.Right || src.Top > src.Bottom)
         return false;
     if (x < 0 || y < 0 || x + src.Width() > width_ || y + src.Height() > height_) return false;
-    blits_.push_back({x, y, &source, src});
+    blits_.push_back({x, y, &source, source.Generation(), src});
     return true;
 }
 
@@ -90,7 +90,7 @@ void DrawList::DrawChanges(Surface& target) {
 
 // The blits of both frames are matched in order (their longest common subsequence); a pixel that
 // only matched blits cover comes out of the same blits in the same order, so it stays as it is.
-std::vector<const DrawList::Blit*> DrawList::ChangedBlits() const {
+bool DrawList::ChangedBlits(std::vector<const Blit*>& added, std::vector<const Blit*>& removed) const {
     size_t head = 0;
     while (head < blits_.size() && head < last_.size() && blits_[head] == last_[head]) ++head;
     size_t tail = 0;
@@ -100,7 +100,7 @@ std::vector<const DrawList::Blit*> DrawList::ChangedBlits() const {
     const Blit* now = blits_.data() + head;
     const Blit* before = last_.data() + head;
     const size_t n = blits_.size() - head - tail, m = last_.size() - head - tail;
-    if ((n + 1) * (m + 1) > MaxComparedCells) return {};
+    if ((n + 1) * (m + 1) > MaxComparedCells) return false;
     // common[i][j]: the longest common subsequence of now[i..] and before[j..]
     std::vector<uint16_t> common((n + 1) * (m + 1), 0);
     auto at = [&](size_t i, size_t j) -> uint16_t& { return common[i * (m + 1) + j]; };
@@ -108,33 +108,33 @@ std::vector<const DrawList::Blit*> DrawList::ChangedBlits() const {
         for (size_t j = m; j-- > 0;)
             at(i, j) = now[i] == before[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
                                            : std::max(at(i + 1, j), at(i, j + 1));
-    std::vector<const Blit*> changed;
-    auto mark = [&](const Blit& b) { changed.push_back(&b); };
     size_t i = 0, j = 0;
     while (i < n && j < m) {
         if (now[i] == before[j]) {
             ++i;
             ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
-            mark(now[i++]);
+            added.push_back(&now[i++]);
         } else {
-            mark(before[j++]);
+            removed.push_back(&before[j++]);
         }
     }
-    for (; i < n; ++i) mark(now[i]);
-    for (; j < m; ++j) mark(before[j]);
-    return changed;
+    for (; i < n; ++i) added.push_back(&now[i]);
+    for (; j < m; ++j) removed.push_back(&before[j]);
+    return true;
 }
 
-// Only the opaque pixels of the differing blits can come out differently: where none of them
+// Only the pixels the differing blits draw can come out differently: where none of them
 // draws, the same blits draw in the same order.
 bool DrawList::FindChanges() {
-    const size_t compared = (blits_.size() + 1) * (last_.size() + 1);
-    const std::vector<const Blit*> changed = ChangedBlits();
-    if (changed.empty() && compared > MaxComparedCells) return false;
+    std::vector<const Blit*> added, removed;
+    if (!ChangedBlits(added, removed)) return false;
     damage_.resize(static_cast<size_t>(height_));
     for (auto& row : damage_) row.clear();
-    for (const Blit* blit : changed) {
+    for (const Blit* blit : removed)
+        for (int row = 0; row < blit->Src.Height(); ++row)
+            damage_[blit->Y + row].push_back({blit->X, blit->X + blit->Src.Width()});
+    for (const Blit* blit : added) {
         const int shift = blit->X - blit->Src.Left;
         for (int row = 0; row < blit->Src.Height(); ++row)
             for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {

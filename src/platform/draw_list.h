@@ -11,8 +11,9 @@ namespace talvara::platform {
 //
 // The list keeps the blits of the frame it drew last. Drawing into the same target again, it
 // copies only where the two frames' blits differ: a blit of one frame that the other does not
-// have in the same order (same picture, rectangle and place) marks the pixels it draws changed, and
-// only changed pixels are drawn again. Every other pixel would come out as it already is. A frame whose
+// have in the same order (same picture, rectangle and place) marks the pixels it draws changed (a
+// blit of the last frame, whose picture may be gone, its whole rectangle), and only changed pixels
+// are drawn again. Every other pixel would come out as it already is. A frame whose
 // changes add up to a quarter of the screen or more (the stage scrolls, the clouds move) is drawn
 // whole.
 class DrawList {
@@ -36,16 +37,17 @@ public:
 private:
     struct Blit {
         int X, Y;
-        const Surface* Source;
+        const Surface* Source;  // of the last frame's blits, possibly gone: compared, never read
+        uint64_t Generation;
         Rect Src;
         bool operator==(const Blit&) const = default;
     };
     // Notes, row by row, the spans that the blits differing from the last frame's draw; false
     // where they add up to a quarter of the screen, which is then drawn whole.
     bool FindChanges();
-    // The blits of either frame that the other has not in the same order; none where there are
-    // too many to compare.
-    std::vector<const Blit*> ChangedBlits() const;
+    // The blits of this frame and of the last that the other has not in the same order; false
+    // where there are too many to compare.
+    bool ChangedBlits(std::vector<const Blit*>& added, std::vector<const Blit*>& removed) const;
     void DrawWhole(Surface& target);
     void DrawChanges(Surface& target);
     // Copies the parts of [from, to) of screen row y that are not covered yet, and covers it.

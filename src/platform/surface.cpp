@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace talvara::platform {
 
@@ -30,6 +31,8 @@ __attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __rest
 }  // namespace
 
 void Surface::PrepareColourKey() {
+    static std::atomic<uint64_t> preparations{0};
+    generation_ = ++preparations;
     runs_.clear();
     rowRuns_.assign(1, 0);
     rowKeys_.assign(static_cast<size_t>(height_), RowKey{});

@@ -58,6 +58,9 @@ public:
         return {runs_.data() + rowRuns_[y], runs_.data() + rowRuns_[y + 1]};
     }
     bool Prepared() const { return !rowKeys_.empty(); }
+    // Which preparation of which picture this is: new with every PrepareColourKey of any picture,
+    // so that a picture drawn anew at the same place in memory is not taken for the old one.
+    uint64_t Generation() const { return generation_; }
     // Opaque copy, clipped on both sides; for composing screens, not for the fight.
     void CopyClipped(int x, int y, const Surface& source);
     void CopyClippedKeyed(int x, int y, const Surface& source);
@@ -68,6 +71,7 @@ private:
         int32_t FirstOpaque = -1, LastOpaque = -1;  // -1: the whole row is transparent
     };
     int width_ = 0, height_ = 0;
+    uint64_t generation_ = 0;
     std::vector<RowKey> rowKeys_;
     std::vector<Run> runs_;
     std::vector<uint32_t> rowRuns_;  // where each row's runs begin in runs_, and the end
