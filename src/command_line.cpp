@@ -6,6 +6,7 @@
 
 #include "frontend/module1.h"
 #include "platform/script.h"
+#include "settings/user_settings.h"
 
 namespace talvara {
 
@@ -130,7 +131,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
         } else if (arg == "--input-delay") {
             cl.InputDelay = static_cast<int>(Number(arg, value(), 0));
-            if (*cl.InputDelay > 8) throw platform::UsageError("--input-delay: at most 8 passes");
+            if (*cl.InputDelay > settings::MaxInputDelay)
+                throw platform::UsageError("--input-delay: at most " + std::to_string(settings::MaxInputDelay) +
+                                           " passes");
         } else if (arg == "--seed") {
             cl.Seed = static_cast<uint32_t>(Number(arg, value(), 0));
         } else if (arg == "--fight") {

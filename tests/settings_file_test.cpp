@@ -123,6 +123,8 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         {"[player1]\npad_left = 32\n[display]\nvsync = off\n",
          "[player1] pad_left = \"32\" is not a number from -1 to 31"},
         {"[online]\ninput_delay = -1\n[display]\nvsync = off\n", "input_delay"},
+        // The session could not use more, so the file may not promise it.
+        {"[online]\ninput_delay = 9\n[display]\nvsync = off\n", "[online] input_delay = \"9\" is not a number from 0 to 8"},
         {"[talvara]\nversion = x\n[display]\nvsync = off\n", "version"},
         {"[display]\nvsync = off\n\x01\x02\xff\n", "line 3: unreadable characters"},
         {"[display\nvsync = off\n[display]\nvsync = off\n", "line 1: not a section heading"},

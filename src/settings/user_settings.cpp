@@ -9,7 +9,6 @@ namespace talvara::settings {
 namespace vk = platform::vk;
 namespace {
 constexpr int MaxPadButton = 31;
-constexpr int MaxInputDelay = 10;
 constexpr size_t MaxTextValue = 200;
 
 std::string Section(int player) {

@@ -34,6 +34,9 @@ struct DisplaySettings {
     bool operator==(const DisplaySettings&) const = default;
 };
 
+// How many passes late a player's controls may take effect online (and in training's imitation).
+constexpr int MaxInputDelay = 8;
+
 struct OnlineSettings {
     std::string Address;
     int InputDelay = 2;  // passes

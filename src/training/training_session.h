@@ -9,6 +9,7 @@
 
 #include "fight/advance.h"
 #include "fight/fight_input.h"
+#include "settings/user_settings.h"
 #include "training/dummy.h"
 #include "training/input_history.h"
 #include "training/overlay_atlas.h"
@@ -123,7 +124,7 @@ private:
     int speed_ = 1;
     int steps_ = 0;
     bool speedChanged_ = false;
-    static constexpr int MostDelay = 8;
+    static constexpr int MostDelay = settings::MaxInputDelay;
     int delay_ = 0;
     std::array<ControlFlags, MostDelay> lastKeys_{};
 
