@@ -197,7 +197,7 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
         case PacketKind::Disconnect: {
             const uint8_t reason = r.Get<uint8_t>();
             const bool known =
-                reason >= uint8_t(DisconnectReason::Left) && reason <= uint8_t(DisconnectReason::Timeout);
+                reason >= uint8_t(DisconnectReason::Left) && reason <= uint8_t(DisconnectReason::Stalled);
             return Finish(r, known ? std::optional<DropReason>() : DropReason::Kind,
                           DisconnectPacket{static_cast<DisconnectReason>(reason)}, drops);
         }

@@ -59,7 +59,8 @@ struct QualityPacket {
     bool operator==(const QualityPacket&) const = default;
 };
 
-enum class DisconnectReason : uint8_t { Left = 1, Mismatch = 2, Desync = 3, Timeout = 4 };
+// Stalled: no pass ran, no input came and none was taken for five seconds, though packets came.
+enum class DisconnectReason : uint8_t { Left = 1, Mismatch = 2, Desync = 3, Timeout = 4, Stalled = 5 };
 struct DisconnectPacket {
     DisconnectReason Reason = DisconnectReason::Left;
     bool operator==(const DisconnectPacket&) const = default;
