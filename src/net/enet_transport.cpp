@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "net/datagram_seal.h"
 #include "net/packets.h"
 
 namespace talvara::net {
@@ -104,8 +105,8 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 // Anything else is dropped here; the session counts what it cannot use.
-                // One byte more than a packet: the session link's channel.
-                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 &&
+                // Bytes more than a packet: the session link's channel and the seal.
+                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 + SealBytes &&
                     arrived_.size() < MaxArrived)
                     arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);
