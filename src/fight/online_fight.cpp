@@ -246,7 +246,7 @@ void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
         char text[96];
         std::snprintf(text, sizeof text, "PING %d MS  DELAY %d  ROLLBACK %d  LOSS %d%%", stats.RoundTripMs,
                       net::OnlineSession::Get().InputDelay, stats.DeepestRollback,
-                      static_cast<int>(net::OnlineSession::Get().Connection().PacketLoss() * 100 + 0.5));
+                      static_cast<int>(net::OnlineSession::Get().Link().Loss() * 100 + 0.5));
         onlineText_.Text(blits, text, 150, 456, Ink::White);
     }
     for (const OverlayBlit& blit : blits) Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);

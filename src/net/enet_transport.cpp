@@ -72,11 +72,6 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
-double EnetTransport::PacketLoss() const {
-    if (!peer_ || !connected_) return 0;
-    return double(peer_->packetLoss) / double(ENET_PEER_PACKET_LOSS_SCALE);
-}
-
 uint16_t EnetTransport::Port() const {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);

@@ -41,8 +41,6 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
-    // ENet's running estimate of the datagrams lost to the peer, from 0 to 1.
-    double PacketLoss() const;
 
     void Send(std::span<const uint8_t> datagram) override;
     std::optional<std::vector<uint8_t>> Receive() override;
