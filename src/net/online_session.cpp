@@ -8,6 +8,7 @@
 #include "fight/fight_checksum.h"
 #include "media/program_folder.h"
 #include "net/packets.h"
+#include "net/rollback_session.h"
 #include "platform/faults.h"
 
 namespace talvara::net {
@@ -63,6 +64,7 @@ void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, s
     transport_ = std::move(transport);
     hosting_ = host;
     address_ = std::move(address);
+    linkedPeer_ = transport_->PeersTaken();
     link_ = std::make_unique<SessionLink>(LinkConfig{host, BuildId(), DataHash()}, *transport_);
     LastProblem.clear();
 }
@@ -78,7 +80,20 @@ void OnlineSession::Join(const std::string& address, uint16_t port) {
 void OnlineSession::Service(int64_t nowMs) {
     if (!Active()) return;
     transport_->Service();
+    if (hosting_) WatchCaller(nowMs);
     link_->Service(nowMs);
+    if (link_->Ready()) transport_->KeepPeer();
+}
+
+void OnlineSession::WatchCaller(int64_t nowMs) {
+    if (link_->Ready()) return;
+    if (transport_->Connected() && !link_->HeardPeer() && nowMs - peerSinceMs_ > DropSilenceMs)
+        transport_->DropPeer();
+    if (transport_->PeersTaken() == linkedPeer_) return;
+    // Another caller: a handshake of its own, with keys of its own.
+    linkedPeer_ = transport_->PeersTaken();
+    peerSinceMs_ = nowMs;
+    link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
 }
 
 void OnlineSession::End(const std::string& why) {

@@ -39,11 +39,15 @@ public:
 
 private:
     void Start(std::unique_ptr<EnetTransport> transport, bool host, std::string address);
+    // A host's caller that has not said hello within the silence rule's time is not the game: it goes.
+    void WatchCaller(int64_t nowMs);
 
     std::unique_ptr<EnetTransport> transport_;
     std::unique_ptr<SessionLink> link_;
     bool hosting_ = false;
     std::string address_;
+    uint64_t linkedPeer_ = 0;  // the caller the link shakes hands with, by the transport's count
+    int64_t peerSinceMs_ = 0;
 };
 
 }  // namespace talvara::net
