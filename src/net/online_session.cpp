@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core_hash.h"
 #include "fight/fight_checksum.h"
 #include "media/program_folder.h"
 #include "net/packets.h"
@@ -17,11 +18,13 @@ OnlineSession& OnlineSession::Get() {
     return session;
 }
 
+// The version and the hash of the fight core's sources at build time: two builds that would run
+// another fight, or speak another protocol, never shake hands.
 uint64_t OnlineSession::BuildId() {
     const std::string version = TALVARA_VERSION;
     uint64_t hash = Fnv1a(FnvOffset, version.data(), version.size());
-    const size_t stateSize = sizeof(FightState);
-    hash = Fnv1a(hash, &stateSize, sizeof stateSize);
+    const uint64_t core = TALVARA_CORE_HASH;
+    hash = Fnv1a(hash, &core, sizeof core);
     hash = Fnv1a(hash, &ProtocolVersion, 1);
     // For tests: this run passes for another build.
     return platform::Faults::Get().Has("other-version") ? ~hash : hash;
