@@ -91,6 +91,8 @@ int Run(const CommandLine& cl) {
         backend->MessageBox("Talvara", error.what());
         code = 1;
     }
+    // Whatever ended the program, the other player is told (once: a fight's end has told them already).
+    online.End("the game ended");
     if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
     // The replay ends one pump later, once the pass that was running when the program ended is done.
     if (journal.InFight())

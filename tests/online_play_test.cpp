@@ -69,10 +69,12 @@ struct Side {
 // Runs the host and the one who joins at once, each with its own data and state folders.
 std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const std::string& hostScript,
                                  const std::vector<std::string>& joinArgs, const std::string& joinScript,
-                                 bool traceJoin = true) {
+                                 bool traceJoin = true, std::vector<std::string> joinLauncher = {}) {
     TempDir hostHome, joinHome;
-    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace) {
+    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace,
+                   std::vector<std::string> launcher) {
         RunSetup setup;
+        setup.Launcher = std::move(launcher);
         fs::create_directories(home.File("config"));
         setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
                              "TALVARA_CONFIG_DIR=" + home.File("config")};
@@ -100,9 +102,10 @@ std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const
         side.DesyncFile = fs::exists(home.File("state/talvara")) && !fs::is_empty(home.File("state/talvara"));
         return side;
     };
-    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true);
+    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true,
+                           std::vector<std::string>{});
     usleep(200 * 1000);
-    Side join = play(joinHome, joinArgs, joinScript, traceJoin);
+    Side join = play(joinHome, joinArgs, joinScript, traceJoin, joinLauncher);
     return {host.get(), join};
 }
 
@@ -235,4 +238,23 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     EXPECT_EQ(host.Recordings[0], join.Recordings[0]);
     EXPECT_EQ(NetEvents(join.Run, "forfeit")[0].Int("player"), 2);
     EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
+}
+
+// SIGTERM in the middle of a fight leaves as Esc on the online screen does: the other side is told
+// at once ("the other player left") instead of waiting out the silence, and the game ends cleanly.
+TEST(OnlinePlay, SigtermSaysGoodbye) {
+    const int port = FreePort(2);
+    // Runs the game, and sends it SIGTERM once its fight has shaken hands.
+    const std::vector<std::string> terminateInFight = {
+        "sh", "-c",
+        "\"$@\" & game=$!; until grep -q '\"kind\":\"connected\",\"pass\"' trace.jsonl 2>/dev/null; do "
+        "sleep 0.05; done; kill -TERM $game; wait $game",
+        "terminate-in-fight"};
+    auto [host, join] =
+        PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "8000"}, "",
+                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", "30000"}, "", true, terminateInFight);
+    EXPECT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
+    const std::vector<Json> gone = NetEvents(host.Run, "disconnect");
+    ASSERT_FALSE(gone.empty()) << host.Run.Stderr;
+    EXPECT_EQ(gone[0].Str("message"), "the other player left");
 }

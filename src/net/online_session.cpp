@@ -11,6 +11,7 @@
 #include "net/packets.h"
 #include "net/rollback_session.h"
 #include "platform/faults.h"
+#include "platform/stop_signals.h"
 
 namespace talvara::net {
 OnlineSession& OnlineSession::Get() {
@@ -70,6 +71,7 @@ void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, s
     linkedPeer_ = transport_->PeersTaken();
     link_ = std::make_unique<SessionLink>(LinkConfig{host, BuildId(), DataHash()}, *transport_);
     LastProblem.clear();
+    platform::CatchStopSignals();
 }
 
 void OnlineSession::Host(uint16_t port) {
@@ -108,6 +110,7 @@ void OnlineSession::End(const std::string& why) {
     LastProblem = why;
     link_.reset();
     transport_.reset();
+    platform::ReleaseStopSignals();
 }
 
 }  // namespace talvara::net
