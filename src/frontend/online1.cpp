@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <cctype>
 #include <iostream>
 #include <random>
 
@@ -138,6 +139,8 @@ void Online1Screen::StartHost(uint16_t port) {
 }
 
 void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
+    // The field holds what was called, to call again after a failure.
+    typed_ = address + (port == net::DefaultPort ? "" : ":" + std::to_string(port));
     try {
         net::OnlineSession::Get().Join(address, port);
         Show(Step::Joining);
@@ -166,7 +169,8 @@ void Online1Screen::KeyDown(int code) {
             }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
-                typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                if (typed_.empty()) typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                Problem.Text.clear();
                 Show(Step::Typing);
             }
             if (code == vk::Escape) Application::Get().Close(*this);
@@ -176,7 +180,11 @@ void Online1Screen::KeyDown(int code) {
             // The colon's key gives no character of its own here: with or without Shift it is the colon.
             if (code == vk::Semicolon && typed_.size() < 40) typed_ += ':';
             if (code == vk::Escape) return Show(Step::Choose);
-            if (code == vk::Enter && !typed_.empty()) {
+            if (code == vk::Enter && typed_.empty()) {
+                Problem.Text = "type the host's address or name first";
+                return Show(step_);
+            }
+            if (code == vk::Enter) {
                 settings::SettingsFile& file = settings::SettingsFile::Get();
                 file.Settings.Online.Address = typed_;
                 file.Save(std::cerr);
@@ -198,10 +206,10 @@ void Online1Screen::KeyDown(int code) {
     }
 }
 
-// The address: digits, dots and a colon before the port.
+// The address or the host's name: letters, digits, dots and hyphens, and a colon before the port.
 void Online1Screen::KeyPress(int character) {
     if (step_ != Step::Typing || typed_.size() >= 40) return;
-    if ((character >= '0' && character <= '9') || character == '.' || character == ':') {
+    if ((character < 128 && std::isalnum(character)) || character == '.' || character == '-' || character == ':') {
         typed_ += static_cast<char>(character);
         Show(step_);
     }
