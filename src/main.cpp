@@ -68,7 +68,7 @@ int Run(const CommandLine& cl) {
     Form1::Get().SyncTestDepth = cl.SyncTestDepth;
     Form1::Get().Training.Wanted = cl.Training;
     net::OnlineSession& online = net::OnlineSession::Get();
-    online.InputDelay = cl.InputDelay.value_or(settings::SettingsFile::Get().Settings.Online.InputDelay);
+    online.ManualDelay = cl.InputDelay ? cl.InputDelay : settings::SettingsFile::Get().Settings.Online.InputDelay;
     online.DesyncAt = cl.DesyncAt;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());

@@ -169,3 +169,12 @@ TEST(OnlineSession, AnotherProtocolVersionIsToldAsSuch) {
     EXPECT_EQ(caller->Problem(), "");
     online.End("the test is over");
 }
+
+// The automatic delay covers the one-way trip with the prediction window and a margin of three
+// passes, never below the old default nor past the most a player may choose.
+TEST(OnlineSession, TheAutomaticInputDelayFollowsThePing) {
+    const struct {
+        int RoundTripMs, Delay;
+    } cases[] = {{0, 2}, {100, 2}, {200, 2}, {250, 3}, {300, 4}, {400, 7}, {2000, 8}};
+    for (const auto& c : cases) EXPECT_EQ(net::AutomaticInputDelay(c.RoundTripMs), c.Delay) << c.RoundTripMs;
+}

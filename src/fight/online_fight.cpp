@@ -58,7 +58,7 @@ void Form1::RunOnlineFight() {
     net::OnlineSession& online = net::OnlineSession::Get();
     net::SessionLink& link = online.Link();
     const FightState start = Fight;
-    net::RollbackSession session({link.LocalPlayer(), online.InputDelay, net::OnlineSession::BuildId(),
+    net::RollbackSession session({link.LocalPlayer(), online.ChooseDelay(), net::OnlineSession::BuildId(),
                                   net::OnlineSession::DataHash()},
                                  Fight, link.Channel());
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
@@ -245,7 +245,7 @@ void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
         const net::SessionStats& stats = session.Stats();
         char text[96];
         std::snprintf(text, sizeof text, "PING %d MS  DELAY %d  ROLLBACK %d  LOSS %d%%", stats.RoundTripMs,
-                      net::OnlineSession::Get().InputDelay, stats.DeepestRollback,
+                      net::OnlineSession::Get().FightDelay, stats.DeepestRollback,
                       static_cast<int>(net::OnlineSession::Get().Link().Loss() * 100 + 0.5));
         onlineText_.Text(blits, text, 150, 456, Ink::White);
     }

@@ -143,6 +143,7 @@ void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
     typed_ = address + (port == net::DefaultPort ? "" : ":" + std::to_string(port));
     try {
         net::OnlineSession::Get().Join(address, port);
+        callStartMs_ = Application::Get().GetBackend().NowMs();
         Show(Step::Joining);
     } catch (const net::NetError& error) {
         Fail(error.what());
@@ -237,10 +238,12 @@ void Online1Screen::Service() {
         if (link.Mismatch()) TraceNet("mismatch", link.Problem());
         return Fail(link.Problem());
     }
+    ShowProgress();
     if (!link.Ready()) return;
     if (step_ != Step::Session) {
         TraceNet("connected", online.Connection().PeerName());
         Show(Step::Session);
+        ShowProgress();
     }
     if (std::optional<net::SetupPacket> setup = link.TakeSetup()) return StartFight(*setup);
     Start1Screen& selection = Start1Screen::Get();
@@ -255,6 +258,23 @@ void Online1Screen::Service() {
     }
     // Between fights the selection comes back for the rematch.
     if (app.Top() == this) app.Open(selection);
+}
+
+void Online1Screen::ShowProgress() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    std::string text;
+    if (step_ == Step::Joining && !online.Connection().Connected()) {
+        const int64_t left = net::JoinGiveUpMs - (Application::Get().GetBackend().NowMs() - callStartMs_);
+        text = "no answer yet: giving up in " + std::to_string(std::max<int64_t>(0, (left + 999) / 1000)) + " s";
+    } else if (step_ == Step::Session) {
+        const int delay = online.ManualDelay ? *online.ManualDelay : net::AutomaticInputDelay(online.RoundTripMs());
+        text = "ping " + std::to_string(online.RoundTripMs()) + " ms  loss " +
+               std::to_string(static_cast<int>(online.Link().Loss() * 100 + 0.5)) + "%  delay " +
+               std::to_string(delay) + (online.ManualDelay ? "" : " (automatic)");
+    }
+    if (text == Lines[1].Text) return;
+    Lines[1].Text = text;
+    Application::Get().Refresh();
 }
 
 void Online1Screen::HostFight(int slot1, int slot2) {

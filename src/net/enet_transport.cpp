@@ -76,6 +76,10 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
+int EnetTransport::RoundTripMs() const {
+    return peer_ && connected_ ? static_cast<int>(peer_->roundTripTime) : 0;
+}
+
 uint16_t EnetTransport::Port() const {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);

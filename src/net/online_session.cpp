@@ -1,6 +1,7 @@
 #include "net/online_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -14,6 +15,22 @@
 #include "platform/stop_signals.h"
 
 namespace talvara::net {
+int AutomaticInputDelay(int roundTripMs) {
+    constexpr double PassMs = 1000.0 / 60.0;
+    constexpr int MarginPasses = 3;
+    const int oneWayPasses = static_cast<int>(std::ceil(roundTripMs / 2.0 / PassMs));
+    return std::clamp(oneWayPasses + MarginPasses - PredictionWindow, DefaultInputDelay, MaxInputDelay);
+}
+
+int OnlineSession::ChooseDelay() {
+    FightDelay = ManualDelay ? *ManualDelay : AutomaticInputDelay(RoundTripMs());
+    return FightDelay;
+}
+
+int OnlineSession::RoundTripMs() const {
+    return Active() ? transport_->RoundTripMs() : 0;
+}
+
 OnlineSession& OnlineSession::Get() {
     static OnlineSession session;
     return session;

@@ -11,6 +11,11 @@
 
 namespace talvara::net {
 
+// The input delay that keeps stalls rare at this round trip: the other side's inputs are due a
+// one-way trip late, and the prediction window and the delay between them cover that, with a margin
+// for lost and late datagrams.
+int AutomaticInputDelay(int roundTripMs);
+
 class OnlineSession {
 public:
     static OnlineSession& Get();
@@ -29,7 +34,13 @@ public:
     bool Hosting() const { return hosting_; }
     std::string Address() const { return address_; }
 
-    int InputDelay = 2;
+    // The player's input delay in passes; none: chosen for each fight from the measured ping.
+    std::optional<int> ManualDelay;
+    // The delay of this fight (or the next), as ChooseDelay last chose it.
+    int FightDelay = 2;
+    int ChooseDelay();
+    // The round trip to the other player as ENet measures it, in ms; 0 before it has.
+    int RoundTripMs() const;
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
 

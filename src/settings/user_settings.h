@@ -39,7 +39,7 @@ constexpr int MaxInputDelay = 8;
 
 struct OnlineSettings {
     std::string Address;
-    int InputDelay = 2;  // passes
+    std::optional<int> InputDelay;  // passes; none: chosen for each fight from the measured ping
     bool operator==(const OnlineSettings&) const = default;
 };
 
