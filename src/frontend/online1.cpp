@@ -91,6 +91,8 @@ void Online1Screen::Unload() {
 
 void Online1Screen::Show(Step step) {
     step_ = step;
+    // A problem stays until something new begins.
+    if (step == Step::Hosting || step == Step::Joining || step == Step::Session) Problem.Text.clear();
     const bool choosing = step == Step::Choose;
     Choice[0].Visible = Choice[1].Visible = choosing;
     Choice[0].Colour = choice_ == 0 ? Gold : Grey;
