@@ -128,14 +128,14 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
     // The host forfeits the first fight, the one who joins the second, the host the third; in
     // between both choose on the selection.
     const std::string hostScript =
-        "2500 down D\n3000 up D\n3400 tap ESC\n"
+        "2500 down D\n3000 up D\n3400 tap ESC\n3450 tap ENTER\n"
         "5500 tap ENTER\n"
         "12500 tap RIGHT\n12700 tap ENTER\n"
-        "16000 tap COMMA\n17000 tap ESC\n";
+        "16000 tap COMMA\n17000 tap ESC\n17050 tap ENTER\n";
     const std::string joinScript =
         "2600 down LEFT\n3200 up LEFT\n"
         "5600 tap ENTER\n"
-        "7000 tap PERIOD\n8000 tap ESC\n"
+        "7000 tap PERIOD\n8000 tap ESC\n8050 tap ENTER\n"
         "12600 tap ENTER\n";
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "19500"},
                                    hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "19500"},
@@ -212,6 +212,14 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
         EXPECT_GE(dropped - warned, 3500);
         EXPECT_LE(dropped - warned, 4600);
         EXPECT_TRUE(NetEvents(side->Run, "end").empty());
+        // The passes both confirmed are kept, ended by the connection, and play back offline.
+        ASSERT_EQ(side->Recordings.size(), 1u);
+        EXPECT_NE(side->Recordings[0].find("\n2 fightend disconnect "), std::string::npos) << side->Recordings[0];
+        TempDir replays;
+        std::ofstream(replays.File("online.rec")) << side->Recordings[0];
+        const GameRun replay = RunGame({"--replay", replays.File("online.rec")});
+        EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
+        EXPECT_FALSE(replay.Passes().empty());
     }
 }
 
@@ -226,7 +234,7 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     for (const char* key : {"49", "50", "55", "PERIOD", "48", "PERIOD", "48", "PERIOD", "49", "186", "55", "54",
                             "48", "48", "ENTER"})
         joinScript += std::string("+60 tap ") + key + "\n";
-    joinScript += "4600 tap LEFT\n4800 tap ENTER\n7500 tap ESC\n";
+    joinScript += "4600 tap LEFT\n4800 tap ENTER\n7500 tap ESC\n7550 tap ENTER\n";
     auto [host, join] = PlayOnline({"--until", "9500"}, hostScript, {"--until", "9500"}, joinScript);
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> ends = NetEvents(side->Run, "end");

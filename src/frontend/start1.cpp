@@ -1,5 +1,7 @@
 #include "frontend/start1.h"
 
+#include <utility>
+
 #include "fight/form1.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
@@ -47,7 +49,7 @@ std::string MarkerName(const char* player, int frame) {
 
 Start1Screen::Start1Screen()
     : platform::Screen("Start1"), Loop1(*this, 100, true, [this] {
-          if (Online()) FollowOtherPlayer();
+          if (Online()) FollowOtherPlayer(), ShowOnlineLines();
           if (MarkerTick <= 1) {
               ShowMarkerFrame(0);
               ++MarkerTick;
@@ -76,6 +78,8 @@ void Start1Screen::ResetControls() {
                true};
     NameP2_ = {"Play2", platform::Rgb565(0, 255, 0), "AngsanaUPC", NameFontPixels, true, 504, 268, 89, 33,
                true};
+    onlineWho_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 16, true, 160, 392, 325, 24, false};
+    onlineNews_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 14, false, 160, 418, 325, 24, false};
     Picture3 = {nullptr, 167, 64, true};
     Picture4 = {nullptr, 340, 251, true};
     ShowMarkerFrame(1);
@@ -101,6 +105,12 @@ void Start1Screen::Load() {
     }
     player1Before_ = Player1Cursor;
     player2Before_ = Player2Cursor;
+    onlineWho_.Visible = onlineNews_.Visible = Online();
+    onlineNews_.Text.clear();
+    if (Online()) {
+        onlineNews_.Text = std::exchange(net::OnlineSession::Get().LastResult, "");
+        ShowOnlineLines();
+    }
     NameP1_.Text = Module1::DisplayNameOfSlot(0);
     NameP2_.Text = Module1::DisplayNameOfSlot(4);
     Picture2[0].Visible = true;
@@ -124,6 +134,16 @@ void Start1Screen::MoveOwnCursor(int code) {
     if (moved != other) own = moved;
     if (code == vk::Enter) onlineChosen_ = true;
     link.SetPick({link.NextMatch(), uint8_t(player), uint8_t(own), onlineChosen_});
+}
+
+void Start1Screen::ShowOnlineLines() {
+    const net::SessionLink& link = net::OnlineSession::Get().Link();
+    const std::optional<net::PickPacket> pick = link.PeerPick();
+    std::string who = "you are player " + std::to_string(link.LocalPlayer());
+    if (pick && pick->Chosen) who += ": the other player has chosen";
+    if (who == onlineWho_.Text) return;
+    onlineWho_.Text = who;
+    Application::Get().Refresh();
 }
 
 void Start1Screen::FollowOtherPlayer() {
@@ -210,6 +230,8 @@ void Start1Screen::Paint(platform::Surface& frame) {
     Player2.Paint(frame, 0, 0);
     NameP1_.Paint(frame, 0, 0);
     NameP2_.Paint(frame, 0, 0);
+    onlineWho_.Paint(frame, 0, 0);
+    onlineNews_.Paint(frame, 0, 0);
     Picture3.Paint(frame, 0, 0);
     Picture4.Paint(frame, 0, 0);
 }

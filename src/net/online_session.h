@@ -43,6 +43,7 @@ public:
     int RoundTripMs() const;
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
+    std::string LastResult;           // how the last fight ended, for the selection of the next
 
     // What both sides must share: the build and the data files the fights are made of.
     static uint64_t BuildId();
