@@ -1,5 +1,6 @@
 #include "fight/fight_checksum.h"
 #include "fight/form1.h"
+#include "platform/forms.h"
 #include "platform/trace.h"
 
 namespace talvara {
@@ -21,6 +22,8 @@ void AddFighter(platform::JsonLine& line, const char* prefix, const Fighter& f) 
 }  // namespace
 
 void Form1::TracePass() const {
+    // A script may wait for this pass as well as read it.
+    platform::Application::Get().GetBackend().Reach({platform::Milestone::Kind::Pass, {}, Fight.Pass});
     platform::Trace& trace = platform::Trace::Get();
     if (!trace.Enabled()) return;
     platform::JsonLine line = trace.Event("pass");

@@ -88,6 +88,7 @@ void Application::Open(Screen& screen) {
     screen.ResetControls();
     TraceScreen("open", screen);
     screen.Load();
+    backend_.Reach({Milestone::Kind::Open, screen.Name()});
 }
 
 void Application::Close(Screen& screen) {
