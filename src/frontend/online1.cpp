@@ -269,10 +269,7 @@ void Online1Screen::ShowProgress() {
         const int64_t left = net::JoinGiveUpMs - (Application::Get().GetBackend().NowMs() - callStartMs_);
         text = "no answer yet: giving up in " + std::to_string(std::max<int64_t>(0, (left + 999) / 1000)) + " s";
     } else if (step_ == Step::Session) {
-        const int delay = online.ManualDelay ? *online.ManualDelay : net::AutomaticInputDelay(online.RoundTripMs());
-        text = "ping " + std::to_string(online.RoundTripMs()) + " ms  loss " +
-               std::to_string(static_cast<int>(online.Link().Loss() * 100 + 0.5)) + "%  delay " +
-               std::to_string(delay) + (online.ManualDelay ? "" : " (automatic)");
+        text = online.Figures();
     }
     if (text == Lines[1].Text) return;
     Lines[1].Text = text;

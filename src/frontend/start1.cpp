@@ -79,7 +79,8 @@ void Start1Screen::ResetControls() {
     NameP2_ = {"Play2", platform::Rgb565(0, 255, 0), "AngsanaUPC", NameFontPixels, true, 504, 268, 89, 33,
                true};
     onlineWho_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 16, true, 160, 392, 325, 24, false};
-    onlineNews_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 14, false, 160, 418, 325, 24, false};
+    onlineNews_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 14, false, 160, 416, 325, 22, false};
+    onlineFigures_ = {"", platform::Rgb565(192, 192, 192), "DejaVu Sans", 14, false, 160, 438, 325, 22, false};
     Picture3 = {nullptr, 167, 64, true};
     Picture4 = {nullptr, 340, 251, true};
     ShowMarkerFrame(1);
@@ -105,7 +106,7 @@ void Start1Screen::Load() {
     }
     player1Before_ = Player1Cursor;
     player2Before_ = Player2Cursor;
-    onlineWho_.Visible = onlineNews_.Visible = Online();
+    onlineWho_.Visible = onlineNews_.Visible = onlineFigures_.Visible = Online();
     onlineNews_.Text.clear();
     if (Online()) {
         onlineNews_.Text = std::exchange(net::OnlineSession::Get().LastResult, "");
@@ -141,8 +142,10 @@ void Start1Screen::ShowOnlineLines() {
     const std::optional<net::PickPacket> pick = link.PeerPick();
     std::string who = "you are player " + std::to_string(link.LocalPlayer());
     if (pick && pick->Chosen) who += ": the other player has chosen";
-    if (who == onlineWho_.Text) return;
+    const std::string figures = net::OnlineSession::Get().Figures();
+    if (who == onlineWho_.Text && figures == onlineFigures_.Text) return;
     onlineWho_.Text = who;
+    onlineFigures_.Text = figures;
     Application::Get().Refresh();
 }
 
@@ -232,6 +235,7 @@ void Start1Screen::Paint(platform::Surface& frame) {
     NameP2_.Paint(frame, 0, 0);
     onlineWho_.Paint(frame, 0, 0);
     onlineNews_.Paint(frame, 0, 0);
+    onlineFigures_.Paint(frame, 0, 0);
     Picture3.Paint(frame, 0, 0);
     Picture4.Paint(frame, 0, 0);
 }

@@ -41,6 +41,9 @@ public:
     int ChooseDelay();
     // The round trip to the other player as ENet measures it, in ms; 0 before it has.
     int RoundTripMs() const;
+    // What the players see before a fight: the ping, the share of the other side's datagrams lost
+    // and the delay the next fight will use.
+    std::string Figures() const;
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
     std::string LastResult;           // how the last fight ended, for the selection of the next
