@@ -78,9 +78,15 @@ void Start1Screen::ResetControls() {
                true};
     NameP2_ = {"Play2", platform::Rgb565(0, 255, 0), "AngsanaUPC", NameFontPixels, true, 504, 268, 89, 33,
                true};
-    onlineWho_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 16, true, 160, 392, 325, 24, false};
-    onlineNews_ = {"", platform::Rgb565(255, 255, 255), "DejaVu Sans", 14, false, 160, 416, 325, 22, false};
-    onlineFigures_ = {"", platform::Rgb565(192, 192, 192), "DejaVu Sans", 14, false, 160, 438, 325, 22, false};
+    onlinePanel_ = {130, 386, 380, 90, platform::Rgb565(24, 12, 12), false};
+    auto line = [](int y, int size, bool bold, uint16_t colour) {
+        return platform::Label{"", colour, "DejaVu Sans", size, bold, 130, y, 380, 21, false};
+    };
+    onlineWho_ = line(388, 15, true, platform::Rgb565(255, 255, 255));
+    onlineHelp_ = line(409, 14, false, platform::Rgb565(255, 255, 255));
+    onlineHelp_.Text = "Enter: choose your fighter  Esc: leave the session";
+    onlineNews_ = line(430, 14, true, platform::Rgb565(255, 215, 64));
+    onlineFigures_ = line(451, 14, false, platform::Rgb565(192, 192, 192));
     Picture3 = {nullptr, 167, 64, true};
     Picture4 = {nullptr, 340, 251, true};
     ShowMarkerFrame(1);
@@ -106,7 +112,8 @@ void Start1Screen::Load() {
     }
     player1Before_ = Player1Cursor;
     player2Before_ = Player2Cursor;
-    onlineWho_.Visible = onlineNews_.Visible = onlineFigures_.Visible = Online();
+    onlinePanel_.Visible = onlineWho_.Visible = onlineHelp_.Visible = onlineNews_.Visible = onlineFigures_.Visible =
+        Online();
     onlineNews_.Text.clear();
     if (Online()) {
         onlineNews_.Text = std::exchange(net::OnlineSession::Get().LastResult, "");
@@ -233,7 +240,9 @@ void Start1Screen::Paint(platform::Surface& frame) {
     Player2.Paint(frame, 0, 0);
     NameP1_.Paint(frame, 0, 0);
     NameP2_.Paint(frame, 0, 0);
+    onlinePanel_.Paint(frame, 0, 0);
     onlineWho_.Paint(frame, 0, 0);
+    onlineHelp_.Paint(frame, 0, 0);
     onlineNews_.Paint(frame, 0, 0);
     onlineFigures_.Paint(frame, 0, 0);
     Picture3.Paint(frame, 0, 0);

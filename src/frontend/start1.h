@@ -49,7 +49,9 @@ private:
     std::array<platform::PictureBox, 9> Picture1, Picture2;
     platform::PictureBox Player1, Player2;
     platform::Label NameP1_, NameP2_;
-    platform::Label onlineWho_, onlineNews_, onlineFigures_;
+    // Online, over the help line of the offline selection.
+    platform::FilledRect onlinePanel_;
+    platform::Label onlineWho_, onlineHelp_, onlineNews_, onlineFigures_;
     platform::PictureBox Picture3, Picture4;  // the markers; their pictures are the blink frames
 };
 
