@@ -3,7 +3,7 @@
 set(work "${WORK}/core-hash-test")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/src")
-file(COPY "${SOURCE}/src/fight/advance.cpp" "${SOURCE}/src/net/rollback_session.cpp" DESTINATION "${work}/src")
+file(COPY "${SOURCE}/src/core/advance.cpp" "${SOURCE}/src/net/rollback_session.cpp" DESTINATION "${work}/src")
 set(files "${work}/src/advance.cpp|${work}/src/rollback_session.cpp")
 function(core_hash out)
   execute_process(COMMAND ${CMAKE_COMMAND} -DOUT=${work}/hash.h -DROOT=${work} "-DFILES=${files}"

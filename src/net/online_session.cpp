@@ -6,12 +6,12 @@
 #include <fstream>
 #include <vector>
 
+#include "core/fight_checksum.h"
 #include "core_hash.h"
-#include "fight/fight_checksum.h"
-#include "media/program_folder.h"
 #include "net/packets.h"
 #include "net/rollback_session.h"
 #include "platform/faults.h"
+#include "platform/program_folder.h"
 #include "platform/stop_signals.h"
 
 namespace talvara::net {
