@@ -76,8 +76,11 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
+// The smoothed figure starts from ENet's guess of 500 ms and comes down slowly; the lowest of the
+// last few seconds is the nearer to the link's own.
 int EnetTransport::RoundTripMs() const {
-    return peer_ && connected_ ? static_cast<int>(peer_->roundTripTime) : 0;
+    if (!peer_ || !connected_) return 0;
+    return static_cast<int>(std::min(peer_->roundTripTime, peer_->lowestRoundTripTime));
 }
 
 uint16_t EnetTransport::Port() const {

@@ -52,7 +52,7 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
-    // ENet's smoothed round trip to the peer, in ms; 0 while there is none.
+    // ENet's round trip to the peer, in ms; 0 while there is none.
     int RoundTripMs() const;
     // How many callers have been the peer so far: a new one starts a new handshake.
     uint64_t PeersTaken() const { return peersTaken_; }
