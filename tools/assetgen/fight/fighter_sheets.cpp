@@ -49,7 +49,7 @@ constexpr int CellHeight(CellKind k) {
 
 // Room around a cell to draw a figure in before it is fitted into the cell: at the sides, and above
 // and below.
-constexpr int Margin = 60;
+constexpr int Margin = 90;
 constexpr int Room = 16;
 
 // Row 0 faces right as drawn, moved `across`; row 1 is the mirror image in the standard cell's
@@ -65,10 +65,11 @@ Frame FrameFor(CellKind kind, int row, double across, double scale = 1) {
 // The fight puts the two cells' left edges 10 px apart when a walk stops, so where a standing
 // figure's front lies decides whether two bodies meet or sink into each other. Two fronts at 73
 // leave the bodies clear at that distance. A punch lands below a distance of 25 and a kick below
-// 30: their tips reach that much further than the front, so the blow meets the body at every
-// distance it lands from.
+// 30: their tips reach about that much past the front, through the opponent's guard, so the blow
+// meets the body at the distances it lands from, and the body behind a straight arm or leg stays
+// inside its cell.
 constexpr double StandingFront = 73;
-constexpr double PunchTip = StandingFront + 19, KickTip = StandingFront + 24;
+constexpr double PunchTip = StandingFront + 26, KickTip = StandingFront + 27;
 
 struct Extent {
     int Left, Right, Top;

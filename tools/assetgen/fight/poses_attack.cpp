@@ -6,7 +6,7 @@
 
 namespace assetgen::fight {
 namespace {
-// Moves the body in or back until the foremost fist ends at the punch's edge.
+// Moves the body in or back until the foremost fist, thrown out straight, ends at the punch's edge.
 void FistTo(Pose& p, const Skeleton& s) {
     const Joints j = Solve(p, s);
     p.Hip.X -= std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - s.PunchEdge;
@@ -20,7 +20,7 @@ void HandSmear(Pose& p, const Skeleton& s, double swing) {
     p.SmearStart = shoulder + Vec2{-ArmLength(s) * 0.25, ArmLength(s) * 0.1 + swing * 0.5};
     p.SmearBend = Lerp(shoulder, wrist, 0.55) + Vec2{0, swing};
     p.SmearEnd = wrist;
-    p.SmearWidth = s.Fist * 3.6;
+    p.SmearWidth = s.Fist * 4.2;
 }
 }  // namespace
 
@@ -106,10 +106,11 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     }
     if (tuck) PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
     FistTo(p, s);
-    Feet(p, s, p.Hip.X + s.Leg() * 0.38 * spread, p.Hip.X - s.Leg() * 0.34 * spread);
+    // Feet close under the body, so that the body behind the straight arm stays in its cell.
+    Feet(p, s, p.Hip.X + s.Leg() * 0.3 * spread, p.Hip.X - s.Leg() * 0.2 * spread);
     const bool swung = look.Punch == PunchStyle::Hook || look.Punch == PunchStyle::Backhand ||
                        look.Punch == PunchStyle::Overhand;
-    HandSmear(p, s, look.Punch == PunchStyle::Overhand ? -arm * 0.4 : swung ? arm * 0.3 : arm * 0.05);
+    HandSmear(p, s, look.Punch == PunchStyle::Overhand ? -arm * 0.4 : swung ? arm * 0.3 : arm * 0.16);
     return p;
 }
 
