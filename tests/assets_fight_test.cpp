@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fight_measures.h"
+#include "stage_measures.h"
 #include "platform/bmp_reader.h"
 #include "platform/surface.h"
 
@@ -443,4 +444,17 @@ TEST(FightPictures, NoTwoFightersShareAPalette) {
         }
 }
 
+TEST(FightPictures, StagesShareANeutralFloorAndMeetItWithoutASeam) {
+    // The floor with grass lay under the forest, the temple and the volcano alike; now no floor is
+    // plainly green, and where a floor's far edge meets its backdrop (y 330) no row jumps in colour.
+    for (const char* ground : {"cenario.bmp", "cenario1.bmp", "cenario_1.bmp"})
+        EXPECT_LT(GreenShare(talvara::platform::LoadBmpFile(PathOf("", ground))), 0.01) << ground;
+    const std::pair<const char*, const char*> stages[] = {{"cenario1.bmp", "cenario2.bmp"},
+                                                          {"cenario1.bmp", "cenario3.bmp"},
+                                                          {"cenario.bmp", "cenario4.bmp"},
+                                                          {"cenario1.bmp", "cenario5.bmp"},
+                                                          {"cenario_1.bmp", "cenario6.bmp"}};
+    for (const auto& [ground, backdrop] : stages)
+        EXPECT_LE(LargestRowStep(ComposeStage(TALVARA_PROGRAM_DIR, ground, backdrop), 320, 340), 25) << backdrop;
+}
 }  // namespace

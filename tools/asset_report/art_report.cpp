@@ -106,8 +106,9 @@ void ReportStages(const std::string& dir) {
                                                           {"cenario_1.bmp", "cenario6.bmp"}};
     for (const auto& [ground, backdrop] : stages) {
         const platform::Surface frame = ComposeStage(dir, ground, backdrop);
-        std::printf("  %-13s on %-14s largest row step below the sky (y 250 to 345): %.0f\n", backdrop, ground,
-                    LargestRowStep(frame, 250, 345));
+        std::printf("  %-13s on %-14s largest row step below the sky (y 250 to 345): %3.0f, where the floor meets\n"
+                    "                                 the backdrop (y 320 to 340): %3.0f\n",
+                    backdrop, ground, LargestRowStep(frame, 250, 345), LargestRowStep(frame, 320, 340));
     }
     std::printf("\n");
 }
