@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,6 +37,14 @@ public:
         Uint16 format = 0;
         Mix_QuerySpec(&rate_, &format, &channels_);
         format_ = format;
+    }
+
+    // Waits until the driver has written `seconds` of sound in all since the device opened. The disk
+    // driver writes at the sound card's pace, so this ends on samples written, not on the clock.
+    void WaitUntilWritten(double seconds) {
+        const auto bytes = static_cast<std::uintmax_t>(seconds * rate_) * 2 * static_cast<std::uintmax_t>(channels_);
+        std::error_code error;
+        while (std::filesystem::file_size(dir_.File("mix.raw"), error) < bytes || error) SDL_Delay(5);
     }
 
     std::vector<float> Finish() {

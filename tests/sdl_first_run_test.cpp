@@ -96,11 +96,13 @@ TEST(SdlFirstRun, ATraceWatchedLiveAndCutByAKillHoldsWholeLines) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Passes come 60 a second; the twentieth is on file well within the wait, not at the end.
-    bool live = false;
-    for (int i = 0; i < 1000 && !live; ++i) {
+    // The twentieth pass must be on file while the game still runs, however long it takes to get
+    // there on a busy machine; a game that ends first never wrote it live.
+    bool live = false, running = true;
+    while (!live && running) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         live = ReadAll(trace).find("\"n\":20,") != std::string::npos;
+        running = waitpid(child, nullptr, WNOHANG) == 0;
     }
     kill(child, SIGKILL);
     int status = 0;

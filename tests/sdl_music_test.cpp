@@ -65,12 +65,13 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     music->Command("Open", dir.File("Music-t.mid"));
     capture.NoteFormat();
     ASSERT_GT(capture.Rate(), 0) << "no audio output: " << SDL_GetError();
+    // The commands come at moments of the written sound, however busy the machine is.
     music->Command("Play", "");
-    SDL_Delay(500);
+    capture.WaitUntilWritten(0.5);
     music->Command("Pause", "");
-    SDL_Delay(600);
+    capture.WaitUntilWritten(1.1);
     music->Command("Play", "");
-    SDL_Delay(1700);
+    capture.WaitUntilWritten(2.8);
     music->Command("Stop", "");
     music->Command("Close", "");
 
@@ -94,7 +95,6 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
         at = end;
     }
     ASSERT_NE(pauseBegin, heard.end()) << "no silence while paused";
-    // Wall-clock sleeps against the driver's pace: only roughly what was asked.
     EXPECT_GT((pauseEnd - pauseBegin) * blockSeconds, 0.3);
 
     const double lowBefore = std::count(firstSound, pauseBegin, Heard::Low) * blockSeconds;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "fight/advance.h"
+#include "core/advance.h"
+#include "core/pass_schedule.h"
 #include "fight/fight_input.h"
-#include "fight/pass_schedule.h"
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "media/pad_seats.h"

@@ -2,7 +2,7 @@
 // controls and the other player's, and the screen shows, traces and records what it confirms.
 #include <cstdio>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "fight/form1.h"
 #include "fight/online_records.h"
 #include "frontend/module1.h"

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <vector>
 
-#include "fight/fight_checksum.h"
-#include "media/program_folder.h"
+#include "core/fight_checksum.h"
 #include "net/packets.h"
 #include "platform/faults.h"
+#include "platform/program_folder.h"
 
 namespace talvara::net {
 OnlineSession& OnlineSession::Get() {

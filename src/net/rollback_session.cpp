@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 
 namespace talvara::net {
 namespace {

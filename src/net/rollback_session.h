@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "net/effects_once.h"
 #include "net/packets.h"
 #include "net/transport.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "fight/fight_input.h"
 #include "training/dummy.h"
 #include "training/input_history.h"

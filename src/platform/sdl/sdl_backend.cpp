@@ -116,6 +116,8 @@ public:
         AwaitRefresh();
     }
 
+    void Reach(const Milestone& reached) override { script_.Reach(reached, NowMs()); }
+
     bool SetDisplayMode() override {
         CreateWindow();
         return window_ != nullptr;
