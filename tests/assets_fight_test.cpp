@@ -405,6 +405,13 @@ TEST(FightPictures, HudDigitsAndShadowAreDrawnWhereTheGameReadsThem) {
     }
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b) EXPECT_NE(glyphs[a], glyphs[b]) << a << " and " << b;
+    // The tens digit is drawn at x 295 and the ones at 318: the two glyphs sit together as one
+    // number, never a wide gap apart.
+    for (int tens = 0; tens < 10; ++tens)
+        for (int ones = 0; ones < 10; ++ones) {
+            const Ink left = InkOf(digits, 27 * tens, 2, 27, 22), right = InkOf(digits, 27 * ones, 2, 27, 22);
+            EXPECT_LE(318 + right.Left - (295 + left.Right) - 1, 3) << tens << ones;
+        }
 
     const Raw shadow = ReadRaw(PathOf("", "shadow.bmp"));
     EXPECT_TRUE(shadow.Clear(0, 0) && shadow.Clear(68, 17) && shadow.Clear(0, 17) && shadow.Clear(68, 0));
