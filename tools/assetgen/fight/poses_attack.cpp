@@ -145,13 +145,13 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
     }
     p.Lean = lean;
     switch (cell) {
-        case 0:
-            p.NearLeg = {kneeUp, 5};
+        case 0:  // the weight goes back and the knee starts up
+            p.NearLeg = {kneeUp * 0.7, 0};
             p.NearFoot = 60;
             break;
-        case 1:
-            p.NearLeg = {kneeUp - 10, 55};
-            p.NearFoot = 100;
+        case 1:  // chambered: the knee high, the foot tucked under it, ready to snap out
+            p.NearLeg = {kneeUp + 10, kneeUp - 95};
+            p.NearFoot = 70;
             break;
         default: {
             // The leg nearly straight: with the hip kept over the standing foot, the blow's
