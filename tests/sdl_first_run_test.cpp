@@ -37,9 +37,11 @@ RunSetup RealBackend(std::vector<std::string> env) {
 TEST(SdlFirstRun, NoDisplayEndsAtOnceSayingSoAndPointingToHeadless) {
     // Unset, SDL falls back to a driver that draws nowhere.
     const GameRun run =
-        RunGame({}, "", RealBackend({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}));
+        RunGame({}, "", RealBackend({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                                     "XDG_RUNTIME_DIR"}));
     EXPECT_EQ(run.ExitCode, 1) << run.Stderr;
-    EXPECT_NE(run.Stderr.find("no display to show on"), std::string::npos) << run.Stderr;
+    // The game's own message only: nothing from the libraries it tried before it.
+    EXPECT_EQ(run.Stderr.rfind("talvara: no display to show on", 0), 0u) << run.Stderr;
     EXPECT_NE(run.Stderr.find("--headless"), std::string::npos) << run.Stderr;
 }
 

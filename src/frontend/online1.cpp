@@ -128,21 +128,25 @@ void Online1Screen::Show(Step step) {
     Application::Get().Refresh();
 }
 
-void Online1Screen::StartHost(uint16_t port) {
+bool Online1Screen::StartHost(uint16_t port) {
     try {
         net::OnlineSession::Get().Host(port);
         Show(Step::Hosting);
+        return true;
     } catch (const net::NetError& error) {
         Fail(error.what());
+        return false;
     }
 }
 
-void Online1Screen::StartJoin(const std::string& address, uint16_t port) {
+bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
     try {
         net::OnlineSession::Get().Join(address, port);
         Show(Step::Joining);
+        return true;
     } catch (const net::NetError& error) {
         Fail(error.what());
+        return false;
     }
 }
 
@@ -184,7 +188,8 @@ void Online1Screen::KeyDown(int code) {
                 int port = net::DefaultPort;
                 if (colon != std::string::npos) port = std::atoi(typed_.c_str() + colon + 1);
                 if (port < 1 || port > 65535) return Fail("no such port in " + typed_);
-                return StartJoin(typed_.substr(0, colon), static_cast<uint16_t>(port));
+                StartJoin(typed_.substr(0, colon), static_cast<uint16_t>(port));
+                return;
             }
             Show(step_);
             break;

@@ -21,9 +21,10 @@ public:
     void KeyPress(int character) override;
     void Paint(platform::Surface& frame) override;
 
-    // From the command line.
-    void StartHost(uint16_t port);
-    void StartJoin(const std::string& address, uint16_t port);
+    // From the command line too: false when the session could not even start (the screen then
+    // shows why, and a command line's session ends the program with an error).
+    bool StartHost(uint16_t port);
+    bool StartJoin(const std::string& address, uint16_t port);
     // --fight with --host: the first fight's codes, started as soon as the other player is there.
     std::pair<std::string, std::string> AutoFight;
 
