@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art_report.h"
 #include "cell_edges.h"
 #include "midi_reader.h"
 #include "music_measures.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     const std::string dir = argc == 2 ? argv[1] : TALVARA_PROGRAM_DIR;
     try {
         ReportCells(dir);
+        ReportFightArt(dir);
         ReportMusic(dir, ReportEffects(dir));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "asset_report: %s\n", e.what());
