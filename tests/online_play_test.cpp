@@ -269,9 +269,10 @@ TEST(OnlinePlay, SigtermSaysGoodbye) {
         "\"$@\" & game=$!; until grep -q '\"kind\":\"connected\",\"pass\"' trace.jsonl 2>/dev/null; do "
         "sleep 0.05; done; kill -TERM $game; wait $game",
         "terminate-in-fight"};
+    // The host leaves once its fight screen has closed on the news.
     auto [host, join] =
-        PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "8000"}, "",
-                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", "30000"}, "", true, terminateInFight);
+        PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck}, "close:Form1\n+300 end\n",
+                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck}, "", true, terminateInFight);
     EXPECT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
     const std::vector<Json> gone = NetEvents(host.Run, "disconnect");
     ASSERT_FALSE(gone.empty()) << host.Run.Stderr;
