@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 
 #include "support/game_run.h"
@@ -205,20 +206,27 @@ TEST(OnlinePlay, AnotherVersionIsNamedOnBothSides) {
     }
 }
 
-// The link goes dark: a warning after a second of silence, the session's end after five.
+// The link goes dark in the middle of the fight: a warning after a second of silence, the
+// session's end after five, each by the silence the side itself measured.
 TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
     const int port = FreePort(2);
-    Relay relay(port, {"--blackout", "3000:8000"});
-    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "10500"}, "",
-                                   {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "10500"}, "");
+    Relay relay(port, {"--blackout", "@200:8000"});
+    // Each side leaves once its fight screen has closed on the silence.
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> warnings = NetEvents(side->Run, "warning");
-        const std::vector<Json> gone = NetEvents(side->Run, "disconnect");
         ASSERT_FALSE(warnings.empty()) << side->Run.Stderr;
-        ASSERT_FALSE(gone.empty()) << side->Run.Stderr;
-        const int64_t warned = warnings[0].Int("t"), dropped = gone[0].Int("t");
-        EXPECT_GE(dropped - warned, 3500);
-        EXPECT_LE(dropped - warned, 4600);
+        std::optional<Json> silenced;
+        for (const Json& gone : NetEvents(side->Run, "disconnect"))
+            if (gone.Has("silentMs") && !silenced) silenced = gone;
+        ASSERT_TRUE(silenced) << side->Run.Stderr;
+        EXPECT_GT(warnings[0].Int("silentMs"), 1000);
+        EXPECT_LT(warnings[0].Int("silentMs"), 5000);
+        EXPECT_GT(silenced->Int("silentMs"), 5000);
+        EXPECT_LT(warnings[0].Int("t"), silenced->Int("t"));
         EXPECT_TRUE(NetEvents(side->Run, "end").empty());
         // The passes both confirmed are kept, ended by the connection, and play back offline.
         ASSERT_EQ(side->Recordings.size(), 1u);

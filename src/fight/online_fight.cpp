@@ -215,6 +215,7 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
             platform::JsonLine line = NetEvent(EventName(event.Kind)).Int("pass", event.Pass);
             if (event.Kind == net::NetEventKind::Rollback) line.Int("depth", event.Depth);
             if (!event.Text.empty()) line.Str("message", event.Text);
+            if (event.SilentMs > 0) line.Int("silentMs", event.SilentMs);
             trace.Write(line);
         }
         switch (event.Kind) {

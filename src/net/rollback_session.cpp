@@ -74,11 +74,12 @@ void RollbackSession::Poll(int64_t nowMs) {
     const int64_t silence = nowMs_ - *lastHeardMs_;
     if (silence > DropSilenceMs) {
         End(NetEventKind::Disconnected, DisconnectReason::Timeout, pass_, "the other player is gone");
+        events_.back().SilentMs = silence;
         return;
     }
     if (silence > WarningSilenceMs && !warned_) {
         warned_ = true;
-        events_.push_back({NetEventKind::Warning, pass_, 0, "waiting for the other player"});
+        events_.push_back({NetEventKind::Warning, pass_, 0, "waiting for the other player", silence});
     }
     if (phase_ == SessionPhase::Handshake &&
         (!lastHelloSentMs_ || nowMs_ - *lastHelloSentMs_ >= HelloIntervalMs)) {

@@ -41,6 +41,7 @@ struct NetEvent {
                        // forfeit, the confirmed passes the fight ends after
     int Depth = 0;     // a rollback's passes
     std::string Text;  // what the player is told, where there is something to tell
+    int64_t SilentMs = 0;  // a warning's or a silence's end: how long the other side had been silent
 };
 
 enum class PassVerdict {
