@@ -195,9 +195,12 @@ TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
 // Another build on the other side: both say so, in the trace and on stderr, and no fight starts.
 TEST(OnlinePlay, AnotherVersionIsNamedOnBothSides) {
     const int port = FreePort(3);
+    // Each side leaves once it has named the mismatch.
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "other-version",
-                                    "--until", "3000"},
-                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "3000"}, "");
+                                    "--until", UntilStuck},
+                                   "net:mismatch\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   "net:mismatch\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         EXPECT_EQ(side->Run.ExitCode, 0) << side->Run.Stderr;
         ASSERT_EQ(NetEvents(side->Run, "mismatch").size(), 1u) << side->Run.Stderr;

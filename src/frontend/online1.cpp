@@ -48,6 +48,7 @@ std::string LocalAddresses() {
 }
 
 void TraceNet(const char* kind, const std::string& text = "") {
+    platform::Application::Get().GetBackend().Reach({platform::Milestone::Kind::Net, kind});
     platform::Trace& trace = platform::Trace::Get();
     if (!trace.Enabled()) return;
     platform::JsonLine line = trace.Event("net").Str("kind", kind);
