@@ -52,7 +52,7 @@ TEST(Music, EachTuneMostlyMovesOnAndAgreesWithItsHarmony) {
     for (const auto& fighter : talvara::Roster) {
         SCOPED_TRACE(PieceName(fighter.Code));
         const MidiFile midi = ReadPiece(fighter.Code);
-        const LeadBars lead = CountLeadBars(midi);
+        const DistinctBars lead = CountDistinctBars(midi, "Lead");
         EXPECT_GE(lead.Bars, 32);
         EXPECT_GE(2 * lead.Distinct, lead.Bars) << "the tune loops";
         EXPECT_EQ(HeldSemitoneClashes(midi), 0);
