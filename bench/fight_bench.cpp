@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "fight/form1.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
-#include "media/program_folder.h"
 #include "media/sound_effects.h"
 #include "platform/bmp_reader.h"
 #include "platform/draw_list.h"
 #include "platform/file_bytes.h"
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/program_folder.h"
 #include "platform/script.h"
 
 using namespace talvara;

@@ -3,32 +3,63 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <sstream>
 
 #include "frontend/module1.h"
 #include "platform/script.h"
+#include "settings/user_settings.h"
 
 namespace talvara {
 
-const char* const Usage =
-    "usage: talvara [--windowed] [--fight P1 P2 [--two-player | --training]] [--seed N] [--record FILE | --replay FILE]\n"
-    "               [--script FILE] [--trace FILE] [--trace-blits] [--fault NAME]...\n"
-    "       talvara --headless [--script FILE] [--trace FILE] [--trace-blits] [--shot MS:FILE]...\n"
-    "               [--fps N] [--until MS] [--joystick] [--pads N] [--fault NAME]... [--fight P1 P2 [--two-player | --training]]\n"
-    "               [--synctest N] [--record FILE | --replay FILE] [--realtime]\n"
-    "       talvara [--headless --realtime] (--host [PORT] [--fight P1 P2] | --join ADDRESS[:PORT]) [--input-delay N]\n"
-    "       talvara --help | -h | --version\n";
+const char* const UsageHint = "talvara --help shows the options";
 const char* const Version = TALVARA_VERSION;
 
 namespace {
-int64_t Number(const std::string& flag, const std::string& text, int64_t min) {
+
+// The words after the program's name, read one at a time by the options that take values.
+class Words {
+public:
+    explicit Words(const std::vector<std::string>& args) : args_(args) {}
+    bool Done() const { return next_ >= args_.size(); }
+    const std::string& Option() {
+        option_ = args_[next_++];
+        return option_;
+    }
+    std::string Value() {
+        if (Done()) throw platform::UsageError(option_ + " needs a value");
+        return args_[next_++];
+    }
+    // The next word, when it is no option of its own; a negative number counts as a value.
+    const std::string* OptionalValue() const {
+        if (Done()) return nullptr;
+        const std::string& word = args_[next_];
+        const bool number =
+            word.size() > 1 && word[0] == '-' && std::isdigit(static_cast<unsigned char>(word[1]));
+        return word.starts_with("-") && !number ? nullptr : &word;
+    }
+    const std::string& CurrentOption() const { return option_; }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+    std::string option_;
+};
+
+int64_t Number(const std::string& flag, const std::string& text, int64_t min, int64_t max) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw platform::UsageError(flag + ": not a valid number: " + text);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw platform::UsageError(flag + ": not a number: \"" + text + "\"");
+    if (value < min || value > max)
+        throw platform::UsageError(flag + ": " + text + " is out of range (" + std::to_string(min) + " to " +
+                                   std::to_string(max) + ")");
     return value;
 }
 
-constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display", "title", "staff", "other-version"};
+constexpr int64_t Unbounded = INT32_MAX;
+
+constexpr const char* FaultNames[] = {"display-mode", "sound-device", "display",
+                                      "title",        "staff",        "other-version"};
 
 std::string FaultName(const std::string& name) {
     if (std::find(std::begin(FaultNames), std::end(FaultNames), name) != std::end(FaultNames)) return name;
@@ -37,13 +68,12 @@ std::string FaultName(const std::string& name) {
     throw platform::UsageError("--fault: unknown fault \"" + name + "\" (" + known + " desync@PASS)");
 }
 
-bool IsHeadlessOnly(const std::string& arg) {
-    return arg == "--shot" || arg == "--fps" || arg == "--until" || arg == "--joystick" || arg == "--realtime";
-}
-
 uint16_t PortNumber(const std::string& flag, const std::string& text) {
-    const int64_t port = Number(flag, text, 1);
-    if (port > 65535) throw platform::UsageError(flag + ": no such port: " + text);
+    int64_t port = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
+        throw platform::UsageError(flag + ": the port must be 1 to 65535, got " +
+                                   (text.empty() ? std::string("nothing") : "\"" + text + "\""));
     return static_cast<uint16_t>(port);
 }
 
@@ -54,7 +84,171 @@ std::string FighterCode(const std::string& typed) {
         throw platform::UsageError("--fight: unknown fighter code \"" + typed + "\" (n p s u m r g i t)");
     return code;
 }
+
+int Bounded(Words& words, int64_t min, int64_t max) {
+    return static_cast<int>(Number(words.CurrentOption(), words.Value(), min, max));
+}
+
+constexpr const char* Playing = "Playing";
+constexpr const char* Online = "Online";
+constexpr const char* Testing = "Headless and testing";
+constexpr const char* Program = "This program";
+
+struct Option {
+    OptionHelp Help;
+    bool HeadlessOnly;
+    void (*Apply)(Words&, CommandLine&);
+};
+
+// Every option the parser takes, in the order --help lists them.
+const Option OptionTable[] = {
+    {{Playing, "--windowed", "", "", "a window (window_scale times 640 x 480) instead of the full screen"},
+     false,
+     [](Words&, CommandLine& cl) { cl.Windowed = true; }},
+    {{Playing, "--fight", "", "P1 P2", "straight into a fight between two fighter codes (n p s u m r g i t)"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         const std::string* first = words.OptionalValue();
+         if (!first) throw platform::UsageError("--fight needs two fighter codes");
+         cl.FightPlayer1 = FighterCode(words.Value());
+         if (!words.OptionalValue()) throw platform::UsageError("--fight needs two fighter codes");
+         cl.FightPlayer2 = FighterCode(words.Value());
+     }},
+    {{Playing, "--two-player", "", "", "with --fight: player 2 plays at the keyboard, not the computer"},
+     false,
+     [](Words&, CommandLine& cl) { cl.TwoPlayer = true; }},
+    {{Playing, "--training", "", "", "with --fight: a training session against a dummy"},
+     false,
+     [](Words&, CommandLine& cl) { cl.Training = true; }},
+    {{Playing, "--seed", "", "N", "seeds the random generator"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         cl.Seed = static_cast<uint32_t>(Number("--seed", words.Value(), 0, UINT32_MAX));
+     }},
+    {{Playing, "--record", "", "FILE", "writes the run's record, for --replay"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.RecordFile = words.Value(); }},
+    {{Playing, "--replay", "", "FILE", "plays a record back to the same end"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.ReplayFile = words.Value(); }},
+    {{Online, "--host", "", "[PORT]", "waits for a player to join (UDP port 7600 unless given)"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         cl.Host = true;
+         if (words.OptionalValue()) cl.Port = PortNumber("--host", words.Value());
+     }},
+    {{Online, "--join", "", "ADDRESS[:PORT]", "calls a host (port 7600 unless given)"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         const std::string address = words.Value();
+         const auto colon = address.rfind(':');
+         cl.JoinAddress = address.substr(0, colon);
+         if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
+         if (colon != std::string::npos) cl.Port = PortNumber("--join", address.substr(colon + 1));
+     }},
+    {{Online, "--input-delay", "", "N", "passes your own controls take effect late, 0 to 8 (default auto)"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.InputDelay = Bounded(words, 0, settings::MaxInputDelay); }},
+    {{Testing, "--headless", "", "", "no window, sound or processes: a virtual clock, a script and a trace"},
+     false,
+     [](Words&, CommandLine& cl) { cl.Headless = true; }},
+    {{Testing, "--script", "", "FILE", "plays the input events of a script file"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.ScriptFile = words.Value(); }},
+    {{Testing, "--trace", "", "FILE", "writes what happens as JSON Lines"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.TraceFile = words.Value(); }},
+    {{Testing, "--trace-blits", "", "", "with --trace: every drawing too"},
+     false,
+     [](Words&, CommandLine& cl) { cl.TraceBlits = true; }},
+    {{Testing, "--fault", "", "NAME", "makes a platform call fail, for tests (the manual names them)"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         const std::string fault = words.Value();
+         if (fault.starts_with("desync@"))
+             cl.DesyncAt = static_cast<int32_t>(Number("--fault", fault.substr(7), 0, Unbounded));
+         else
+             cl.Faults.push_back(FaultName(fault));
+     }},
+    {{Testing, "--synctest", "", "N", "computes every pass again from N passes back (1 to 8) and compares"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.SyncTestDepth = Bounded(words, 1, 8); }},
+    {{Testing, "--shot", "", "MS:FILE", "headless: writes the screen at virtual time MS as PNG or BMP"},
+     true,
+     [](Words& words, CommandLine& cl) {
+         const std::string shot = words.Value();
+         const auto colon = shot.find(':');
+         if (colon == std::string::npos || colon + 1 == shot.size())
+             throw platform::UsageError("--shot expects MS:FILE, got " + shot);
+         cl.HeadlessOptions.Shots.emplace_back(Number("--shot", shot.substr(0, colon), 0, INT64_MAX),
+                                               shot.substr(colon + 1));
+     }},
+    {{Testing, "--fps", "", "N", "headless: the display's refresh, 1 to 1000 (default 60)"},
+     true,
+     [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Fps = Bounded(words, 1, 1000); }},
+    {{Testing, "--until", "", "MS", "headless: ends the program at virtual time MS"},
+     true,
+     [](Words& words, CommandLine& cl) {
+         cl.HeadlessOptions.UntilMs = Number("--until", words.Value(), 0, INT64_MAX);
+     }},
+    {{Testing, "--joystick", "", "", "headless: a virtual joystick is attached"},
+     true,
+     [](Words&, CommandLine& cl) { cl.HeadlessOptions.Joystick = true; }},
+    {{Testing, "--pads", "", "N", "headless: N virtual pads are plugged in, 0 to 8"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.HeadlessOptions.Pads = Bounded(words, 0, 8); }},
+    {{Testing, "--realtime", "", "", "headless: the clock follows the wall clock"},
+     true,
+     [](Words&, CommandLine& cl) { cl.HeadlessOptions.Realtime = true; }},
+    {{Program, "--help", "-h", "", "prints this help"},
+     false,
+     [](Words&, CommandLine& cl) { cl.Help = true; }},
+    {{Program, "--version", "", "", "prints the version"},
+     false,
+     [](Words&, CommandLine& cl) { cl.Version = true; }},
+};
+
+const Option* Find(const std::string& word) {
+    for (const Option& option : OptionTable)
+        if (word == option.Help.Name || (*option.Help.Alias && word == option.Help.Alias)) return &option;
+    return nullptr;
+}
+
+std::string UnknownOption(const std::string& word) {
+    const bool looksLikeOption = word.starts_with("-");
+    return looksLikeOption ? "unknown option " + word
+                           : "unexpected word \"" + word + "\" (options begin with --)";
+}
+
 }  // namespace
+
+std::span<const OptionHelp> Options() {
+    static const std::vector<OptionHelp> help = [] {
+        std::vector<OptionHelp> out;
+        for (const Option& option : OptionTable) out.push_back(option.Help);
+        return out;
+    }();
+    return help;
+}
+
+std::string HelpText() {
+    std::ostringstream out;
+    out << "usage: talvara [OPTION]...\n"
+           "A two-dimensional one-on-one fighting game. Without options it opens the main menu.\n";
+    const char* group = "";
+    for (const OptionHelp& option : Options()) {
+        if (std::string(group) != option.Group) {
+            group = option.Group;
+            out << "\n" << group << ":\n";
+        }
+        std::string name = *option.Alias ? std::string(option.Alias) + ", " + option.Name : option.Name;
+        if (*option.Argument) name += std::string(" ") + option.Argument;
+        out << "  " << name << std::string(name.size() < 23 ? 23 - name.size() : 1, ' ') << option.Text
+            << "\n";
+    }
+    out << "\nThe keys, the files and the environment: man 6 talvara.\n";
+    return out.str();
+}
 
 std::string CommandLine::ReplayOptions() const {
     std::string options;
@@ -69,106 +263,36 @@ std::string CommandLine::ReplayOptions() const {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    const size_t count = args.size();
+    Words words(args);
     std::string headlessOnly;  // the first option that only the headless driver takes
-    for (size_t i = 0; i < count; ++i) {
-        const std::string arg = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= count) throw platform::UsageError(arg + " needs a value");
-            return args[++i];
-        };
-        if (headlessOnly.empty() && IsHeadlessOnly(arg)) headlessOnly = arg;
-        if (arg == "--help" || arg == "-h") {
-            cl.Help = true;
-            return cl;
-        } else if (arg == "--version") {
-            cl.Version = true;
-            return cl;
-        } else if (arg == "--headless") {
-            cl.Headless = true;
-        } else if (arg == "--windowed") {
-            cl.Windowed = true;
-        } else if (arg == "--script") {
-            cl.ScriptFile = value();
-        } else if (arg == "--trace") {
-            cl.TraceFile = value();
-        } else if (arg == "--trace-blits") {
-            cl.TraceBlits = true;
-        } else if (arg == "--shot") {
-            const std::string shot = value();
-            const auto colon = shot.find(':');
-            if (colon == std::string::npos || colon + 1 == shot.size())
-                throw platform::UsageError("--shot expects MS:FILE, got " + shot);
-            cl.HeadlessOptions.Shots.emplace_back(Number("--shot", shot.substr(0, colon), 0),
-                                                  shot.substr(colon + 1));
-        } else if (arg == "--fps") {
-            cl.HeadlessOptions.Fps = static_cast<int>(Number(arg, value(), 1));
-            if (cl.HeadlessOptions.Fps > 1000) throw platform::UsageError("--fps: at most 1000");
-        } else if (arg == "--until") {
-            cl.HeadlessOptions.UntilMs = Number(arg, value(), 0);
-        } else if (arg == "--joystick") {
-            cl.HeadlessOptions.Joystick = true;
-        } else if (arg == "--pads") {
-            cl.HeadlessOptions.Pads = static_cast<int>(Number(arg, value(), 0));
-            if (cl.HeadlessOptions.Pads > 8) throw platform::UsageError("--pads: at most 8");
-        } else if (arg == "--fault") {
-            const std::string fault = value();
-            if (fault.starts_with("desync@"))
-                cl.DesyncAt = static_cast<int32_t>(Number(arg, fault.substr(7), 0));
-            else
-                cl.Faults.push_back(FaultName(fault));
-        } else if (arg == "--realtime") {
-            cl.HeadlessOptions.Realtime = true;
-        } else if (arg == "--host") {
-            cl.Host = true;
-            if (i + 1 < count && !args[i + 1].starts_with("-")) cl.Port = PortNumber(arg, value());
-        } else if (arg == "--join") {
-            const std::string address = value();
-            const auto colon = address.rfind(':');
-            cl.JoinAddress = address.substr(0, colon);
-            if (colon != std::string::npos) cl.Port = PortNumber(arg, address.substr(colon + 1));
-            if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
-        } else if (arg == "--input-delay") {
-            cl.InputDelay = static_cast<int>(Number(arg, value(), 0));
-            if (*cl.InputDelay > 8) throw platform::UsageError("--input-delay: at most 8 passes");
-        } else if (arg == "--seed") {
-            cl.Seed = static_cast<uint32_t>(Number(arg, value(), 0));
-        } else if (arg == "--fight") {
-            if (i + 2 >= count || args[i + 1].starts_with("-") || args[i + 2].starts_with("-"))
-                throw platform::UsageError("--fight needs two fighter codes");
-            cl.FightPlayer1 = FighterCode(value());
-            cl.FightPlayer2 = FighterCode(value());
-        } else if (arg == "--record") {
-            cl.RecordFile = value();
-        } else if (arg == "--replay") {
-            cl.ReplayFile = value();
-        } else if (arg == "--synctest") {
-            cl.SyncTestDepth = static_cast<int>(Number(arg, value(), 1));
-            if (cl.SyncTestDepth > 8) throw platform::UsageError("--synctest: at most 8 passes back");
-        } else if (arg == "--two-player") {
-            cl.TwoPlayer = true;
-        } else if (arg == "--training") {
-            cl.Training = true;
-        } else {
-            throw platform::UsageError("unknown option " + arg);
-        }
+    while (!words.Done()) {
+        const std::string& word = words.Option();
+        const Option* option = Find(word);
+        if (!option) throw platform::UsageError(UnknownOption(word));
+        if (headlessOnly.empty() && option->HeadlessOnly) headlessOnly = option->Help.Name;
+        option->Apply(words, cl);
+        if (cl.Help || cl.Version) return cl;
     }
     if (cl.TwoPlayer && cl.FightPlayer1.empty()) throw platform::UsageError("--two-player needs --fight");
     if (!cl.Headless && !headlessOnly.empty())
         throw platform::UsageError(headlessOnly + " works only with --headless");
     if (cl.Training && cl.FightPlayer1.empty()) throw platform::UsageError("--training needs --fight");
-    if (cl.Training && cl.TwoPlayer) throw platform::UsageError("--training and --two-player do not go together");
+    if (cl.Training && cl.TwoPlayer)
+        throw platform::UsageError("--training and --two-player do not go together");
     if (cl.Training && cl.SyncTestDepth > 0)
-        throw platform::UsageError("--synctest checks the fight's own passes; it does not go with --training");
+        throw platform::UsageError(
+            "--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
-    if (cl.Host && !cl.JoinAddress.empty()) throw platform::UsageError("--host and --join do not go together");
+    if (cl.Host && !cl.JoinAddress.empty())
+        throw platform::UsageError("--host and --join do not go together");
     if (!cl.JoinAddress.empty() && !cl.FightPlayer1.empty())
         throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
     if (cl.Online() && (cl.TwoPlayer || cl.Training || cl.SyncTestDepth > 0 || !cl.RecordFile.empty() ||
                         !cl.ReplayFile.empty()))
         throw platform::UsageError(
-            "an online session goes with none of --two-player, --training, --synctest, --record and --replay");
+            "an online session goes with none of --two-player, --training, --synctest, --record and "
+            "--replay");
     if ((cl.InputDelay || cl.DesyncAt) && !cl.Online())
         throw platform::UsageError(std::string(cl.InputDelay ? "--input-delay" : "--fault desync@PASS") +
                                    " needs --host or --join");

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,23 @@ struct CommandLine {
     std::string ReplayOptions() const;
 };
 
+// One option the parser takes. The table of them is the one source of `--help`, and the tests hold
+// the manual page and the README to it.
+struct OptionHelp {
+    const char* Group;     // the heading it is listed under in --help
+    const char* Name;      // "--fight"
+    const char* Alias;     // "-h", or empty
+    const char* Argument;  // "P1 P2", "[PORT]", or empty
+    const char* Text;
+};
+std::span<const OptionHelp> Options();
+
 // Throws platform::UsageError with a message for a bad command line.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-extern const char* const Usage;
+// What --help prints: the synopsis, then one line per option, grouped.
+std::string HelpText();
+// What follows a bad command line's message on stderr.
+extern const char* const UsageHint;
 extern const char* const Version;
 
 }  // namespace talvara

@@ -33,10 +33,14 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         Online1Screen& online = Online1Screen::Get();
         app.Open(online);
         if (!cl.FightPlayer1.empty()) online.AutoFight = {cl.FightPlayer1, cl.FightPlayer2};
-        if (cl.Host)
-            online.StartHost(cl.Port);
-        else
-            online.StartJoin(cl.JoinAddress, cl.Port);
+        const bool started = cl.Host ? online.StartHost(cl.Port) : online.StartJoin(cl.JoinAddress, cl.Port);
+        if (!started) {
+            // The screen has said why on stderr; a session asked for on the command line ends here.
+            platform::Trace& trace = platform::Trace::Get();
+            if (trace.Enabled())
+                trace.Write(trace.Event("error").Str("message", "the online session could not start"));
+            return 1;
+        }
     } else if (!cl.FightPlayer1.empty()) {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = cl.FightPlayer1;
@@ -68,7 +72,7 @@ int Run(const CommandLine& cl) {
     Form1::Get().SyncTestDepth = cl.SyncTestDepth;
     Form1::Get().Training.Wanted = cl.Training;
     net::OnlineSession& online = net::OnlineSession::Get();
-    online.InputDelay = cl.InputDelay.value_or(settings::SettingsFile::Get().Settings.Online.InputDelay);
+    online.ManualDelay = cl.InputDelay ? cl.InputDelay : settings::SettingsFile::Get().Settings.Online.InputDelay;
     online.DesyncAt = cl.DesyncAt;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
@@ -91,6 +95,8 @@ int Run(const CommandLine& cl) {
         backend->MessageBox("Talvara", error.what());
         code = 1;
     }
+    // Whatever ended the program, the other player is told (once: a fight's end has told them already).
+    online.End("the game ended");
     if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
     // The replay ends one pump later, once the pass that was running when the program ended is done.
     if (journal.InFight())
@@ -129,12 +135,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         const CommandLine cl = ParseCommandLine(Arguments(argc, argv));
-        if (cl.Help) std::cout << Usage;
+        if (cl.Help) std::cout << HelpText();
         if (cl.Version) std::cout << "talvara " << Version << "\n";
         if (cl.Help || cl.Version) return 0;
         return Run(cl);
     } catch (const platform::UsageError& error) {
-        std::cerr << "talvara: " << error.what() << "\n" << Usage;
+        std::cerr << "talvara: " << error.what() << "\n" << UsageHint << "\n";
         return 2;
     } catch (const platform::ErrorReport& error) {
         std::cerr << "talvara: " << error.what() << std::endl;

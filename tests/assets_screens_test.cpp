@@ -150,9 +150,10 @@ TEST(ScreenPictures, StatesDifferTheWayTheScreensShowThem) {
     }
 }
 
-TEST(ScreenPictures, DimmedChoicesAreGreyedAndTheMenuHighlightIsLitInGold) {
-    // Both lie on dark wood; they must not read alike. A dimmed choice has next to no colour left,
-    // while the highlighted menu item carries gold letters in a glow.
+TEST(ScreenPictures, DimmedChoicesReadAsNotChosenAndTheMenuHighlightIsLitInGold) {
+    // A choice that is not chosen is darker than the chosen one but keeps the wood's colour: grey
+    // would read as "unavailable". It must not read as the menu's highlight either, which carries
+    // gold letters in a glow on dark wood.
     auto saturation = [](const Surface& s) {
         double sum = 0;
         for (uint16_t p : s.Pixels())
@@ -164,11 +165,12 @@ TEST(ScreenPictures, DimmedChoicesAreGreyedAndTheMenuHighlightIsLitInGold) {
                              [](uint16_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 110; });
     };
     for (const char* choice : {"options/vscom", "options/vsman", "options/normal", "options/hard",
-                               "options/keyboard", "options/joystick", "continue/yes", "continue/no"}) {
+                               "options/keyboard", "options/joystick", "options/online", "options/training",
+                               "continue/yes", "continue/no"}) {
         SCOPED_TRACE(choice);
         const Surface& dim = ScreenPicture(std::string(choice) + "-dim.bmp");
-        EXPECT_LT(saturation(dim), 16);
-        EXPECT_GT(saturation(ScreenPicture(std::string(choice) + "-lit.bmp")), 2 * saturation(dim));
+        EXPECT_GT(saturation(dim), 16) << "greyed out";
+        EXPECT_LT(gold(dim), 20);
     }
     for (const char* item : {"mode", "level", "control", "play", "exit"}) {
         SCOPED_TRACE(item);

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadCommandLine,
     ::testing::Values(
         Refused{{"--fault", "bogus"},
-                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff other-version desync@PASS)"},
+                "--fault: unknown fault \"bogus\" (display-mode sound-device display title staff "
+                "other-version desync@PASS)"},
         Refused{{"--until", "100"}, "--until works only with --headless"},
         Refused{{"--fight", "n", "p", "--fps", "30"}, "--fps works only with --headless"},
         Refused{{"--shot", "10:a.png", "--joystick"}, "--shot works only with --headless"},
@@ -44,18 +45,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--fight", "n"}, "--fight needs two fighter codes"},
         Refused{{"--fight", "n", "--two-player"}, "--fight needs two fighter codes"},
         Refused{{"--fight", "n", "x"}, "--fight: unknown fighter code \"x\" (n p s u m r g i t)"},
-        Refused{{"--headless", "--record", "a", "--replay", "b"},
-                "--record and --replay do not go together"},
+        Refused{{"--headless", "--record", "a", "--replay", "b"}, "--record and --replay do not go together"},
         Refused{{"--realtime"}, "--realtime works only with --headless"},
         Refused{{"--host", "--join", "localhost"}, "--host and --join do not go together"},
         Refused{{"--join", "localhost", "--fight", "n", "p"},
                 "--fight goes with --host: the host chooses the fighters"},
-        Refused{{"--host", "70000"}, "--host: no such port: 70000"},
-        Refused{{"--join", "localhost:x"}, "--join: not a valid number: x"},
+        Refused{{"--host", "70000"}, "--host: the port must be 1 to 65535, got \"70000\""},
+        Refused{{"--host", "0"}, "--host: the port must be 1 to 65535, got \"0\""},
+        Refused{{"--host", "-1"}, "--host: the port must be 1 to 65535, got \"-1\""},
+        Refused{{"--join", "127.0.0.1:"}, "--join: the port must be 1 to 65535, got nothing"},
+        Refused{{"--seed", "-3"}, "--seed: -3 is out of range (0 to 4294967295)"},
+        Refused{{"--headless", "--fps", "2000"}, "--fps: 2000 is out of range (1 to 1000)"},
+        Refused{{"--seed"}, "--seed needs a value"},
+        Refused{{"fight"}, "unexpected word \"fight\" (options begin with --)"},
+        Refused{{"--bogus"}, "unknown option --bogus"},
+        Refused{{"--join", "localhost:x"}, "--join: the port must be 1 to 65535, got \"x\""},
         Refused{{"--join", ":7600"}, "--join needs an address, got :7600"},
-        Refused{{"--host", "--input-delay", "9"}, "--input-delay: at most 8 passes"},
+        Refused{{"--host", "--input-delay", "9"}, "--input-delay: 9 is out of range (0 to 8)"},
         Refused{{"--input-delay", "2"}, "--input-delay needs --host or --join"},
-        Refused{{"--fault", "desync@x"}, "--fault: not a valid number: x"},
+        Refused{{"--fault", "desync@x"}, "--fault: not a number: \"x\""},
         Refused{{"--host", "--fight", "n", "p", "--two-player"},
                 "an online session goes with none of --two-player, --training, --synctest, --record and "
                 "--replay"}));
@@ -125,6 +133,46 @@ TEST(CommandLine, EveryProgramPrintsHelpAndVersion) {
         EXPECT_EQ(wrong.Stdout, "") << program;
     }
 }
+
+struct Outcome {
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string Stderr;  // the whole of standard error
+};
+
+class ProgramEnd : public ::testing::TestWithParam<Outcome> {};
+
+// What the player reads and the shell sees: the problem and a pointer to --help, never the usage.
+TEST_P(ProgramEnd, SaysWhatWentWrongAndExitsWithItsCode) {
+    testing::RunSetup setup;
+    setup.Headless = false;
+    setup.Trace = false;
+    const auto run = RunGame(GetParam().Args, "", setup);
+    EXPECT_EQ(run.ExitCode, GetParam().ExitCode);
+    EXPECT_EQ(run.Stderr, GetParam().Stderr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramEnd,
+    ::testing::Values(
+        Outcome{
+            {"--host", "0"},
+            2,
+            "talvara: --host: the port must be 1 to 65535, got \"0\"\ntalvara --help shows the options\n"},
+        Outcome{
+            {"--host", "-1"},
+            2,
+            "talvara: --host: the port must be 1 to 65535, got \"-1\"\ntalvara --help shows the options\n"},
+        Outcome{
+            {"--join", "127.0.0.1:"},
+            2,
+            "talvara: --join: the port must be 1 to 65535, got nothing\ntalvara --help shows the options\n"},
+        Outcome{{"--bogus"}, 2, "talvara: unknown option --bogus\ntalvara --help shows the options\n"},
+        // A label longer than 63 characters is refused by the resolver itself: nothing is sent.
+        Outcome{{"--headless", "--join", std::string(64, 'x')},
+                1,
+                "talvara: online: cannot find the address " + std::string(64, 'x') + "\n"},
+        Outcome{{"--headless", "--until", "10"}, 0, ""}));
 
 // The replay check must come before the record is read, so the message names the real mistake.
 TEST(CommandLine, RecordWithReplayIsRefusedBeforeTheRecordIsRead) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fight/advance.h"
-#include "fight/fight_checksum.h"
-#include "fight/pass_schedule.h"
+#include "core/advance.h"
+#include "core/fight_checksum.h"
+#include "core/pass_schedule.h"
 
 using namespace talvara;
 

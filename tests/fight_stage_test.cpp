@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fight/stage_hud.h"
+#include "core/stage_hud.h"
 
 using namespace talvara;
 using platform::Rect;

@@ -72,34 +72,43 @@ TEST_F(OptionsTest, ModeScreenWritesTheDeviceOfPlayer2AtOnce) {
     }
 }
 
-// Down moves to the second row, where TRAINING is the choice (ONLINE is not open yet); Up returns
-// to the first row's choice as it was.
-TEST_F(OptionsTest, ModeScreensSecondRowChoosesTraining) {
+// Down goes to the choice straight below (ONLINE under VS COM, TRAINING under VS MAN) and Up to the
+// one straight above; Left and Right move along the row the selection is on.
+TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
     struct Case {
         const char* before;
         std::vector<int> keys;
         const char* after;
         bool training;
+        int selected;  // on the first row
     };
     const Case cases[] = {
-        {"Computer", {vk::Down}, "Keyboard", true},
-        {"Computer", {vk::Down, vk::Left, vk::Right, vk::Down}, "Keyboard", true},
-        {"Computer", {vk::Down, vk::Up}, "Computer", false},
-        {"Keyboard", {vk::Down, vk::Up}, "Keyboard", false},
-        {"Computer", {vk::Down, vk::Up, vk::Right}, "Keyboard", false},
-        {"Computer", {vk::Up, vk::Left}, "Computer", false},
+        {"Computer", {vk::Down}, "Network", false, 0},
+        {"Keyboard", {vk::Down}, "Keyboard", true, 1},
+        {"Computer", {vk::Down, vk::Right}, "Keyboard", true, 0},
+        {"Computer", {vk::Down, vk::Right, vk::Down}, "Keyboard", true, 0},
+        {"Computer", {vk::Down, vk::Up}, "Computer", false, 0},
+        {"Keyboard", {vk::Down, vk::Up}, "Keyboard", false, 1},
+        {"Computer", {vk::Down, vk::Right, vk::Up}, "Keyboard", false, 1},
+        {"Keyboard", {vk::Down, vk::Left, vk::Up}, "Computer", false, 0},
+        {"Computer", {vk::Up, vk::Left}, "Computer", false, 0},
     };
     for (const Case& c : cases) {
         Module1::Settings().Player2Device = c.before;
         Form1::Get().Training.Wanted = false;
-        OpenAndPress(Mode1(), c.keys);
+        const int selected = OpenAndPress(Mode1(), c.keys);
         EXPECT_EQ(Module1::Settings().Player2Device, c.after) << c.before << " " << c.keys.size();
         EXPECT_EQ(Form1::Get().Training.Wanted, c.training) << c.before << " " << c.keys.size();
-        EXPECT_TRUE(ShowsPicture(Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211,
-                                 245));
+        EXPECT_EQ(selected, c.selected) << c.before << " " << c.keys.size();
+        EXPECT_TRUE(ShowsPicture(
+            Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, 245));
+        const bool online = std::string(c.after) == "Network";
+        EXPECT_TRUE(
+            ShowsPicture(Mode1(), online ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, 245));
         Press(vk::Enter);
     }
     Form1::Get().Training.Wanted = false;
+    Module1::Settings().Player2Device = "Computer";
 }
 
 TEST_F(OptionsTest, LevelScreenChoosesOnlyAgainstTheComputer) {

@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Scripts end these runs once their last step is done; this only ends a run that got stuck.
+constexpr const char* UntilStuck = "120000";
+
 // A port for this test process's host, apart from other tests running at the same time.
 int FreePort(int offset) {
     return 30000 + static_cast<int>(getpid() % 9000) * 3 + offset;
@@ -69,10 +72,12 @@ struct Side {
 // Runs the host and the one who joins at once, each with its own data and state folders.
 std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const std::string& hostScript,
                                  const std::vector<std::string>& joinArgs, const std::string& joinScript,
-                                 bool traceJoin = true) {
+                                 bool traceJoin = true, std::vector<std::string> joinLauncher = {}) {
     TempDir hostHome, joinHome;
-    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace) {
+    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace,
+                   std::vector<std::string> launcher) {
         RunSetup setup;
+        setup.Launcher = std::move(launcher);
         fs::create_directories(home.File("config"));
         setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
                              "TALVARA_CONFIG_DIR=" + home.File("config")};
@@ -100,9 +105,10 @@ std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const
         side.DesyncFile = fs::exists(home.File("state/talvara")) && !fs::is_empty(home.File("state/talvara"));
         return side;
     };
-    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true);
+    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true,
+                           std::vector<std::string>{});
     usleep(200 * 1000);
-    Side join = play(joinHome, joinArgs, joinScript, traceJoin);
+    Side join = play(joinHome, joinArgs, joinScript, traceJoin, joinLauncher);
     return {host.get(), join};
 }
 
@@ -123,19 +129,21 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
     Relay relay(port, {"--delay", "30", "--jitter", "30", "--loss", "3", "--duplicate", "3", "--reorder", "3",
                        "--seed", "5"});
     // The host forfeits the first fight, the one who joins the second, the host the third; in
-    // between both choose on the selection.
+    // between both choose on the selection. Both leave once the third fight is over.
     const std::string hostScript =
-        "2500 down D\n3000 up D\n3400 tap ESC\n"
-        "5500 tap ENTER\n"
-        "12500 tap RIGHT\n12700 tap ENTER\n"
-        "16000 tap COMMA\n17000 tap ESC\n";
+        "pass:80 down D\n+500 up D\n+400 tap ESC\n+50 tap ENTER\n"
+        "open:Start1\n+1500 tap ENTER\n"
+        "open:Start1\n+1500 tap RIGHT\n+200 tap ENTER\n"
+        "pass:150 tap COMMA\n+1000 tap ESC\n+50 tap ENTER\n"
+        "open:Start1\n+1000 end\n";
     const std::string joinScript =
-        "2600 down LEFT\n3200 up LEFT\n"
-        "5600 tap ENTER\n"
-        "7000 tap PERIOD\n8000 tap ESC\n"
-        "12600 tap ENTER\n";
-    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "19500"},
-                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "19500"},
+        "pass:90 down LEFT\n+600 up LEFT\n"
+        "open:Start1\n+1600 tap ENTER\n"
+        "pass:60 tap PERIOD\n+1000 tap ESC\n+50 tap ENTER\n"
+        "open:Start1\n+1600 tap ENTER\n"
+        "open:Start1\n+1000 end\n";
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
                                    joinScript, false);
     ASSERT_EQ(host.Run.ExitCode, 0) << host.Run.Stderr;
     ASSERT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
@@ -165,9 +173,12 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
 // back to the online screen.
 TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
     const int port = FreePort(1);
+    // Each side leaves once its fight screen has closed on the mismatch.
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "desync@120",
-                                    "--until", "6000"},
-                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "6000"}, "");
+                                    "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> desync = NetEvents(side->Run, "desync");
         ASSERT_EQ(desync.size(), 1u) << side->Run.Stderr;
@@ -209,6 +220,14 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
         EXPECT_GE(dropped - warned, 3500);
         EXPECT_LE(dropped - warned, 4600);
         EXPECT_TRUE(NetEvents(side->Run, "end").empty());
+        // The passes both confirmed are kept, ended by the connection, and play back offline.
+        ASSERT_EQ(side->Recordings.size(), 1u);
+        EXPECT_NE(side->Recordings[0].find("\n2 fightend disconnect "), std::string::npos) << side->Recordings[0];
+        TempDir replays;
+        std::ofstream(replays.File("online.rec")) << side->Recordings[0];
+        const GameRun replay = RunGame({"--replay", replays.File("online.rec")});
+        EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
+        EXPECT_FALSE(replay.Passes().empty());
     }
 }
 
@@ -217,14 +236,17 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
 TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     const std::string toOnline =
         "300 tap ENTER\n600 tap DOWN\n700 tap LEFT\n800 tap ENTER\n"
-        "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n";
-    const std::string hostScript = toOnline + "1800 tap ENTER\n4500 tap D\n4700 tap ENTER\n";
-    std::string joinScript = toOnline + "1800 tap RIGHT\n1900 tap ENTER\n";
+        "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n"
+        "open:Online1\n";
+    // Both leave when the selection comes back after the fight.
+    const std::string hostScript = toOnline + "+400 tap ENTER\nopen:Start1\n+300 tap D\n+200 tap ENTER\n"
+                                              "open:Start1\n+500 end\n";
+    std::string joinScript = toOnline + "+400 tap RIGHT\n+100 tap ENTER\n";
     for (const char* key : {"49", "50", "55", "PERIOD", "48", "PERIOD", "48", "PERIOD", "49", "186", "55", "54",
                             "48", "48", "ENTER"})
         joinScript += std::string("+60 tap ") + key + "\n";
-    joinScript += "4600 tap LEFT\n4800 tap ENTER\n7500 tap ESC\n";
-    auto [host, join] = PlayOnline({"--until", "9500"}, hostScript, {"--until", "9500"}, joinScript);
+    joinScript += "open:Start1\n+300 tap LEFT\n+200 tap ENTER\npass:120 tap ESC\n+50 tap ENTER\nopen:Start1\n+500 end\n";
+    auto [host, join] = PlayOnline({"--until", UntilStuck}, hostScript, {"--until", UntilStuck}, joinScript);
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> ends = NetEvents(side->Run, "end");
         ASSERT_EQ(ends.size(), 1u) << side->Run.Stderr;
@@ -235,4 +257,24 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     EXPECT_EQ(host.Recordings[0], join.Recordings[0]);
     EXPECT_EQ(NetEvents(join.Run, "forfeit")[0].Int("player"), 2);
     EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
+}
+
+// SIGTERM in the middle of a fight leaves as Esc on the online screen does: the other side is told
+// at once ("the other player left") instead of waiting out the silence, and the game ends cleanly.
+TEST(OnlinePlay, SigtermSaysGoodbye) {
+    const int port = FreePort(2);
+    // Runs the game, and sends it SIGTERM once its fight has shaken hands.
+    const std::vector<std::string> terminateInFight = {
+        "sh", "-c",
+        "\"$@\" & game=$!; until grep -q '\"kind\":\"connected\",\"pass\"' trace.jsonl 2>/dev/null; do "
+        "sleep 0.05; done; kill -TERM $game; wait $game",
+        "terminate-in-fight"};
+    // The host leaves once its fight screen has closed on the news.
+    auto [host, join] =
+        PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck}, "close:Form1\n+300 end\n",
+                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck}, "", true, terminateInFight);
+    EXPECT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
+    const std::vector<Json> gone = NetEvents(host.Run, "disconnect");
+    ASSERT_FALSE(gone.empty()) << host.Run.Stderr;
+    EXPECT_EQ(gone[0].Str("message"), "the other player left");
 }

@@ -46,14 +46,22 @@ TEST_P(DamagedMusic, IsSilenceAndTheFightGoesOn) {
         setup.WorkFiles = {{"Music-m.mid", Fixture(c.Fixture)}};
     else
         folder.Remove("Music-m.mid");
-    // Headless: a virtual second and a half; the real clock runs as long.
-    const GameRun run = c.Headless ? folder.Run({"--fight", "n", "m", "--until", "1500"}, "", setup)
-                                   : folder.Run({"--windowed", "--fight", "n", "m"}, "1500 end\n", setup);
+    // The real devices replay a virtual second and a half of fight: the run ends when the record
+    // does, however slowly a busy machine gets through it.
+    TempDir records;
+    const std::string record = records.File("fight.rec");
+    const std::vector<std::string> fight = {"--fight", "n", "m", "--until", "1500"};
+    const GameRun run = c.Headless ? folder.Run(fight, "", setup) : [&] {
+        std::vector<std::string> recording = fight;
+        recording.insert(recording.end(), {"--record", record});
+        EXPECT_EQ(folder.Run(recording).ExitCode, 0);
+        return folder.Run({"--windowed", "--replay", record}, "", setup);
+    }();
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_TRUE(run.Events("error").empty()) << run.Stderr;
     ASSERT_FALSE(run.Events("music").empty());
     EXPECT_EQ(run.Events("music")[0].Str("file"), "Music-m.mid");
-    EXPECT_GT(run.Passes().size(), c.Headless ? 80u : 10u);
+    EXPECT_GT(run.Passes().size(), 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, DamagedMusic,

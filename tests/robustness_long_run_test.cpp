@@ -19,10 +19,10 @@
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
-#include "media/program_folder.h"
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
+#include "platform/program_folder.h"
 
 extern "C" const uint8_t talvara_screens_pak[];
 extern "C" const uint8_t talvara_screens_pak_end[];

@@ -1,4 +1,4 @@
-#include "fight/round_end.h"
+#include "core/round_end.h"
 
 #include <gtest/gtest.h>
 

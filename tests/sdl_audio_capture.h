@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -38,6 +39,15 @@ public:
         format_ = format;
     }
 
+    // Waits until the driver has written `seconds` more of sound than when called. The disk driver
+    // writes at the sound card's pace, so this ends on samples written, not on the clock; counting
+    // from the call leaves out however long a busy machine took before it.
+    void WaitForMore(double seconds) {
+        const std::uintmax_t start = BytesWritten();
+        const auto more = static_cast<std::uintmax_t>(seconds * rate_) * 2 * static_cast<std::uintmax_t>(channels_);
+        while (BytesWritten() < start + more) SDL_Delay(5);
+    }
+
     std::vector<float> Finish() {
         platform::CloseSdlAudio();
         std::ifstream in(dir_.File("mix.raw"), std::ios::binary);
@@ -54,6 +64,12 @@ public:
     }
 
 private:
+    std::uintmax_t BytesWritten() const {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(dir_.File("mix.raw"), error);
+        return error ? 0 : bytes;
+    }
+
     TempDir dir_;
     ScopedEnv driver_, file_;
     int rate_ = 0, channels_ = 0;

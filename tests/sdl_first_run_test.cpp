@@ -37,9 +37,11 @@ RunSetup RealBackend(std::vector<std::string> env) {
 TEST(SdlFirstRun, NoDisplayEndsAtOnceSayingSoAndPointingToHeadless) {
     // Unset, SDL falls back to a driver that draws nowhere.
     const GameRun run =
-        RunGame({}, "", RealBackend({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}));
+        RunGame({}, "", RealBackend({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                                     "XDG_RUNTIME_DIR"}));
     EXPECT_EQ(run.ExitCode, 1) << run.Stderr;
-    EXPECT_NE(run.Stderr.find("no display to show on"), std::string::npos) << run.Stderr;
+    // The game's own message only: nothing from the libraries it tried before it.
+    EXPECT_EQ(run.Stderr.rfind("talvara: no display to show on", 0), 0u) << run.Stderr;
     EXPECT_NE(run.Stderr.find("--headless"), std::string::npos) << run.Stderr;
 }
 
@@ -96,11 +98,13 @@ TEST(SdlFirstRun, ATraceWatchedLiveAndCutByAKillHoldsWholeLines) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Passes come 60 a second; the twentieth is on file well within the wait, not at the end.
-    bool live = false;
-    for (int i = 0; i < 1000 && !live; ++i) {
+    // The twentieth pass must be on file while the game still runs, however long it takes to get
+    // there on a busy machine; a game that ends first never wrote it live.
+    bool live = false, running = true;
+    while (!live && running) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         live = ReadAll(trace).find("\"n\":20,") != std::string::npos;
+        running = waitpid(child, nullptr, WNOHANG) == 0;
     }
     kill(child, SIGKILL);
     int status = 0;

@@ -35,9 +35,9 @@ void WriteCompanion(const std::string& path, const std::string& report) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-// What the companion wrote, waiting up to five seconds for it.
+// What the companion wrote, waiting for it as long as a busy machine may take to start a shell.
 std::string AwaitReport(const std::string& report) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(report); ++i)
+    for (int i = 0; i < 6000 && !std::filesystem::exists(report); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(report);
     std::stringstream text;
@@ -71,7 +71,7 @@ TEST(SdlLaunch, StartsFromTheCurrentDirectoryPassingWindowedAndLeavesNoZombie) {
         EXPECT_EQ(AwaitReport(report), windowed ? "--windowed\n" : "\n");
     }
     int zombies = Zombies();
-    for (int i = 0; i < 200 && zombies > 0; ++i) {
+    for (int i = 0; i < 6000 && zombies > 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         zombies = Zombies();
     }

@@ -56,6 +56,15 @@ TEST(ShapedText, AMarkStepsAsideForATallStem) {
     EXPECT_LT(overhang("ป็"), overhang("บ็") - 2);  // po pla has the stem, bo baimai has none
 }
 
+// Without a Thai font the warning still reads cleanly: its Latin words stay, each run of a script
+// the face lacks becomes one space, and nothing is drawn as a box of missing glyphs.
+TEST(ShapedText, KeepsWhatTheFaceCanDrawWhenNoFontCoversTheText) {
+    const ShapingFont latin("Color", 18);  // the default sans-serif face, which has no Thai
+    EXPECT_EQ(latin.Drawable(Warning), " Color Palette High Color (16 bit) ");
+    const ShapingFont thai(Warning, 18);
+    EXPECT_EQ(thai.Drawable(Warning), Warning);
+}
+
 TEST(ShapedText, WrapsAtSpacesWithinTheWidthAndKeepsLineBreaks) {
     const ShapingFont font("no sound device", 18);
     const std::string text =

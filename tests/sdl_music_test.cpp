@@ -55,6 +55,18 @@ std::vector<Heard> Listen(const std::vector<float>& mix, int rate, size_t block)
     return heard;
 }
 
+// What was heard, block by block, as runs: "S12 L30 H4" (silence, low, high, other).
+std::string Runs(const std::vector<Heard>& heard) {
+    std::string text;
+    for (size_t at = 0; at < heard.size();) {
+        size_t end = at;
+        while (end < heard.size() && heard[end] == heard[at]) ++end;
+        text += std::string(text.empty() ? "" : " ") + "SLHO"[static_cast<int>(heard[at])] + std::to_string(end - at);
+        at = end;
+    }
+    return text;
+}
+
 // Paused half-way through the first note, the piece must resume where it stopped: the first note
 // sounds one second in all, split around a silence, and the second note comes only after it.
 TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
@@ -65,12 +77,13 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     music->Command("Open", dir.File("Music-t.mid"));
     capture.NoteFormat();
     ASSERT_GT(capture.Rate(), 0) << "no audio output: " << SDL_GetError();
+    // The commands come at moments of the written sound, however busy the machine is.
     music->Command("Play", "");
-    SDL_Delay(500);
+    capture.WaitForMore(0.5);
     music->Command("Pause", "");
-    SDL_Delay(600);
+    capture.WaitForMore(0.6);
     music->Command("Play", "");
-    SDL_Delay(1700);
+    capture.WaitForMore(3.0);  // past the piece's end: where the stop lands changes nothing
     music->Command("Stop", "");
     music->Command("Close", "");
 
@@ -93,8 +106,7 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
             pauseBegin = at, pauseEnd = end;
         at = end;
     }
-    ASSERT_NE(pauseBegin, heard.end()) << "no silence while paused";
-    // Wall-clock sleeps against the driver's pace: only roughly what was asked.
+    ASSERT_NE(pauseBegin, heard.end()) << "no silence while paused: " << Runs(heard);
     EXPECT_GT((pauseEnd - pauseBegin) * blockSeconds, 0.3);
 
     const double lowBefore = std::count(firstSound, pauseBegin, Heard::Low) * blockSeconds;
@@ -103,7 +115,10 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     EXPECT_GT(lowBefore, 0.2);
     EXPECT_GT(lowAfter, 0.2);
     EXPECT_NEAR(lowBefore + lowAfter, 1.0, 0.15);
-    EXPECT_NEAR(std::count(pauseEnd, heard.end(), Heard::High) * blockSeconds, 1.0, 0.2);
+    // The piece ends before the stop, so the second note is heard whole, with its release.
+    const double high = std::count(pauseEnd, heard.end(), Heard::High) * blockSeconds;
+    EXPECT_GE(high, 0.95) << Runs(heard);
+    EXPECT_LE(high, 1.4) << Runs(heard);
 }
 
 // A missing piece or commands in an odd order are silence, never a failure; a fresh "Open" then

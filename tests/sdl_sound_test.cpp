@@ -62,7 +62,7 @@ TEST(SdlSound, DisplacedEffectPlaysToItsEndBesideTheNewOne) {
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(slot->Play());
     slot.reset();
-    SDL_Delay(900);
+    capture.WaitForMore(0.9);
 
     const std::vector<float> mix = capture.Finish();
     ASSERT_GT(mix.size(), static_cast<size_t>(capture.Rate() / 2));

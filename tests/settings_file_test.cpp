@@ -64,6 +64,23 @@ TEST(SettingsFile, NoFileIsTheDefaultsSilentlyAndTheDefaultsAreTodaysKeys) {
               (std::array<int, 7>{vk::Left, vk::Right, vk::Up, vk::Down, vk::Numpad0, vk::Decimal, 'P'}));
     EXPECT_TRUE(file.Settings.Display.Fullscreen);
     EXPECT_FALSE(file.Settings.Display.IntegerScaling);
+    EXPECT_FALSE(file.Settings.Online.InputDelay) << "chosen from the ping";
+}
+
+// The online input delay is automatic or a number of passes, and is saved as it was read.
+TEST(SettingsFile, TheInputDelayIsAutomaticOrANumber) {
+    for (const auto& [text, delay] : {std::pair<const char*, std::optional<int>>{"auto", std::nullopt},
+                                      {"0", 0}, {"8", 8}}) {
+        TempDir dir;
+        Write(dir.File("talvara.ini"), std::string("[online]\ninput_delay = ") + text + "\n");
+        SettingsFile file;
+        std::ostringstream problems;
+        file.Load(dir.Path(), problems);
+        EXPECT_EQ(problems.str(), "");
+        EXPECT_EQ(file.Settings.Online.InputDelay, delay) << text;
+        ASSERT_TRUE(file.Save(problems));
+        EXPECT_NE(Read(dir.File("talvara.ini")).find(std::string("input_delay = ") + text + "\n"), std::string::npos);
+    }
 }
 
 // Saving creates the folder, writes the version, keeps every line it does not know where it was,
@@ -90,8 +107,7 @@ TEST(SettingsFile, SaveKeepsUnknownLinesAndReadsBackTheSame) {
     const std::string text = Read(folder + "/talvara.ini");
     for (const char* kept :
          {"# my notes\n[display]\nbrightness = 7\nvsync = off\n", "[future]\ncolour = blue\n???\n",
-          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n",
-          "pad_down = 12\n"})
+          "[talvara]\nversion = 1\n", "window_scale = 3\n", "punch = Control\n", "pad_down = 12\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     EXPECT_EQ(text.find("\n[evil]"), std::string::npos) << text;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -123,6 +139,8 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         {"[player1]\npad_left = 32\n[display]\nvsync = off\n",
          "[player1] pad_left = \"32\" is not a number from -1 to 31"},
         {"[online]\ninput_delay = -1\n[display]\nvsync = off\n", "input_delay"},
+        // The session could not use more, so the file may not promise it.
+        {"[online]\ninput_delay = 9\n[display]\nvsync = off\n", "[online] input_delay = \"9\" is not auto or a number from 0 to 8"},
         {"[talvara]\nversion = x\n[display]\nvsync = off\n", "version"},
         {"[display]\nvsync = off\n\x01\x02\xff\n", "line 3: unreadable characters"},
         {"[display\nvsync = off\n[display]\nvsync = off\n", "line 1: not a section heading"},
@@ -142,12 +160,29 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         EXPECT_EQ(file.Settings, expected) << c.text;
     }
     TempDir dir;
-    Write(dir.File("talvara.ini"), "[display]\nwindow_scale = 0\nvsync = maybe\nfullscreen = 1\n");
+    Write(dir.File("talvara.ini"),
+          "[display]\nwindow_scale = 0\nvsync = maybe\nfullscreen = 1\nscaling = big\n");
     SettingsFile file;
     std::ostringstream problems;
     file.Load(dir.Path(), problems);
-    EXPECT_EQ(Lines(problems.str()), 1u);
-    EXPECT_NE(problems.str().find("(and 2 more problems)"), std::string::npos) << problems.str();
+    EXPECT_EQ(Lines(problems.str()), 4u) << "each problem on a line of its own:\n" << problems.str();
+    for (const char* named : {"window_scale", "vsync", "fullscreen", "scaling"})
+        EXPECT_NE(problems.str().find(named), std::string::npos) << named << "\n" << problems.str();
+}
+
+// A file that is no settings file at all names its first problems and counts the rest.
+TEST(SettingsFile, ManyProblemsAreNamedUpToALimit) {
+    TempDir dir;
+    std::string text = "[display]\n";
+    for (int i = 2; i <= 26; ++i) text += "damaged line " + std::to_string(i) + "\n";
+    Write(dir.File("talvara.ini"), text);
+    SettingsFile file;
+    std::ostringstream problems;
+    file.Load(dir.Path(), problems);
+    EXPECT_EQ(Lines(problems.str()), 11u) << problems.str();
+    EXPECT_NE(problems.str().find("line 11:"), std::string::npos) << problems.str();
+    EXPECT_EQ(problems.str().find("line 12:"), std::string::npos) << problems.str();
+    EXPECT_NE(problems.str().find(": and 15 more problems\n"), std::string::npos) << problems.str();
 }
 
 // A file that cannot be read at all gives the defaults and is never written over.
@@ -187,7 +222,8 @@ TEST(SettingsFile, AFolderThatCannotBeMadeIsSaidOnce) {
         << problems.str();
 }
 
-// The game itself starts with a damaged file, says so once, and leaves the file as it was.
+// The game itself starts with a damaged file, names each problem on a line of its own, and leaves
+// the file as it was.
 TEST(SettingsFile, TheGameRunsOnADamagedFile) {
     TempDir dir;
     const std::string damaged = std::string("[player1]\npunch = \x80\x81\n\0\0\0garbage", 24);
@@ -196,8 +232,8 @@ TEST(SettingsFile, TheGameRunsOnADamagedFile) {
     setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path()};
     const testing::GameRun run = testing::RunGame({"--fight", "n", "p", "--until", "500"}, "", setup);
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
-    EXPECT_EQ(Lines(run.Stderr), 1u) << run.Stderr;
-    EXPECT_NE(run.Stderr.find(dir.File("talvara.ini")), std::string::npos) << run.Stderr;
+    EXPECT_EQ(Lines(run.Stderr), 2u) << run.Stderr;
+    EXPECT_NE(run.Stderr.find(dir.File("talvara.ini") + ": line 3:"), std::string::npos) << run.Stderr;
     EXPECT_EQ(Read(dir.File("talvara.ini")), damaged);
 }
 

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "frontend/screen_pictures.h"
+#include "platform/bmp_reader.h"
 #include "support/game_run.h"
 #include "training/recording_slots.h"
 #include "training/training_rules.h"
@@ -26,6 +28,14 @@ std::vector<Json> PassesBetween(const GameRun& run, int64_t from, int64_t to) {
 
 GameRun Training(const std::string& script, int64_t untilMs) {
     return RunGame({"--fight", "n", "p", "--training", "--until", std::to_string(untilMs)}, script);
+}
+
+// A session that records: its slots go to a folder of its own.
+GameRun RecordingTraining(const std::string& script, int64_t untilMs) {
+    talvara::testing::TempDir dir;
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + dir.Path()};
+    return RunGame({"--fight", "n", "p", "--training", "--until", std::to_string(untilMs)}, script, setup);
 }
 
 // Fighters, bars, stage and clock: what a reset puts back.
@@ -331,13 +341,14 @@ TEST(TrainingSlots, TheReaderTakesOnlySlots) {
 // TRAINING on the MODE screen's second row leads through the two-player selection to a training
 // fight; Esc leaves it to the menu, and choosing VS COM again ends training.
 TEST(TrainingEntry, FromTheModeScreensSecondRow) {
-    const GameRun run = RunGame({"--until", "6000"},
-                                // MODE, its second row, back to PLAY, the selection, the fight
-                                "300 tap ENTER\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
-                                "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
-                                // MODE again: up to the first row, VS COM
-                                "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
-                                "4400 tap ENTER\n");
+    const GameRun run =
+        RunGame({"--until", "6000"},
+                // MODE, VS MAN, TRAINING below it, back to PLAY, the selection, the fight
+                "300 tap ENTER\n650 tap RIGHT\n700 tap DOWN\n800 tap ENTER\n1000 tap UP\n1100 tap UP\n"
+                "1200 tap ENTER\n1600 tap ENTER\n2200 train dummy crouch\n3000 tap ESC\n"
+                // MODE again: up to the first row, VS COM
+                "3500 tap DOWN\n3600 tap DOWN\n3700 tap ENTER\n4200 tap UP\n4300 tap LEFT\n"
+                "4400 tap ENTER\n");
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     std::vector<std::string> opens;
     for (const Json& open : run.Events("open")) opens.push_back(open.Str("screen"));
@@ -411,7 +422,7 @@ TEST(TrainingTools, ThePauseMenuChangesTheSession) {
     EXPECT_EQ(after.back().Str("Player2Flags"), "D");
     const GameRun slow = Training(
         "1000 tap P\n1100 tap DOWN\n1110 tap DOWN\n1120 tap DOWN\n1130 tap DOWN\n"
-        "1140 tap DOWN\n1150 tap RIGHT\n1200 tap P\n",
+        "1140 tap DOWN\n1145 tap DOWN\n1150 tap RIGHT\n1200 tap P\n",
         3000);
     EXPECT_NEAR(PassesBetween(slow, 2000, 3000).size(), 30, 2) << "half speed from the menu";
 }
@@ -453,4 +464,153 @@ TEST(Training, SidesComeBackWhenTrainingEnds) {
     session.Stop();
     EXPECT_EQ(session.SheetsOf(1), 1);
     EXPECT_EQ(session.SlowDown(), 1);
+}
+
+// While a state holds, a label says so: the recording with its slot and the passes so far, the
+// playback with its slot and kind, a slower speed or the stop, and a delay other than 0.
+TEST(TrainingLabels, EachStateShowsItsLabelWhileItHolds) {
+    const GameRun run = RecordingTraining(
+        "500 train record 2\n600 down A\n1000 up A\n1500 train stop\n"
+        "1700 train playback 2 loop\n2500 train stop\n2700 train playback 2 hit\n3000 train dummy stand\n"
+        "3200 train speed half\n3500 train speed quarter\n4000 train speed stop\n4100 train step\n"
+        "4200 train speed normal\n4300 train delay 3\n4600 train delay 1\n4800 train delay 0\n",
+        5000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    struct Window {
+        int64_t From, To;
+        std::vector<std::string> Labels;  // of the window's last pass
+    };
+    const Window windows[] = {
+        {100, 500, {}},
+        {500, 1500, {"REC slot 2 · 59"}},
+        {1700, 2500, {"PLAY slot 2 · loop"}},
+        {2700, 3000, {"PLAY slot 2 · after hit"}},
+        {3000, 3200, {}},
+        {3200, 3500, {"SPEED ½"}},
+        {3500, 4000, {"SPEED ¼"}},
+        {4000, 4200, {"STOP"}},
+        {4300, 4600, {"DELAY 3 passes"}},
+        {4600, 4800, {"DELAY 1 pass"}},
+        {4800, 5000, {}},
+    };
+    for (const Window& w : windows) {
+        const std::vector<Json> passes = PassesBetween(run, w.From, w.To);
+        ASSERT_FALSE(passes.empty()) << w.From;
+        const Json& labels = passes.back()["Training"]["Labels"];
+        std::vector<std::string> said;
+        for (const Json& label : labels.Items) said.push_back(label.Text);
+        if (w.From == 500) {
+            // The counter counts the passes recorded so far.
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], "REC slot 2 · " + std::to_string(passes.size())) << "the counter";
+            continue;
+        }
+        EXPECT_EQ(said, w.Labels) << w.From;
+    }
+}
+
+// F12 shows the key card over the fight and takes it away; the record keeps it as a command.
+TEST(TrainingLabels, F12ShowsTheKeyCard) {
+    const GameRun run = Training("500 tap 123\n1000 tap 123\n", 1500);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_FALSE(PassesBetween(run, 100, 500).back()["Training"].Bool("KeyCard"));
+    EXPECT_TRUE(PassesBetween(run, 600, 1000).back()["Training"].Bool("KeyCard"));
+    EXPECT_FALSE(PassesBetween(run, 1100, 1500).back()["Training"].Bool("KeyCard"));
+}
+
+// Held while stopped, Home steps once at once, then 15 times a second after a third of a second;
+// tapped, it steps once.
+TEST(TrainingTools, HoldingHomeRepeatsTheStep) {
+    const GameRun run = Training("500 train speed stop\n1000 tap 36\n2000 down 36\n3000 up 36\n", 4000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_EQ(PassesBetween(run, 600, 2000).size(), 1u) << "a tap";
+    // One at once, then after a third of a second one every 66 ms.
+    EXPECT_NEAR(PassesBetween(run, 2000, 3100).size(), 1 + (1000 - 333) / 66, 1) << "held for a second";
+    EXPECT_TRUE(PassesBetween(run, 3100, 4000).empty()) << "let go";
+}
+
+// The pause menu starts a recording of the slot it shows, and stops it.
+TEST(TrainingTools, ThePauseMenuRecords) {
+    const GameRun run = RecordingTraining(
+        // Pause, SLOT: 3, RECORD: Enter, play on; later the same row stops it.
+        "500 tap P\n600 tap DOWN\n700 tap DOWN\n800 tap RIGHT\n900 tap RIGHT\n1000 tap DOWN\n1100 tap ENTER\n"
+        "1200 tap P\n2000 tap P\n2100 tap ENTER\n2200 tap P\n",
+        3000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_EQ(PassesBetween(run, 1300, 2000).back()["Training"].Int("Recording"), 3);
+    EXPECT_EQ(PassesBetween(run, 2300, 3000).back()["Training"].Int("Recording"), 0);
+}
+
+// Player 1's joystick, chosen on the CONTROL screen, drives the player's fighter in training.
+TEST(TrainingInput, Player1sJoystickDrivesTraining) {
+    const GameRun run =
+        RunGame({"--joystick", "--until", "5000"},
+                // CONTROL: the joystick; MODE: VS MAN, TRAINING below it; PLAY; both choose
+                "300 tap DOWN\n400 tap DOWN\n500 tap ENTER\n700 tap RIGHT\n800 tap ENTER\n"
+                "900 tap UP\n1000 tap UP\n1100 tap ENTER\n1300 tap RIGHT\n1400 tap DOWN\n"
+                "1500 tap ENTER\n1600 tap DOWN\n1700 tap DOWN\n1800 tap DOWN\n1900 tap ENTER\n"
+                "2300 tap ENTER\n2700 tap ENTER\n4000 joy 0 32767 0 0\n4500 joy 32767 32767 0 0\n");
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    ASSERT_FALSE(run.Passes().empty()) << run.Stderr;
+    EXPECT_EQ(run.Events("open").back()["settings"].Str("Player1Device"), "Joystick");
+    ASSERT_TRUE(run.Passes().back().Has("Training"));
+    EXPECT_EQ(PassesBetween(run, 4100, 4500).back().Str("Player1Flags"), "L");
+    EXPECT_EQ(PassesBetween(run, 4600, 5000).back().Str("Player1Flags"), "");
+}
+
+// Player 1's pad drives the player's fighter in training, on either side.
+TEST(TrainingInput, Player1sPadDrivesTraining) {
+    talvara::testing::TempDir config;
+    std::ofstream(config.File("talvara.ini")) << "[player1]\ndevice = pad\n";
+    talvara::testing::RunSetup setup;
+    setup.Environment = {"TALVARA_CONFIG_DIR=" + config.Path()};
+    const GameRun pad = RunGame({"--fight", "n", "p", "--training", "--pads", "1", "--until", "2500"},
+                                "500 pad 1 axis 0 0\n800 pad 1 axis 0 32767\n1000 train reset swap\n"
+                                "1500 pad 1 button 1 1\n1600 pad 1 button 1 0\n",
+                                setup);
+    ASSERT_EQ(pad.ExitCode, 0) << pad.Stderr;
+    EXPECT_EQ(PassesBetween(pad, 600, 800).back().Str("Player1Flags"), "L");
+    EXPECT_EQ(PassesBetween(pad, 900, 1000).back().Str("Player1Flags"), "");
+    EXPECT_EQ(PassesBetween(pad, 1520, 1600).back().Str("Player2Flags"), "P") << "swapped: on the right";
+}
+
+// The pause menu stands on the option screens' panel with the controls screen's cursor behind the
+// chosen row's value; its KEYS row puts the key card in the menu's place.
+TEST(TrainingLabels, ThePauseMenuIsDrawnOnTheOptionPanelAndShowsTheKeyCard) {
+    talvara::testing::TempDir shots;
+    const std::string menu = shots.File("menu.bmp"), card = shots.File("card.bmp");
+    std::string script = "500 tap P\n600 tap DOWN\n";  // the cursor on LEVEL, the second row
+    for (int row = 0; row < 8; ++row) script += std::to_string(1000 + 10 * row) + " tap DOWN\n";
+    script += "1200 tap ENTER\n";  // on KEYS
+    const GameRun run = RunGame(
+        {"--fight", "n", "p", "--training", "--until", "1500", "--shot", "900:" + menu, "--shot", "1300:" + card},
+        script);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    constexpr int PanelX = 111, PanelY = 50;
+    // How many of a picture's opaque pixels in rows [top, bottom) the shot shows at (x, y).
+    const auto matching = [](const talvara::platform::Surface& shot, const talvara::platform::Surface& picture,
+                             int x, int y, int top, int bottom) {
+        int same = 0, opaque = 0;
+        for (int row = top; row < bottom; ++row)
+            for (int col = 0; col < picture.Width(); ++col) {
+                const uint16_t p = picture.Row(row)[col];
+                if (p == 0) continue;
+                ++opaque;
+                same += shot.Row(y + row)[x + col] == p;
+            }
+        return opaque == 0 ? 0.0 : static_cast<double>(same) / opaque;
+    };
+    const talvara::platform::Surface menuShot = talvara::platform::LoadBmpFile(menu);
+    const talvara::platform::Surface& panel = talvara::ScreenPicture("online/panel.bmp");
+    EXPECT_GT(matching(menuShot, panel, PanelX, PanelY, 0, 12), 0.99) << "the panel's top border";
+    const talvara::platform::Surface& cursor = talvara::ScreenPicture("controls/cursor.bmp");
+    // Rows are 22 pixels apart from 76; the cursor stands at x 206 of the panel, on the chosen row alone.
+    const auto cursorOn = [&](int row) {
+        return matching(menuShot, cursor, PanelX + 206, PanelY + 76 + 22 * row, 0, 3);
+    };
+    EXPECT_GT(cursorOn(1), 0.99);
+    EXPECT_LT(cursorOn(0), 0.5);
+    EXPECT_LT(cursorOn(2), 0.5);
+    const talvara::platform::Surface cardShot = talvara::platform::LoadBmpFile(card);
+    EXPECT_GT(matching(cardShot, talvara::ScreenPicture("training/key-card.bmp"), PanelX, PanelY, 0, 379), 0.99);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "platform/devices.h"
 #include "settings/user_settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "platform/journal.h"
 #include "platform/script.h"
 

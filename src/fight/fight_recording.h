@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 
 namespace talvara {
 

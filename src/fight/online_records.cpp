@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 #include "fight/fight_recording.h"
 #include "platform/error_report.h"
 #include "platform/journal.h"
@@ -76,7 +76,7 @@ std::string SaveDesync(int32_t pass, const FightState& confirmed, const FightSta
     text << "the fight went out of step at pass " << pass << "\n";
     auto state = [&](const char* title, const FightState& s) {
         text << "\n" << title << " (checksum " << ChecksumText(Checksum(s)) << ")\n";
-        VisitFightState(s, [&](const char* prefix, const char* name, auto value) {
+        VisitFightState(s, [&](const char* prefix, const char* name, auto value, Shown) {
             text << prefix << name << " " << +value << "\n";
         });
     };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 
 namespace talvara::OnlineRecords {
 

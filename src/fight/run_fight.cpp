@@ -1,9 +1,8 @@
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
+#include "core/stage_hud.h"
 #include "fight/fight_recording.h"
 #include "fight/form1.h"
-#include "fight/stage_hud.h"
 #include "frontend/module1.h"
-#include "frontend/screen_pictures.h"
 #include "media/fight_assets.h"
 #include "media/joystick_input.h"
 #include "media/pad_seats.h"
@@ -173,7 +172,7 @@ void Form1::RunFight() {
         while (Fight.FightRunning) {
             int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
             // A replay runs its recorded passes at full speed: they do not depend on it.
-            if (Training.On() && !replaying_) due = Training.PassesToRun(due);
+            if (Training.On() && !replaying_) due = Training.PassesToRun(due, backend.NowMs());
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
@@ -226,7 +225,9 @@ void Form1::RunPass() {
     if (replaying_) {
         if (!ReplayedInput(input)) return;
     } else if (Training.On()) {
-        input = Training.InputFor(Fight, input.Resumed);
+        // The joystick's and a pad's read replace player 1's flags in `input`; keys come from training's own.
+        const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
+        input = Training.InputFor(Fight, input, onDevice);
     }
     if (SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
@@ -234,9 +235,13 @@ void Form1::RunPass() {
     }
     if (Training.On()) {
         Training.Pass(Fight, input, *this);
-        if (Fight.FightRunning)
+        if (Fight.FightRunning) {
             for (const OverlayBlit& blit : Training.DisplayBlits())
                 Draw(Training.DisplayPicture(), blit.Src, blit.X, blit.Y);
+            for (const StateLabels::Placed& picture : Training.PictureBlits())
+                Draw(*picture.Picture, {0, 0, picture.Picture->Width(), picture.Picture->Height()}, picture.X,
+                     picture.Y);
+        }
     } else {
         Advance(Fight, input, *this);
     }
@@ -267,7 +272,8 @@ bool Form1::ReplayedInput(PassInput& input) {
         Application::Get().Close(*this);
         return false;
     }
-    if (ending == "stop") {
+    // An online fight that the connection ended stops as one the program ended.
+    if (ending == "stop" || ending == "disconnect") {
         FightRecording::CheckEnd(Fight);
         throw platform::ProgramEnd{platform::Journal::Get().EndCode()};
     }
@@ -310,7 +316,7 @@ void Form1::WaitInPause() {
         if (!Training.On()) return display_.ShowOverFrame(pause, {0, 0, 120, 34}, 260, 70);
         Surface over(platform::ScreenWidth, platform::ScreenHeight);
         over.Fill(0);
-        Training.DrawMenu(over, ScreenPicture("options/panel.bmp"));
+        Training.DrawMenu(over);
         over.BltFast(260, 10, pause, {0, 0, 120, 34});
         display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
     };

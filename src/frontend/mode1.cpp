@@ -11,11 +11,12 @@ namespace vk = platform::vk;
 
 // One player against the computer, or two players at the keyboard; below them a second row with
 // ONLINE, where player 2 plays on another machine and PLAY leads to the online screen, and TRAINING,
-// which leads to the two-player selection and a training session against a dummy.
+// which leads to the two-player selection and a training session against a dummy. Its panel's
+// instruction line names Down as well.
 class Mode1Screen : public OptionScreen {
 public:
     Mode1Screen()
-        : OptionScreen("Mode1", "options/panel.bmp",
+        : OptionScreen("Mode1", "options/panel-mode.bmp",
                        {{{"options/vscom-lit.bmp", "options/vscom-dim.bmp", 66, 157},
                          {"options/vsman-lit.bmp", "options/vsman-dim.bmp", 211, 157}}}) {}
 
@@ -27,14 +28,17 @@ public:
 
     void KeyDown(int code) override {
         GameSettings& settings = Module1::Settings();
+        // Down and Up go to the choice straight below or above: ONLINE under VS COM, TRAINING under
+        // VS MAN.
         if (code == vk::Down && !secondRow_) {
             secondRow_ = true;
-            online_ = false;
-            Form1::Get().Training.Wanted = true;
-            settings.Player2Device = "Keyboard";
+            online_ = Selected() == 0;
+            Form1::Get().Training.Wanted = !online_;
+            settings.Player2Device = online_ ? "Network" : "Keyboard";
         }
         if (code == vk::Up && secondRow_) {
             secondRow_ = false;
+            Select(online_ ? 0 : 1);
             online_ = false;
             Form1::Get().Training.Wanted = false;
             settings.Player2Device = Selected() == 1 ? "Keyboard" : "Computer";

@@ -28,11 +28,6 @@ std::string CodeOfArcadeStage(int stage) {
     return {};
 }
 
-int16_t LevelBaseOfCode(const std::string& code) {
-    int slot = SlotOfCode(code);
-    return slot < 0 ? 0 : Roster[static_cast<size_t>(slot)].LevelBase;
-}
-
 std::string SettingsJson() {
     const GameSettings& s = Settings();
     return platform::JsonLine()

@@ -10,7 +10,7 @@ struct GameSettings {
     std::string Player1Fighter;
     std::string Player2Fighter;
     std::string Player1Device;  // "Keyboard" or "Joystick"
-    std::string Player2Device;  // "Computer" or "Keyboard"
+    std::string Player2Device;  // "Computer", "Keyboard", or "Network" in an online fight
     int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
     bool NoJoystick = false;
     int16_t ArcadeStage = 0;
@@ -22,19 +22,18 @@ struct RosterEntry {
     const char* Code;
     const char* DisplayName;
     int16_t ArcadeStage;  // 0: never a computer opponent
-    int16_t LevelBase;
 };
 
 constexpr std::array<RosterEntry, 9> Roster = {{
-    {0, "n", "Velodar", 0, 0},
-    {1, "p", "Corvane", 0, 0},
-    {2, "s", "Bexil", 0, 0},
-    {3, "u", "Dravet", 0, 0},
-    {4, "m", "Lurieth", 1, 0},
-    {5, "r", "Fenmoth", 2, 5},
-    {6, "g", "Zorrath", 3, 10},
-    {7, "i", "Yavrel", 4, 15},
-    {8, "t", "Quellan", 5, 20},
+    {0, "n", "Velodar", 0},
+    {1, "p", "Corvane", 0},
+    {2, "s", "Bexil", 0},
+    {3, "u", "Dravet", 0},
+    {4, "m", "Lurieth", 1},
+    {5, "r", "Fenmoth", 2},
+    {6, "g", "Zorrath", 3},
+    {7, "i", "Yavrel", 4},
+    {8, "t", "Quellan", 5},
 }};
 
 namespace Module1 {
@@ -45,7 +44,6 @@ const char* CodeOfSlot(int slot);
 const char* DisplayNameOfSlot(int slot);
 // Empty for a stage outside 1..5.
 std::string CodeOfArcadeStage(int stage);
-int16_t LevelBaseOfCode(const std::string& code);
 // The settings as a JSON object, by their field names, for the trace.
 std::string SettingsJson();
 }  // namespace Module1

@@ -21,9 +21,10 @@ public:
     void KeyPress(int character) override;
     void Paint(platform::Surface& frame) override;
 
-    // From the command line.
-    void StartHost(uint16_t port);
-    void StartJoin(const std::string& address, uint16_t port);
+    // From the command line too: false when the session could not even start (the screen then
+    // shows why, and a command line's session ends the program with an error).
+    bool StartHost(uint16_t port);
+    bool StartJoin(const std::string& address, uint16_t port);
     // --fight with --host: the first fight's codes, started as soon as the other player is there.
     std::pair<std::string, std::string> AutoFight;
 
@@ -37,10 +38,13 @@ private:
     void Fail(std::string problem);
     void HostFight(int slot1, int slot2);
     void StartFight(const net::SetupPacket& setup);
+    // While calling, how long until the call gives up; once connected, the link's figures.
+    void ShowProgress();
 
     Step step_ = Step::Choose;
     int choice_ = 0;
     std::string typed_;
+    int64_t callStartMs_ = 0;
     platform::PictureBox background_;
     platform::Label Title, Problem;
     std::array<platform::Label, 2> Choice;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "media/program_folder.h"
+#include "platform/program_folder.h"
 
 namespace talvara {
 

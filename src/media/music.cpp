@@ -1,6 +1,6 @@
 #include "media/music.h"
 
-#include "media/program_folder.h"
+#include "platform/program_folder.h"
 #include "platform/trace.h"
 
 namespace talvara {

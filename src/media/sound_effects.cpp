@@ -1,9 +1,9 @@
 #include "media/sound_effects.h"
 
-#include "media/program_folder.h"
 #include "media/wave_parser.h"
 #include "platform/error_report.h"
 #include "platform/file_bytes.h"
+#include "platform/program_folder.h"
 
 namespace talvara {
 

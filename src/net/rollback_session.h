@@ -9,18 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "net/effects_once.h"
 #include "net/packets.h"
 #include "net/transport.h"
+#include "settings/user_settings.h"
 
 namespace talvara::net {
 
 constexpr int DefaultInputDelay = 2;
-constexpr int MaxInputDelay = 8;
+constexpr int MaxInputDelay = settings::MaxInputDelay;
 constexpr int PredictionWindow = 8;
 constexpr int64_t WarningSilenceMs = 1000;
 constexpr int64_t DropSilenceMs = 5000;
+// A fight that has not moved for this long ends, even while packets arrive.
+constexpr int64_t DropStallMs = 5000;
+// Said on both sides when it does.
+constexpr const char* StalledText = "the fight stopped: it made no progress for 5 seconds";
 
 struct SessionConfig {
     int LocalPlayer = 1;  // the host is player 1
@@ -98,6 +103,7 @@ private:
     void ReceiveHello(const HelloPacket& hello);
     void ReceiveInputs(const InputPacket& inputs);
     void ReceiveAck(uint32_t ackedPasses);
+    void ReceiveAck(const AckPacket& ack);
     void ReceiveQuality(const QualityPacket& quality);
     void CompareChecksum(uint32_t passes, uint64_t checksum);
     void End(NetEventKind kind, DisconnectReason reason, int32_t pass, const std::string& text);
@@ -149,6 +155,8 @@ private:
     std::optional<int64_t> lastHelloSentMs_, lastQualitySentMs_;
     std::optional<uint32_t> peerStamp_;
     int64_t peerStampHeardMs_ = 0;
+    std::deque<uint32_t> sentStamps_;  // the last stamps sent: only their echoes time a round trip
+    int64_t lastProgressMs_ = 0;       // a pass ran, an input came or the peer took one of ours
 };
 
 }  // namespace talvara::net

@@ -8,6 +8,7 @@
 
 #include "platform/devices.h"
 #include "platform/pads.h"
+#include "platform/script.h"
 #include "platform/surface.h"
 #include "settings/user_settings.h"
 
@@ -50,6 +51,8 @@ public:
     // Idle until input arrives or `deadlineMs` comes; the headless clock jumps ahead instead.
     virtual void WaitUntil(int64_t deadlineMs) = 0;
     virtual void Present(const Surface& frame, PresentKind kind) = 0;
+    // The game reached something a script may wait for.
+    virtual void Reach(const Milestone&) {}
 
     virtual bool SetDisplayMode() = 0;
     virtual void RestoreDisplayMode() = 0;

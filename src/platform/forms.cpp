@@ -5,6 +5,7 @@
 #include "platform/font_text.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
+#include "platform/stop_signals.h"
 #include "platform/trace.h"
 
 namespace talvara::platform {
@@ -86,6 +87,8 @@ void Application::Open(Screen& screen) {
     for (Timer* timer : screen.timers_) timer->ResetToDesign();
     screen.ResetControls();
     TraceScreen("open", screen);
+    // Before Load: a screen's load may run the event pump itself for as long as the screen is up.
+    backend_.Reach({Milestone::Kind::Open, screen.Name()});
     screen.Load();
 }
 
@@ -96,6 +99,7 @@ void Application::Close(Screen& screen) {
     open_.erase(std::find(open_.begin(), open_.end(), &screen));
     for (Timer* timer : screen.timers_) timer->enabled_ = false;
     screen.Unload();
+    backend_.Reach({Milestone::Kind::Close, screen.Name()});
 }
 
 void Application::DeliverKey(const InputEvent& event) {
@@ -177,6 +181,7 @@ void Application::DoEvents() {
     events.swap(pending_);
     for (const InputEvent& event : events)
         if (event.Type == InputEvent::Kind::Quit) throw ProgramEnd{0};
+    if (StopSignalled()) throw ProgramEnd{0};
     if (journal.Replaying()) {
         Replay();
         return;

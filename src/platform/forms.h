@@ -118,7 +118,6 @@ public:
     // Composes the open screens and shows them, unless a fight holds the display.
     void Refresh();
     void SetFightOnScreen(bool held) { fightOnScreen_ = held; }
-    bool FightOnScreen() const { return fightOnScreen_; }
     int64_t NextTimerDue() const;
 
 private:

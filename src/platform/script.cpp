@@ -88,7 +88,18 @@ Script Script::FromFile(const std::string& path) {
 }
 
 Script Script::FromText(const std::string& text, const std::string& name) {
-    Script script;
+    Script parsed;
+    // Lines after a gate wait with it.
+    struct Target {
+        Script& script;
+        void Push(ScriptEvent e) {
+            if (script.gated_.empty()) return script.Push(std::move(e));
+            auto& events = script.gated_.back().Events;
+            auto at = std::upper_bound(events.begin(), events.end(), e.TimeMs,
+                                       [](int64_t t, const ScriptEvent& x) { return t < x.TimeMs; });
+            events.insert(at, std::move(e));
+        }
+    } script{parsed};
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -104,11 +115,28 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             return UsageError(name + ":" + std::to_string(number) + ": " + why + ": " + line);
         };
         int64_t time = 0;
-        if (w[0][0] == '+') {
+        const bool screenGate = w[0].starts_with("open:") || w[0].starts_with("close:");
+        if (screenGate || w[0].starts_with("pass:")) {
+            Gated gated;
+            if (screenGate) {
+                const size_t colon = w[0].find(':');
+                gated.Gate.Type = colon == 4 ? Milestone::Kind::Open : Milestone::Kind::Close;
+                gated.Gate.Screen = w[0].substr(colon + 1);
+                if (gated.Gate.Screen.empty()) throw fail(w[0] + " needs a screen");
+            } else {
+                gated.Gate.Type = Milestone::Kind::Pass;
+                if (!ParseInt(w[0].substr(5), gated.Gate.Pass) || gated.Gate.Pass < 0) throw fail("bad pass");
+            }
+            parsed.gated_.push_back(std::move(gated));
+            previous = 0;
+            if (w.size() == 1) continue;  // a gate alone only waits
+        } else if (w[0][0] == '+') {
             if (!ParseInt(w[0].substr(1), time) || time < 0) throw fail("bad time");
             time += previous;
         } else if (!ParseInt(w[0], time) || time < 0) {
             throw fail("bad time");
+        } else if (!parsed.gated_.empty()) {
+            throw fail("after a gate, times are +N or another gate");
         }
         previous = time;
         if (w.size() < 2) throw fail("missing action");
@@ -173,11 +201,35 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             throw fail("unknown action");
         }
     }
-    return script;
+    return parsed;
 }
 
 int64_t Script::NextTime() const {
     return events_.empty() ? Never : events_.front().TimeMs;
+}
+
+void Script::Reach(const Milestone& reached, int64_t nowMs) {
+    while (!gated_.empty()) {
+        const Milestone& gate = gated_.front().Gate;
+        const bool opens = gate.Type == reached.Type && (gate.Type == Milestone::Kind::Pass
+                                                             ? reached.Pass >= gate.Pass
+                                                             : gate.Screen == reached.Screen);
+        if (!opens) return;
+        for (ScriptEvent& e : gated_.front().Events) {
+            e.TimeMs += nowMs;
+            Push(std::move(e));
+        }
+        gated_.pop_front();
+        // A screen's opening or closing is one event, for one gate; a pass reached stays reached.
+        if (reached.Type != Milestone::Kind::Pass) return;
+    }
+}
+
+bool Script::HasShots() const {
+    auto shot = [](const ScriptEvent& e) { return e.Type == ScriptEvent::Kind::Shot; };
+    if (std::any_of(events_.begin(), events_.end(), shot)) return true;
+    return std::any_of(gated_.begin(), gated_.end(),
+                       [&](const Gated& g) { return std::any_of(g.Events.begin(), g.Events.end(), shot); });
 }
 
 ScriptEvent Script::Pop() {

@@ -28,21 +28,42 @@ struct ScriptEvent {
     int Line = 0;
 };
 
+// Something the game reached that a script may wait for: a screen opened or closed, or a fight's
+// pass run.
+struct Milestone {
+    enum class Kind { Open, Close, Pass };
+    Kind Type = Kind::Open;
+    std::string Screen;  // for Open and Close
+    int64_t Pass = 0;    // for Pass
+};
+
 // Scripted input: one event per line, "TIME ACTION [ARGS]" with TIME in ms or "+N" after the
-// previous line. Events come out in time order, file order among equal times.
+// previous line. Events come out in time order, file order among equal times. TIME may instead be
+// a gate, "open:SCREEN", "close:SCREEN" or "pass:N": the line waits until that screen opens or
+// closes or a fight runs pass N, however long the machine takes to get there, and the "+N" lines
+// after it count from then. A gate alone on its line only waits.
 class Script {
 public:
     static Script FromFile(const std::string& path);  // throws UsageError naming the line
     static Script FromText(const std::string& text, const std::string& name);
 
-    bool Empty() const { return events_.empty(); }
-    int64_t NextTime() const;  // Never when empty
-    // Removes and returns the next event; only when !Empty().
+    // No event is due and none waits behind a gate.
+    bool Empty() const { return events_.empty() && gated_.empty(); }
+    int64_t NextTime() const;  // Never while nothing is due before the next gate opens
+    // Removes and returns the next timed event; only when NextTime() != Never.
     ScriptEvent Pop();
     void Push(ScriptEvent event);  // keeps the order
+    // Opens the waiting gates, in order, that `reached` satisfies; their lines count from `nowMs`.
+    void Reach(const Milestone& reached, int64_t nowMs);
+    bool HasShots() const;
 
 private:
+    struct Gated {
+        Milestone Gate;
+        std::deque<ScriptEvent> Events;  // TimeMs counts from the gate's opening
+    };
     std::deque<ScriptEvent> events_;
+    std::deque<Gated> gated_;
 };
 
 // Key names of the script: A D W S P COMMA PERIOD LEFT UP RIGHT DOWN NUMPAD0 DECIMAL ESC ENTER SPACE,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* FileName = "talvara.ini";
 constexpr std::uintmax_t MaxFileBytes = 64 * 1024;
+constexpr size_t MostProblemsNamed = 10;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -61,10 +63,9 @@ SettingsFile& SettingsFile::Get() {
     return file;
 }
 
-void SettingsFile::Report(std::ostream& out, const std::string& problem, size_t more) const {
-    out << "talvara: " << (path_.empty() ? std::string("settings file") : path_) << ": " << problem;
-    if (more > 0) out << " (and " << more << " more problem" << (more > 1 ? "s" : "") << ")";
-    out << std::endl;
+void SettingsFile::Report(std::ostream& out, const std::string& problem) const {
+    out << "talvara: " << (path_.empty() ? std::string("settings file") : path_) << ": " << problem
+        << std::endl;
 }
 
 void SettingsFile::Load(const std::string& folder, std::ostream& problems) {
@@ -97,7 +98,12 @@ void SettingsFile::Load(const std::string& folder, std::ostream& problems) {
 
     std::vector<std::string> found;
     Settings = ParseSettingsText(text, document_, found);
-    if (!found.empty()) Report(problems, found.front() + "; using the default there", found.size() - 1);
+    // Each problem on a line of its own, so that all of them can be mended in one go; a file that
+    // is not a settings file at all would otherwise flood the terminal.
+    for (size_t i = 0; i < std::min(found.size(), MostProblemsNamed); ++i)
+        Report(problems, found[i] + "; using the default there");
+    if (found.size() > MostProblemsNamed)
+        Report(problems, "and " + std::to_string(found.size() - MostProblemsNamed) + " more problems");
 }
 
 bool SettingsFile::Save(std::ostream& problems) {

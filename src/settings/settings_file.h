@@ -3,7 +3,7 @@
 // $XDG_CONFIG_HOME/talvara/talvara.ini (~/.config/talvara/ without XDG_CONFIG_HOME), or in the folder
 // TALVARA_CONFIG_DIR names. The menus' game settings are never saved there: every run starts from
 // their defaults. Whatever goes wrong with the file, the game starts with the defaults of what it
-// could not read and says so in one line on stderr; nothing else in the file is lost.
+// could not read and names each problem on a line of stderr; nothing else in the file is lost.
 #include <ostream>
 #include <string>
 
@@ -31,7 +31,7 @@ public:
     static SettingsFile& Get();
 
 private:
-    void Report(std::ostream& out, const std::string& problem, size_t more = 0) const;
+    void Report(std::ostream& out, const std::string& problem) const;
 
     std::string path_;
     IniDocument document_;

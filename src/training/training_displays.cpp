@@ -1,5 +1,6 @@
 // The training displays, placed around the fight: input histories down both sides, the frame
-// meters along the bottom, the damage under the power bars, the reach at the fighters.
+// meters along the bottom, the damage under the power bars, the reach at the fighters; and over
+// them the state labels and the key card.
 #include <string>
 
 #include "training/training_session.h"
@@ -10,6 +11,8 @@ constexpr int HistoryTop = 92, HistoryLine = 13;
 constexpr int MeterLeft = 170, MeterTop = 436, MeterCell = 5, MeterRow = 12;
 // Fighter cells are 140 pixels wide; the reach line runs from the middle of the attacker's.
 constexpr int CellMiddle = 70;
+// The key card stands over the middle of the stage, below the state labels.
+constexpr int CardX = 111, CardY = 86;
 
 Swatch BlockOf(MeterPhase phase) {
     return static_cast<Swatch>(static_cast<int>(Swatch::Idle) + static_cast<int>(phase));
@@ -77,6 +80,29 @@ std::vector<OverlayBlit> TrainingSession::DisplayBlits() const {
         atlas_.Text(out, text, from - static_cast<int>(text.size()) * OverlayAtlas::GlyphWidth / 2, y - 22,
                     reach_.Result == ReachResult::Hit ? Ink::Green : Ink::Red);
     }
+    return out;
+}
+
+std::vector<std::string> TrainingSession::StateTexts() const {
+    std::vector<std::string> texts;
+    if (recording_ != 0)
+        texts.push_back("REC slot " + std::to_string(recording_) + " · " +
+                        std::to_string(slots_[recording_ - 1].size()));
+    if (mode_ == DummyMode::Playback && (playing_ || playback_ == Playback::AfterHit)) {
+        static constexpr const char* kinds[] = {"once", "loop", "random", "after hit"};
+        texts.push_back("PLAY slot " + std::to_string(playSlot_) + " · " +
+                        kinds[static_cast<size_t>(playback_)]);
+    }
+    if (speed_ == 2) texts.push_back("SPEED ½");
+    if (speed_ == 4) texts.push_back("SPEED ¼");
+    if (speed_ == 0) texts.push_back("STOP");
+    if (delay_ > 0) texts.push_back("DELAY " + std::to_string(delay_) + (delay_ == 1 ? " pass" : " passes"));
+    return texts;
+}
+
+std::vector<StateLabels::Placed> TrainingSession::PictureBlits() {
+    std::vector<StateLabels::Placed> out = labels_.Place(StateTexts());
+    if (keyCard_ && keyCardPicture_.Prepared()) out.push_back({&keyCardPicture_, CardX, CardY});
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "frontend/screen_pictures.h"
 #include "platform/script.h"
 
 namespace talvara {
@@ -50,6 +51,8 @@ void TrainingSession::Start(std::ostream& problems) {
     problems_ = &problems;
     keys_.StartFrom(KeyboardRound());
     atlas_.Build();
+    keyCardPicture_ = ScreenPicture("training/key-card.bmp");
+    keyCardPicture_.PrepareColourKey();
     for (int slot = 1; slot <= SlotCount; ++slot) {
         std::string problem;
         slots_[slot - 1] = LoadSlot(slot, problem);
@@ -68,6 +71,10 @@ void TrainingSession::KeyDown(int code, FightState&) {
     if (code == KeyDisplays) {
         const bool on = !(displays_.History || displays_.Meter || displays_.Damage || displays_.Reach);
         displays_ = {on, on, on, on};
+    }
+    if (code == KeyStep && !stepHeld_) {
+        stepHeld_ = true;
+        nextRepeatMs_ = -1;
     }
 }
 
@@ -89,11 +96,13 @@ std::string TrainingSession::CommandOfKey(int code) const {
                : speed_ == 4 ? "train speed stop"
                              : "train speed normal";
     if (code == KeyStep) return "train step";
+    if (code == KeyCardKey) return keyCard_ ? "train show keys off" : "train show keys on";
     return {};
 }
 
 void TrainingSession::KeyUp(int code) {
     keys_.KeyUp(code);
+    if (code == KeyStep) stepHeld_ = false;
 }
 
 void TrainingSession::Command(const std::string& words, int line, FightState& fight) {
@@ -148,9 +157,10 @@ void TrainingSession::Command(const std::string& words, int line, FightState& fi
                         : w[2] == "meter"  ? &displays_.Meter
                         : w[2] == "damage" ? &displays_.Damage
                         : w[2] == "reach"  ? &displays_.Reach
+                        : w[2] == "keys"   ? &keyCard_
                                            : nullptr;
         if (!display || (w[3] != "on" && w[3] != "off"))
-            throw fail("expected history, meter, damage or reach, and on or off");
+            throw fail("expected history, meter, damage, reach or keys, and on or off");
         *display = w[3] == "on";
         return;
     }
@@ -272,10 +282,14 @@ void TrainingSession::AfterPlayedPass(const FightState& before, const FightState
     if (playback_ == Playback::Random) StartPlayback(playSlot_, Playback::Random);
 }
 
-int TrainingSession::PassesToRun(int due) {
+int TrainingSession::PassesToRun(int due, int64_t nowMs) {
     if (speed_ != 0) return due;
-    const int run = steps_;
+    // Held, Home steps again after a third of a second, then 15 times a second.
+    constexpr int64_t RepeatAfterMs = 333, RepeatEveryMs = 66;
+    int run = steps_;
     steps_ = 0;
+    if (stepHeld_ && nextRepeatMs_ < 0) nextRepeatMs_ = nowMs + RepeatAfterMs;
+    for (; stepHeld_ && nowMs >= nextRepeatMs_; nextRepeatMs_ += RepeatEveryMs) ++run;
     return run;
 }
 
@@ -294,12 +308,14 @@ void TrainingSession::Swap(FightState& fight) {
     Reset(fight, ResetPosition::Centre);
 }
 
-PassInput TrainingSession::InputFor(const FightState& fight, bool resumed) const {
+PassInput TrainingSession::InputFor(const FightState& fight, const PassInput& devices, bool player1OnDevice) {
     PassInput held = keys_.Next();
-    if (delay_ > 0) held.Player1 = lastKeys_[delay_ - 1];
+    const uint8_t device = player1OnDevice ? devices.Player1.Bits() : 0;
+    player_ = ControlFlags::FromBits(held.Player1.Bits() | device);
+    held.Player1 = delay_ > 0 ? lastKeys_[delay_ - 1] : player_;
     ControlFlags dummy;
     PassInput input;
-    input.Resumed = resumed;
+    input.Resumed = devices.Resumed;
     // While recording, the player drives the dummy and the player's own fighter stands.
     if (recording_ != 0) {
         (swapped_ ? input.Player1 : input.Player2) = held.Player1;
@@ -328,7 +344,7 @@ void TrainingSession::Pass(FightState& fight, const PassInput& input, Presenter&
     if (!fight.FightRunning) return;
     AfterTrainingPass(before, fight, round_);
     std::rotate(lastKeys_.rbegin(), lastKeys_.rbegin() + 1, lastKeys_.rend());
-    lastKeys_[0] = keys_.Next().Player1;
+    lastKeys_[0] = player_;
     history_[0].Add(input.Player1.Bits());
     history_[1].Add(input.Player2.Bits());
     for (int p = 0; p < 2; ++p) {
@@ -377,7 +393,10 @@ std::string TrainingSession::TraceJson() const {
              << "\"}";
     else
         json << "null";
-    json << "}";
+    json << ",\"Labels\":[";
+    const std::vector<std::string> labels = StateTexts();
+    for (size_t i = 0; i < labels.size(); ++i) json << (i ? "," : "") << '"' << labels[i] << '"';
+    json << "],\"KeyCard\":" << (keyCard_ ? "true" : "false") << "}";
     return json.str();
 }
 

@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "fight/advance.h"
+#include "core/advance.h"
 #include "fight/fight_input.h"
+#include "settings/user_settings.h"
 #include "training/dummy.h"
 #include "training/input_history.h"
 #include "training/overlay_atlas.h"
 #include "training/reach_mark.h"
 #include "training/recording_slots.h"
+#include "training/state_labels.h"
 #include "training/training_rules.h"
 
 namespace talvara {
+
+// F12 shows the training key card: F1 to F10 are training's own keys, F11 the window's.
+constexpr int KeyCardKey = 123;
 
 // How the dummy plays its recordings back: a slot once or over and over, the recorded slots in
 // random order, or a slot each time the dummy is up again after being hit.
@@ -36,8 +41,8 @@ public:
 
     // Keys of both players and the training keys (F1 to F4 start and stop recording a slot, F5
     // centre, F6 left corner, F7 right corner, F8 swap sides, F9 plays the last slot once, F10 the
-    // displays, Insert save, Delete load, Page Down the next speed, Home one step while stopped), between
-    // passes.
+    // displays, F12 the key card, Insert save, Delete load, Page Down the next speed, Home one step
+    // while stopped, and more while held), between passes.
     void KeyDown(int code, FightState& fight);
     // The "train ..." words a training key stands for, empty for other keys: the fight screen gives
     // them to Command and to the run's record, so that a replay makes the same changes.
@@ -47,23 +52,31 @@ public:
     // change the fight between two passes: a reset, or loading the saved state.
     void Command(const std::string& words, int line, FightState& fight);
 
-    // The next pass's input: the player's keys on the player's side, the dummy on the other.
-    PassInput InputFor(const FightState& fight, bool resumed) const;
+    // The next pass's input: the player's keys, and player 1's joystick or pad as `devices` hold
+    // them where `player1OnDevice`, on the player's side; the dummy on the other.
+    PassInput InputFor(const FightState& fight, const PassInput& devices, bool player1OnDevice);
     // One pass under the training rules.
     void Pass(FightState& fight, const PassInput& input, Presenter& presenter);
 
     // Speed: 1 normal, 2 half, 4 quarter; 0 stopped, where each step runs one pass.
     int SlowDown() const { return !on_ || speed_ == 0 ? 1 : speed_; }
-    // Of the passes the clock has made due, the ones to run.
-    int PassesToRun(int due);
+    // Of the passes the clock has made due, the ones to run; `nowMs` times a held Home's steps.
+    int PassesToRun(int due, int64_t nowMs);
     // Whether the last key or command changed the speed, so that the pass clock starts again.
     bool TakeSpeedChange();
 
-    // The pause menu: the arrow keys choose a row and change its setting, Enter applies a reset.
-    // The words of the change, as for CommandOfKey; empty for other keys.
+    // The pause menu: the arrow keys choose a row and change its setting, Enter applies a reset,
+    // starts or stops a recording, or shows the key card. The words of the change, as for
+    // CommandOfKey; empty for other keys.
     std::string MenuCommandOfKey(int code);
-    // The menu over `frame`: the option panel with the rows, the chosen one in yellow.
-    void DrawMenu(platform::Surface& frame, const platform::Surface& panel) const;
+    // The menu over `frame`, on the option screens' panel with their text and cursor; or the key card
+    // in its place, when the menu's KEYS row asked for it.
+    void DrawMenu(platform::Surface& frame) const;
+
+    // What the state labels say: REC, PLAY, the speed and the delay, each while it holds.
+    std::vector<std::string> StateTexts() const;
+    // Pictures drawn over the displays: the state labels, and the key card while F12 shows it.
+    std::vector<StateLabels::Placed> PictureBlits();
 
     // The side whose pictures a player's draws use: the fighters change sides when swapped.
     int SheetsOf(int player) const { return on_ && swapped_ ? 3 - player : player; }
@@ -122,13 +135,21 @@ private:
     int menuReset_ = 0;
     int speed_ = 1;
     int steps_ = 0;
+    // Home held while stopped: after a short wait, a step at a steady rate.
+    bool stepHeld_ = false;
+    int64_t nextRepeatMs_ = -1;  // when the next repeated step is due; -1 until the first frame held
     bool speedChanged_ = false;
-    static constexpr int MostDelay = 8;
+    static constexpr int MostDelay = settings::MaxInputDelay;
     int delay_ = 0;
     std::array<ControlFlags, MostDelay> lastKeys_{};
+    ControlFlags player_;  // the player's controls for this pass, before the delay
 
     static constexpr int MeterLength = 60;
     Displays displays_;
+    bool keyCard_ = false;      // F12: the card over the fight
+    bool cardInPause_ = false;  // the pause menu's KEYS row: the card in the menu's place
+    platform::Surface keyCardPicture_;
+    StateLabels labels_;
     OverlayAtlas atlas_;
     std::array<InputHistory, 2> history_;
     std::array<std::array<MeterPhase, MeterLength>, 2> trail_{};  // newest last

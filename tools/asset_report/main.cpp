@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "art_report.h"
 #include "cell_edges.h"
 #include "midi_reader.h"
 #include "mix_measures.h"
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         ReportCells(dir);
+        ReportFightArt(dir);
         const std::vector<Effect> effects = ReportEffects(dir);
         ReportTimbres(effects);
         ReportMusic(dir, effects);

@@ -51,9 +51,7 @@ private:
 HeadlessBackend::HeadlessBackend(HeadlessOptions options, Script script)
     : options_(std::move(options)), script_(std::move(script)), pads_(options_.Pads), shots_(options_.Shots) {
     std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    Script copy = script_;
-    while (!copy.Empty())
-        if (copy.Pop().Type == ScriptEvent::Kind::Shot) wantsScriptShots_ = true;
+    wantsScriptShots_ = script_.HasShots();
 }
 
 void HeadlessBackend::PollInput(std::vector<InputEvent>& out) {

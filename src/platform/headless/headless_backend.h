@@ -33,6 +33,7 @@ public:
     void PollInput(std::vector<InputEvent>& out) override;
     void WaitUntil(int64_t deadlineMs) override;
     void Present(const Surface& frame, PresentKind kind) override;
+    void Reach(const Milestone& reached) override { script_.Reach(reached, NowMs()); }
 
     bool SetDisplayMode() override { return true; }
     void RestoreDisplayMode() override {}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +44,21 @@ bool DrawsNowhere() {
     return invisible && !std::getenv("SDL_VIDEODRIVER");
 }
 
+// Wayland cannot be reached without a runtime folder (unless its display is a path of its own), and
+// trying it anyway makes libwayland print an error of its own before the game's clear message.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display && display[0] == '/') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat folder {};
+    return runtime && runtime[0] == '/' && ::stat(runtime, &folder) == 0 && S_ISDIR(folder.st_mode);
+}
+
+bool VideoDriverChosen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver;
+}
+
 class SdlBackend : public Backend {
 public:
     SdlBackend(const SdlOptions& options, Script script)
@@ -50,9 +66,11 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-            throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
-        if (DrawsNowhere()) {
+        const bool onlyX11 = !VideoDriverChosen() && !WaylandReachable();
+        if (onlyX11) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+        if (!started && !onlyX11) throw ErrorReport(std::string("cannot start SDL: ") + SDL_GetError());
+        if (!started || DrawsNowhere()) {
             SDL_Quit();
             throw ErrorReport(
                 "no display to show on (DISPLAY and WAYLAND_DISPLAY are not set, or their display does not "
@@ -115,6 +133,8 @@ public:
         ShowLastFrame();
         AwaitRefresh();
     }
+
+    void Reach(const Milestone& reached) override { script_.Reach(reached, NowMs()); }
 
     bool SetDisplayMode() override {
         CreateWindow();

@@ -117,7 +117,9 @@ bool ShowShapedMessageBox(SDL_Window* parent, const std::string& title, const st
     if (!RealWindowSystem()) return false;
     try {
         const ShapingFont font(text + "OK", TextPixels);
-        const std::vector<std::string> lines = font.Wrap(text, MaxTextWidth);
+        std::string shown = font.Drawable(text);
+        if (shown != text) shown += "\n(" + std::string(MissingFontNote) + ")";
+        const std::vector<std::string> lines = font.Wrap(shown, MaxTextWidth);
         int textWidth = 0;
         for (const std::string& line : lines) textWidth = std::max(textWidth, font.Shape(line).Width);
         const int textHeight = static_cast<int>(lines.size()) * font.LineHeight();

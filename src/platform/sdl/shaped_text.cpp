@@ -122,6 +122,28 @@ ShapedLine ShapingFont::Shape(const std::string& utf8) const {
     return line;
 }
 
+std::string ShapingFont::Drawable(const std::string& utf8) const {
+    std::string out;
+    const std::vector<hb_glyph_info_t> characters = Characters(utf8);
+    bool gap = false;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const unsigned start = characters[i].cluster;
+        const unsigned end =
+            i + 1 < characters.size() ? characters[i + 1].cluster : static_cast<unsigned>(utf8.size());
+        const char32_t c = characters[i].codepoint;
+        const bool has = c == ' ' || c == '\n' || FT_Get_Char_Index(faces_->Face, c) != 0;
+        if (!has) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty() && out.back() != ' ' && c != ' ') out += ' ';
+        gap = false;
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.append(utf8, start, end - start);
+    }
+    return out;
+}
+
 TextMask ShapingFont::Render(const std::string& utf8) const {
     const ShapedLine line = Shape(utf8);
     TextMask mask;

@@ -34,6 +34,9 @@ public:
     int LineHeight() const { return ascent_ + descent_; }
     ShapedLine Shape(const std::string& utf8) const;
     TextMask Render(const std::string& utf8) const;
+    // `utf8` with every run of characters the face has no glyph for turned into one space: where no
+    // installed font covers a script (a missing Thai font), the rest of the text still reads cleanly.
+    std::string Drawable(const std::string& utf8) const;
     // Breaks at spaces and line breaks so that no line is wider than `maxWidth` where words allow.
     std::vector<std::string> Wrap(const std::string& utf8, int maxWidth) const;
 

@@ -7,22 +7,19 @@
 namespace assetgen::screens {
 namespace {
 
-// An unchosen choice is dimmed on dark wood: the wood itself greyed and faded, so that it never
-// reads as the menu's highlight, which is dark wood lit up.
+// An unchosen choice is dimmed on dark wood: the wood keeps its warm colour, only darker, so that
+// it reads as "not chosen" rather than greyed out as unavailable; the chosen one is lit on light wood.
 Image Plate(int width, int height, bool lit, uint32_t seed) {
     Image plate = WoodPlate(width, height, lit ? Wood::Light : Wood::Dark, false, seed);
     if (!lit)
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Rgb c = plate.At(x, y);
-                plate.At(x, y) = Mix(Mix(c, Grey(c), 0.85), {78, 76, 74}, 0.3);
-            }
+            for (int x = 0; x < width; ++x) plate.At(x, y) = Scale(plate.At(x, y), 0.8);
     return plate;
 }
 
-// A dimmed picture's drawing is greyed and faded like its wood.
+// A dimmed picture's drawing keeps its colours, darkened like its wood.
 Rgb Ink(bool lit, Rgb colour) {
-    return lit ? colour : Mix(Grey(colour), {96, 94, 92}, 0.55);
+    return lit ? colour : Scale(colour, 0.6);
 }
 
 }  // namespace
@@ -38,8 +35,9 @@ Image WordChoice(const std::string& word, bool lit, uint32_t seed) {
         style.Bottom = {60, 14, 4};
         DrawEngravedText(plate, word, style, 65, 29, {255, 240, 210}, {140, 90, 40});
     } else {
-        style.Top = style.Bottom = {140, 138, 134};
-        DrawEngravedText(plate, word, style, 65, 29, {104, 102, 100}, {44, 43, 42});
+        style.Top = {196, 160, 112};
+        style.Bottom = {150, 116, 76};
+        DrawEngravedText(plate, word, style, 65, 29, {92, 62, 34}, {36, 22, 12});
     }
     return plate;
 }

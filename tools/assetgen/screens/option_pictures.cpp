@@ -24,10 +24,10 @@ TextStyle InstructionStyle() {
 
 // The three option screens share it; their choices sit at y 45 to 105 (control) or 157 to 215
 // (mode, level), so the instruction line goes between.
-Image OptionPanel(bool levelNote) {
+Image OptionPanel(bool levelNote, const char* instruction = "Choose with ← and →, then press Enter") {
     Image panel = OrnamentalPanel(PanelWidth, PanelHeight);
     Flourish(panel, PanelWidth / 2.0, 28, 120);
-    DrawText(panel, "Choose with ← and →, then press Enter", InstructionStyle(), PanelWidth / 2.0, 131);
+    DrawText(panel, instruction, InstructionStyle(), PanelWidth / 2.0, 131);
     if (levelNote) {
         TextStyle note = InstructionStyle();
         note.Top = note.Bottom = {255, 190, 150};
@@ -52,6 +52,8 @@ void AddOptionPictures(PackWriter& pack) {
     const Image panel = OptionPanel(false);
     pack.Add("options/panel.bmp", panel);
     pack.Add("options/panel-level.bmp", OptionPanel(true));
+    // The mode screen has a second row below its choices.
+    pack.Add("options/panel-mode.bmp", OptionPanel(false, "Choose with ←, → and ↓, then press Enter"));
     const char* const choices[6][2] = {{"vscom", "VS COM"}, {"vsman", "VS MAN"},     {"normal", "NORMAL"},
                                        {"hard", "HARD"},    {"online", "ONLINE"},    {"training", "TRAINING"}};
     uint32_t seed = 60;

@@ -9,6 +9,7 @@ void AddControlsPictures(PackWriter& pack);
 void AddSelectionPictures(PackWriter& pack);
 void AddLoadingViewPictures(PackWriter& pack);
 void AddArcadePictures(PackWriter& pack);
+void AddTrainingPictures(PackWriter& pack);
 // The title program's scene and name, apart, so that it can reveal the name.
 void AddTitleProgramPictures(PackWriter& pack);
 }  // namespace assetgen::screens

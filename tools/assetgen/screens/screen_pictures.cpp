@@ -10,6 +10,7 @@ void AddScreenPictures(PackWriter& pack) {
     screens::AddSelectionPictures(pack);
     screens::AddLoadingViewPictures(pack);
     screens::AddArcadePictures(pack);
+    screens::AddTrainingPictures(pack);
     screens::AddTitleProgramPictures(pack);
 }
 

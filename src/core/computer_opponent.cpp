@@ -1,4 +1,4 @@
-#include "fight/computer_opponent.h"
+#include "core/computer_opponent.h"
 
 #include <cmath>
 

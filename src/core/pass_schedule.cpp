@@ -1,4 +1,4 @@
-#include "fight/pass_schedule.h"
+#include "core/pass_schedule.h"
 
 namespace talvara {
 

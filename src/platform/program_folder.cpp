@@ -1,4 +1,4 @@
-#include "media/program_folder.h"
+#include "platform/program_folder.h"
 
 #include <filesystem>
 

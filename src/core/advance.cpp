@@ -1,8 +1,8 @@
-#include "fight/advance.h"
+#include "core/advance.h"
 
-#include "fight/computer_opponent.h"
-#include "fight/round_end.h"
-#include "fight/stage_hud.h"
+#include "core/computer_opponent.h"
+#include "core/round_end.h"
+#include "core/stage_hud.h"
 #include "fighters/advance_fighter.h"
 
 namespace talvara {

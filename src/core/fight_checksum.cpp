@@ -1,4 +1,4 @@
-#include "fight/fight_checksum.h"
+#include "core/fight_checksum.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -23,7 +23,7 @@ std::vector<uint8_t> FieldBytes(const FightState& state, std::vector<std::string
                                 std::vector<size_t>* ends) {
     std::vector<uint8_t> out;
     out.reserve(256);
-    VisitFightState(state, [&](const char* prefix, const char* name, auto value) {
+    VisitFightState(state, [&](const char* prefix, const char* name, auto value, Shown) {
         AppendLittleEndian(out, value);
         if (names) names->push_back(std::string(prefix) + name);
         if (ends) ends->push_back(out.size());
@@ -38,7 +38,7 @@ std::vector<uint8_t> Serialise(const FightState& state) {
 
 uint64_t Checksum(const FightState& state) {
     uint64_t hash = FnvOffset;
-    VisitFightState(state, [&hash](const char*, const char*, auto value) {
+    VisitFightState(state, [&hash](const char*, const char*, auto value, Shown) {
         uint8_t bytes[8];
         hash = Fnv1a(hash, bytes, LittleEndian(value, bytes));
     });

@@ -7,9 +7,13 @@
 
 namespace talvara {
 
+// How a pass record shows a field: not at all (the clock, timers, devices and generator), as its value, or
+// a flag set as its letters.
+enum class Shown : uint8_t { No, Value, Letters };
+
 // The fight state's defined serialisation: every field in a fixed order, by its trace name (prefix and name),
 // as little-endian bytes of its own width. Checksums and comparisons use it, never raw memory, so padding and
-// the generator's cached words play no part.
+// the generator's cached words play no part; the pass record lists the fields it shows from it.
 template <class Visit>
 void VisitFighter(const char* prefix, const Fighter& f, Visit&& v) {
     v(prefix, "X", f.X), v(prefix, "Y", f.Y), v(prefix, "State", f.State), v(prefix, "Tick", f.Tick);
@@ -26,24 +30,27 @@ void VisitFighter(const char* prefix, const Fighter& f, Visit&& v) {
 }
 
 template <class Visit>
-void VisitFightState(const FightState& s, Visit&& v) {
+void VisitFightState(const FightState& s, Visit&& visit) {
+    auto v = [&](const char* prefix, const char* name, auto value) { visit(prefix, name, value, Shown::Value); };
+    auto hidden = [&](const char* name, auto value) { visit("", name, value, Shown::No); };
+    auto flags = [&](const char* name, const ControlFlags& f) { visit("", name, f.Bits(), Shown::Letters); };
     VisitFighter("Player1", s.Player1, v);
     VisitFighter("Player2", s.Player2, v);
-    v("", "Player1Flags", s.Player1Flags.Bits()), v("", "Player2Flags", s.Player2Flags.Bits());
+    flags("Player1Flags", s.Player1Flags), flags("Player2Flags", s.Player2Flags);
     v("", "Player1Damage", s.Player1Damage), v("", "Player2Damage", s.Player2Damage);
     v("", "StageScroll", s.StageScroll), v("", "BackdropScroll", s.BackdropScroll);
     v("", "CloudScroll", s.CloudScroll), v("", "CloudTick", s.CloudTick);
     v("", "TimeTens", s.TimeTens), v("", "TimeOnes", s.TimeOnes);
-    v("", "PassClock", s.PassClock), v("", "Pass", s.Pass);
-    v("", "TimerPlayRunning", s.TimerPlay.Running), v("", "TimerPlayDue", s.TimerPlay.DueMs);
-    v("", "DelayOutRunning", s.DelayOut.Running), v("", "DelayOutDue", s.DelayOut.DueMs);
+    hidden("PassClock", s.PassClock), hidden("Pass", s.Pass);
+    hidden("TimerPlayRunning", s.TimerPlay.Running), hidden("TimerPlayDue", s.TimerPlay.DueMs);
+    hidden("DelayOutRunning", s.DelayOut.Running), hidden("DelayOutDue", s.DelayOut.DueMs);
     v("", "FightActive", s.FightActive), v("", "FightRunning", s.FightRunning);
     v("", "Paused", s.Paused), v("", "FrameStarted", s.FrameStarted);
     v("", "Player1Lost", s.Player1Lost);
     v("", "OpponentLevel", s.OpponentLevel), v("", "KickHoldCount", s.KickHoldCount);
-    v("", "Player1Device", static_cast<uint8_t>(s.Player1Device));
-    v("", "Player2Device", static_cast<uint8_t>(s.Player2Device));
-    v("", "RandomSeed", s.Random.Seed), v("", "RandomDraws", s.Random.Draws);
+    hidden("Player1Device", static_cast<uint8_t>(s.Player1Device));
+    hidden("Player2Device", static_cast<uint8_t>(s.Player2Device));
+    hidden("RandomSeed", s.Random.Seed), hidden("RandomDraws", s.Random.Draws);
 }
 
 // FNV-1a, 64 bits: the fight's checksum, and the hashes online play compares.

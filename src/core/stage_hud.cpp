@@ -1,4 +1,4 @@
-#include "fight/stage_hud.h"
+#include "core/stage_hud.h"
 
 namespace talvara {
 
