@@ -7,6 +7,7 @@
 
 #include "frontend/module1.h"
 #include "platform/script.h"
+#include "settings/user_settings.h"
 
 namespace talvara {
 
@@ -149,9 +150,9 @@ const Option OptionTable[] = {
          if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
          if (colon != std::string::npos) cl.Port = PortNumber("--join", address.substr(colon + 1));
      }},
-    {{Online, "--input-delay", "", "N", "passes your own controls take effect late, 0 to 8 (default 2)"},
+    {{Online, "--input-delay", "", "N", "passes your own controls take effect late, 0 to 8 (default auto)"},
      false,
-     [](Words& words, CommandLine& cl) { cl.InputDelay = Bounded(words, 0, 8); }},
+     [](Words& words, CommandLine& cl) { cl.InputDelay = Bounded(words, 0, settings::MaxInputDelay); }},
     {{Testing, "--headless", "", "", "no window, sound or processes: a virtual clock, a script and a trace"},
      false,
      [](Words&, CommandLine& cl) { cl.Headless = true; }},

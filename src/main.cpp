@@ -73,7 +73,7 @@ int Run(const CommandLine& cl) {
     Form1::Get().SyncTestDepth = cl.SyncTestDepth;
     Form1::Get().Training.Wanted = cl.Training;
     net::OnlineSession& online = net::OnlineSession::Get();
-    online.InputDelay = cl.InputDelay.value_or(settings::SettingsFile::Get().Settings.Online.InputDelay);
+    online.ManualDelay = cl.InputDelay ? cl.InputDelay : settings::SettingsFile::Get().Settings.Online.InputDelay;
     online.DesyncAt = cl.DesyncAt;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());
@@ -96,6 +96,8 @@ int Run(const CommandLine& cl) {
         backend->MessageBox("Talvara", error.what());
         code = 1;
     }
+    // Whatever ended the program, the other player is told (once: a fight's end has told them already).
+    online.End("the game ended");
     if (cl.Headless) static_cast<platform::HeadlessBackend&>(*backend).FinishShots();
     // The replay ends one pump later, once the pass that was running when the program ended is done.
     if (journal.InFight())

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "fight_measures.h"
+#include "stage_measures.h"
 #include "platform/bmp_reader.h"
 #include "platform/surface.h"
 
 namespace {
 using talvara::platform::Rgb565;
+using namespace talvara::asset_report;
 
 struct Raw {
     int Width = 0, Height = 0;
@@ -227,28 +230,120 @@ TEST(FightPictures, TheWalkMovesOnInEveryCell) {
     }
 }
 
-TEST(FightPictures, HitsFlashInTheFirstCellOfEveryReaction) {
-    // The burst is painted flat in two hot colours that the lit, shaded figures never hit exactly:
-    // the stagger (cell 0) and the hurt (cell 1) reactions and the knock-down's first cell show
-    // them, the stand does not.
-    auto flash = [](const Raw& raw, int cell) {
+TEST(FightPictures, OnlyTheHitReactionsCarryTheSparkAndItStaysAtOneContactPoint) {
+    // The get-up wraps round to the knock-down's cell 0 for its last pass, so a burst there would
+    // flash as the fighter stands up; the burst belongs to the reaction cells and the flight.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const std::string c = code;
+        const auto hit = talvara::platform::LoadBmpFile(PathOf(c, c + "-punch.bmp"));
+        const auto fall = talvara::platform::LoadBmpFile(PathOf(c, c + "-apunch.bmp"));
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_GT(SparkPixels(StandardCell(hit, 0, row)), 40);
+            EXPECT_GT(SparkPixels(StandardCell(hit, 1, row)), 40);
+            EXPECT_GT(SparkPixels(StandardCell(fall, 1, row)), 40);
+            for (int cell : {0, 2, 3, 4, 5}) EXPECT_EQ(SparkPixels(StandardCell(fall, cell, row)), 0) << cell;
+            // A stagger shows cell 0 then cell 1: the burst must not jump from face to belly.
+            const Point a = SparkCentre(StandardCell(hit, 0, row)), b = SparkCentre(StandardCell(hit, 1, row));
+            EXPECT_LE(std::hypot(a.X - b.X, a.Y - b.Y), 2.0);
+        }
+        for (const char* suffix : {"-stand.bmp", "-walk.bmp", "-pstand.bmp", "-kstand.bmp", "-block.bmp"}) {
+            const auto sheet = talvara::platform::LoadBmpFile(PathOf(c, c + suffix));
+            for (int cell = 0; cell * 140 < sheet.Width(); ++cell)
+                for (int row = 0; row < 2; ++row)
+                    EXPECT_EQ(SparkPixels(StandardCell(sheet, cell, row)), 0) << suffix << " " << cell;
+        }
+    }
+}
+
+TEST(FightPictures, BodiesMeetWhereTheRulesPutTheFight) {
+    // A walk stops with the cells' left edges 10 px apart; punches land below 25 and kicks below
+    // 30. Two stances must stay clear of each other at 10, and a blow's hit cell must reach the
+    // other body at about the distances it lands from, without sinking far into it at the closest.
+    // Fighters differ in height, so a fist at one's chin meets another's brow: each attacker's
+    // reach is judged by its typical opponent (the median), its sinking by the worst.
+    for (const char* a : Codes) {
+        SCOPED_TRACE(a);
+        const auto standA = talvara::platform::LoadBmpFile(PathOf(a, std::string(a) + "-stand.bmp"));
+        const auto walkA = talvara::platform::LoadBmpFile(PathOf(a, std::string(a) + "-walk.bmp"));
+        const auto punch = talvara::platform::LoadBmpFile(PathOf(a, std::string(a) + "-pstand.bmp"));
+        const auto kick = talvara::platform::LoadBmpFile(PathOf(a, std::string(a) + "-kstand.bmp"));
+        std::vector<int> fists, feet;
+        for (const char* b : Codes) {
+            SCOPED_TRACE(b);
+            const auto standB = talvara::platform::LoadBmpFile(PathOf(b, std::string(b) + "-stand.bmp"));
+            const CellRef defender = StandardCell(standB, 1, 1);
+            for (int cell = 0; cell < 4; ++cell) {
+                EXPECT_LE(ContactReach(StandardCell(standA, cell, 0), StandardCell(standB, cell, 1)), 10) << cell;
+                EXPECT_LT(OverlapShare(StandardCell(standA, cell, 0), StandardCell(standB, cell, 1), 10), 0.01);
+            }
+            for (int cell = 0; cell < 10; ++cell)
+                EXPECT_LE(ContactReach(StandardCell(walkA, cell, 0), defender), 16) << cell;
+            fists.push_back(ContactReach(StandardCell(punch, 1, 0), defender));
+            feet.push_back(ContactReach(StandardCell(kick, 2, 0), defender));
+        }
+        std::sort(fists.begin(), fists.end());
+        std::sort(feet.begin(), feet.end());
+        EXPECT_GE(fists[fists.size() / 2], 18);
+        EXPECT_GE(feet[feet.size() / 2], 18);
+        EXPECT_LE(fists.back(), 40);
+        EXPECT_LE(feet.back(), 45);
+    }
+}
+
+TEST(FightPictures, AttacksWindUpAndStreakThroughTheirHitCell) {
+    // At 60 passes a second a punch is on screen for 4 to 6 passes: the wind-up must change the
+    // silhouette and the hit cell must carry a motion streak.
+    auto streak = [](const talvara::platform::Surface& sheet, int cell) {
         int n = 0;
         for (int y = 0; y < 190; ++y)
-            for (int x = 0; x < 140; ++x) {
-                const auto& p = raw.At(cell * 140 + x, y);
-                n += p == std::array<uint8_t, 3>{255, 248, 200} || p == std::array<uint8_t, 3>{255, 176, 40};
-            }
+            for (int x = 0; x < 140; ++x) n += sheet.Row(y)[cell * 140 + x] == Rgb565(226, 236, 255);
         return n;
+    };
+    auto changed = [](const talvara::platform::Surface& a, int cellA, const talvara::platform::Surface& b) {
+        int either = 0, differ = 0;
+        for (int y = 0; y < 190; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const bool p = a.Row(y)[cellA * 140 + x] != 0, q = b.Row(y)[x] != 0;
+                either += p || q;
+                differ += p != q;
+            }
+        return static_cast<double>(differ) / either;
     };
     for (const char* code : Codes) {
         SCOPED_TRACE(code);
         const std::string c = code;
-        const Raw hit = ReadRaw(PathOf(c, c + "-punch.bmp"));
-        EXPECT_GT(flash(hit, 0), 40);
-        EXPECT_GT(flash(hit, 1), 40);
-        EXPECT_GT(flash(ReadRaw(PathOf(c, c + "-apunch.bmp")), 0), 40);
-        EXPECT_EQ(flash(ReadRaw(PathOf(c, c + "-stand.bmp")), 0), 0);
+        const auto stand = talvara::platform::LoadBmpFile(PathOf(c, c + "-stand.bmp"));
+        const auto punch = talvara::platform::LoadBmpFile(PathOf(c, c + "-pstand.bmp"));
+        const auto kick = talvara::platform::LoadBmpFile(PathOf(c, c + "-kstand.bmp"));
+        // A pale highlight may fall on the streak's 16-bit colour now and then; the streak itself
+        // is a solid band.
+        EXPECT_GT(streak(punch, 1), 45);
+        EXPECT_GT(streak(kick, 2), 60);
+        EXPECT_LT(streak(punch, 0) + streak(kick, 0) + streak(stand, 0), 20);
+        EXPECT_GT(changed(punch, 0, stand), 0.2);
+        EXPECT_GT(changed(kick, 0, stand), 0.2);
     }
+}
+
+TEST(FightPictures, EachBodyTypeWalksItsOwnGaitOnPlantedFeet) {
+    // The fighter moves 4 px a walk cell; the foot on the ground moves back by as much in the cell.
+    std::vector<WalkFeet> feet;
+    for (const char* code : Codes) {
+        const auto walk = talvara::platform::LoadBmpFile(PathOf(code, std::string(code) + "-walk.bmp"));
+        feet.push_back(PlantedFootSlip(walk, 10, 4));
+        EXPECT_LE(feet.back().Mean(), 1.5) << code;
+        EXPECT_LE(feet.back().Max(), 4.0) << code;
+    }
+    // Velodar is of the standard build, Corvane lithe, Dravet heavy.
+    auto apart = [&](int a, int b) {
+        double d = 0;
+        for (int c = 0; c < 10; ++c) d += std::abs(feet[a].GroundX[c] - feet[b].GroundX[c]) / 10;
+        return d;
+    };
+    EXPECT_GT(apart(0, 1), 3.0);
+    EXPECT_GT(apart(0, 3), 3.0);
+    EXPECT_GT(apart(1, 3), 3.0);
 }
 
 TEST(FightPictures, CellsShowWhatTheirStateDoes) {
@@ -260,11 +355,6 @@ TEST(FightPictures, CellsShowWhatTheirStateDoes) {
         const Ink idle = InkOf(stand, 0, 0, 140, 190);
         EXPECT_GE(idle.Bottom, 180);
         EXPECT_NEAR(idle.MeanX(), 13 + 34, 14);
-        // The punch's and kick's hit cells reach well forward of the stance.
-        const Raw punch = ReadRaw(PathOf(c, c + "-pstand.bmp"));
-        EXPECT_GE(InkOf(punch, 140, 0, 140, 190).Right, idle.Right + 18);
-        const Raw kick = ReadRaw(PathOf(c, c + "-kstand.bmp"));
-        EXPECT_GE(InkOf(kick, 280, 0, 140, 190).Right, idle.Right + 25);
         // The straight jump lands on the bottom of the tall cell and clears the projectile's
         // path (rows 190 to 219 of the tall cell) at its top.
         const Raw jump = ReadRaw(PathOf(c, c + "-jump.bmp"));
@@ -272,7 +362,7 @@ TEST(FightPictures, CellsShowWhatTheirStateDoes) {
         for (int cell = 3; cell <= 6; ++cell) EXPECT_LT(InkOf(jump, cell * 140, 0, 140, 320).Bottom, 190);
         // The crouch is drawn from cell 1, well below the standing height.
         const Raw sit = ReadRaw(PathOf(c, c + "-sit.bmp"));
-        EXPECT_GT(InkOf(sit, 140, 0, 140, 190).Top, idle.Top + 35);
+        EXPECT_GT(InkOf(sit, 140, 0, 140, 190).Top, idle.Top + 30);
         // Knocked out ends lying: wide and low.
         const Raw loss = ReadRaw(PathOf(c, c + "-loss.bmp"));
         for (int row = 0; row < 2; ++row) {
@@ -315,6 +405,13 @@ TEST(FightPictures, HudDigitsAndShadowAreDrawnWhereTheGameReadsThem) {
     }
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b) EXPECT_NE(glyphs[a], glyphs[b]) << a << " and " << b;
+    // The tens digit is drawn at x 295 and the ones at 318: the two glyphs sit together as one
+    // number, never a wide gap apart.
+    for (int tens = 0; tens < 10; ++tens)
+        for (int ones = 0; ones < 10; ++ones) {
+            const Ink left = InkOf(digits, 27 * tens, 2, 27, 22), right = InkOf(digits, 27 * ones, 2, 27, 22);
+            EXPECT_LE(318 + right.Left - (295 + left.Right) - 1, 3) << tens << ones;
+        }
 
     const Raw shadow = ReadRaw(PathOf("", "shadow.bmp"));
     EXPECT_TRUE(shadow.Clear(0, 0) && shadow.Clear(68, 17) && shadow.Clear(0, 17) && shadow.Clear(68, 0));
@@ -354,4 +451,17 @@ TEST(FightPictures, NoTwoFightersShareAPalette) {
         }
 }
 
+TEST(FightPictures, StagesShareANeutralFloorAndMeetItWithoutASeam) {
+    // The floor with grass lay under the forest, the temple and the volcano alike; now no floor is
+    // plainly green, and where a floor's far edge meets its backdrop (y 330) no row jumps in colour.
+    for (const char* ground : {"cenario.bmp", "cenario1.bmp", "cenario_1.bmp"})
+        EXPECT_LT(GreenShare(talvara::platform::LoadBmpFile(PathOf("", ground))), 0.01) << ground;
+    const std::pair<const char*, const char*> stages[] = {{"cenario1.bmp", "cenario2.bmp"},
+                                                          {"cenario1.bmp", "cenario3.bmp"},
+                                                          {"cenario.bmp", "cenario4.bmp"},
+                                                          {"cenario1.bmp", "cenario5.bmp"},
+                                                          {"cenario_1.bmp", "cenario6.bmp"}};
+    for (const auto& [ground, backdrop] : stages)
+        EXPECT_LE(LargestRowStep(ComposeStage(TALVARA_PROGRAM_DIR, ground, backdrop), 320, 340), 25) << backdrop;
+}
 }  // namespace

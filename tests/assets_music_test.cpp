@@ -9,6 +9,7 @@
 
 #include "frontend/module1.h"
 #include "midi_reader.h"
+#include "mix_measures.h"
 #include "music_measures.h"
 #include "music_render.h"
 #include "sound_measures.h"
@@ -52,12 +53,32 @@ TEST(Music, EachTuneMostlyMovesOnAndAgreesWithItsHarmony) {
     for (const auto& fighter : talvara::Roster) {
         SCOPED_TRACE(PieceName(fighter.Code));
         const MidiFile midi = ReadPiece(fighter.Code);
-        const LeadBars lead = CountLeadBars(midi);
+        const DistinctBars lead = CountDistinctBars(midi, "Lead");
         EXPECT_GE(lead.Bars, 32);
         EXPECT_GE(2 * lead.Distinct, lead.Bars) << "the tune loops";
         EXPECT_EQ(HeldSemitoneClashes(midi), 0);
     }
 }
+
+// Each section plays its own progression, and the last verse lifts to another key: no piece is a
+// couple of 4-bar loops.
+TEST(Music, EverySectionHasChordsOfItsOwn) {
+    for (const auto& fighter : talvara::Roster) {
+        SCOPED_TRACE(PieceName(fighter.Code));
+        const BassRootSequences roots = CountBassRootSequences(ReadPiece(fighter.Code));
+        EXPECT_GE(roots.Sequences, 13);
+        EXPECT_GE(roots.Distinct, 11);
+        EXPECT_GE(4 * roots.Distinct, 3 * roots.Sequences);
+    }
+}
+
+// The blows, each with the least it stands above every piece's loud moments in 1-4 kHz: the clash of
+// two projectiles spends part of its energy on its boom and its sparks.
+const struct {
+    const char* Name;
+    double BandMargin;
+} Hits[] = {{"punch.wav", 6},  {"bam1.wav", 6},  {"jumpk.wav", 6},     {"jumpk2.wav", 6},
+            {"grab.wav", 6},   {"block.wav", 6}, {"gridstop.wav", 5}};
 
 // Each piece renders whole (about a second of CPU time each), so each is a case of its own.
 class MusicAsHeard : public ::testing::TestWithParam<const char*> {};
@@ -69,6 +90,21 @@ TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
     ASSERT_GT(audio.Frames(), static_cast<size_t>(60 * RenderRate));
     EXPECT_GE(LoudnessRangeDb(midi, audio), 6) << "no quiet and loud sections";
     EXPECT_EQ(ClippedSamples(audio.Samples), 0u) << "the music alone";
+
+    // Both sides carry the same band, so a mono speaker loses nothing of it.
+    const SideFigures sides = Sides(audio);
+    EXPECT_GE(sides.LowestCorrelation, 0.7) << "a part cancels between the sides";
+    EXPECT_LE(sides.MonoLossDb, 1);
+    EXPECT_NEAR(IntegratedLoudness(audio), -23, 1) << "every piece as loud as the others";
+    EXPECT_GE(EnergyShare(audio, 4000, 10000), 0.025) << "dark";
+
+    // Every blow stands out of the music at its loudest, also where the ear is keenest.
+    const double loud = LoudMoments(audio), loudBand = LoudMoments(Band(audio, 1000, 4000));
+    for (const auto& hit : Hits) {
+        const StereoAudio played = AsPlayed(ReadEffect(ProgramPath(hit.Name)));
+        EXPECT_GE(PeakShortLoudness(played) - loud, 6) << hit.Name;
+        EXPECT_GE(PeakShortLoudness(Band(played, 1000, 4000)) - loudBand, hit.BandMargin) << hit.Name;
+    }
 
     const std::vector<Effect> effects = AllEffects();
     int loudestEffect = 0;
@@ -100,6 +136,44 @@ TEST(AudioMeasures, SplitTheEnergyAtOneAndFourKilohertz) {
         EXPECT_NEAR(f.ShareAbove1k, c.Above1k, 0.02) << c.Hz;
         EXPECT_NEAR(f.Share1kTo4k, c.Between1kAnd4k, 0.02) << c.Hz;
     }
+}
+
+TEST(AudioMeasures, CompareTheSidesAndWhatAMonoSpeakerKeeps) {
+    const struct {
+        const char* What;
+        float Right;  // times the left side
+        double Correlation, MonoLossDb;
+    } cases[] = {{"the same on both sides", 1, 1, 0}, {"one side alone", 0, 0, 3.01}, {"half as loud on the right", 0.5f, 1, 0.46}};
+    for (const auto& c : cases) {
+        StereoAudio audio;
+        for (size_t i = 0; i < RenderRate; ++i) {
+            const float left = static_cast<float>(0.1 * std::sin(2 * M_PI * 440 * i / RenderRate));
+            audio.Samples.push_back(left);
+            audio.Samples.push_back(c.Right * left);
+        }
+        const SideFigures f = Sides(audio);
+        EXPECT_NEAR(f.Correlation, c.Correlation, 0.01) << c.What;
+        EXPECT_NEAR(f.MonoLossDb, c.MonoLossDb, 0.02) << c.What;
+    }
+    StereoAudio opposite{{0.5f, -0.5f, -0.25f, 0.25f}};
+    EXPECT_NEAR(Sides(opposite).Correlation, -1, 1e-6);
+}
+
+// ITU BS.1770: a 1 kHz sine at -20 dBFS on both sides measures -20 LUFS. The band's gentle slopes
+// keep most of a tone in its middle and next to nothing of one two octaves away.
+TEST(AudioMeasures, LoudnessAndBandShareOfKnownTones) {
+    auto tone = [](double hz, double amplitude, double seconds) {
+        StereoAudio audio;
+        for (size_t i = 0; i < static_cast<size_t>(seconds * RenderRate); ++i) {
+            const float s = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * i / RenderRate));
+            audio.Samples.insert(audio.Samples.end(), {s, s});
+        }
+        return audio;
+    };
+    EXPECT_NEAR(IntegratedLoudness(tone(1000, 0.1, 5)), -20, 0.2);
+    EXPECT_NEAR(PeakShortLoudness(tone(1000, 0.1, 0.3)), -20, 0.2);
+    EXPECT_GT(EnergyShare(tone(6300, 0.1, 1), 4000, 10000), 0.5);
+    EXPECT_LT(EnergyShare(tone(1000, 0.1, 1), 4000, 10000), 0.01);
 }
 
 TEST(AudioMeasures, MixEffectsOnBothSidesAndCountWhatReachesFullScale) {

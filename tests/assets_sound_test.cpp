@@ -20,6 +20,7 @@ using talvara::asset_report::Measure;
 using talvara::asset_report::MidiFile;
 using talvara::asset_report::ReadEffect;
 using talvara::asset_report::ReadMidi;
+using talvara::asset_report::SpectralCorrelation;
 
 namespace {
 std::string ProgramPath(const std::string& name) {
@@ -95,6 +96,15 @@ TEST(SoundEffects, TheTwoPlayersJumpKicksSoundDifferent) {
         second += static_cast<double>(kicks[1][i]) * kicks[1][i];
     }
     EXPECT_LT(std::abs(both) / std::sqrt(first * second), 0.5);
+}
+
+// Alike spectra sound alike: every effect keeps a timbre of its own.
+TEST(SoundEffects, NoTwoEffectsShareATimbre) {
+    std::vector<talvara::asset_report::Effect> effects;
+    for (const char* name : EffectFiles) effects.push_back(ReadEffect(ProgramPath(name)));
+    for (size_t a = 0; a < effects.size(); ++a)
+        for (size_t b = a + 1; b < effects.size(); ++b)
+            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.7) << effects[a].Name << " " << effects[b].Name;
 }
 
 // Every blow must cut through the music and small speakers: its crack lies where hearing is keenest.

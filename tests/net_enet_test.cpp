@@ -2,7 +2,12 @@
 
 #include <functional>
 
+#include <enet/enet.h>
+
+#include <chrono>
+
 #include "net/enet_transport.h"
+#include "net/online_session.h"
 #include "net/rollback_session.h"
 #include "support/net_pair.h"
 
@@ -38,6 +43,7 @@ TEST(EnetTransport, OnePeerOverLoopbackAndAThirdIsTurnedAwayPolitely) {
     EXPECT_EQ(*atHost, hello);
     EXPECT_EQ(*atJoiner, reply);
 
+    host->KeepPeer();  // as the session does once the two have shaken hands
     auto third = EnetTransport::Join("127.0.0.1", host->Port());
     ASSERT_TRUE(
         ServiceUntil({host.get(), joiner.get(), third.get()}, [&] { return !third->Problem().empty(); }));
@@ -83,4 +89,92 @@ TEST(EnetTransport, APortInUseAndAnUnknownAddressAreNamed) {
                   "cannot wait for a player on port " + std::to_string(first->Port()) + ": it is in use");
     }
     EXPECT_THROW(EnetTransport::Join("no.such.host.invalid", net::DefaultPort), net::NetError);
+}
+
+namespace {
+// A caller that sends ENet's connect and never answers again: half open, holding a slot.
+class HalfOpenCaller {
+public:
+    explicit HalfOpenCaller(uint16_t port) : client_(enet_host_create(nullptr, 1, 1, 0, 0)) {
+        ENetAddress to{};
+        enet_address_set_host(&to, "127.0.0.1");
+        to.port = port;
+        enet_host_connect(client_, &to, 1, net::ConnectTag);
+        enet_host_flush(client_);
+    }
+    ~HalfOpenCaller() { enet_host_destroy(client_); }
+
+private:
+    ENetHost* client_;
+};
+}  // namespace
+
+// More half-open callers than the host has slots are forgotten, and the real player gets in.
+TEST(EnetTransport, HalfOpenCallersDoNotKeepThePlayerOut) {
+    auto host = EnetTransport::Host(0);
+    std::vector<std::unique_ptr<HalfOpenCaller>> strangers;
+    for (int i = 0; i < 18; ++i) strangers.push_back(std::make_unique<HalfOpenCaller>(host->Port()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::unique_ptr<EnetTransport> joiner;
+    while (!(joiner && joiner->Connected()) && std::chrono::steady_clock::now() < deadline) {
+        // A player whose call gives up calls again.
+        if (!joiner || !joiner->Problem().empty()) joiner = EnetTransport::Join("127.0.0.1", host->Port());
+        host->Service(1), joiner->Service(0);
+    }
+    ASSERT_TRUE(joiner->Connected());
+    ASSERT_TRUE(ServiceUntil({host.get(), joiner.get()}, [&] { return host->Connected(); }));
+}
+
+// A caller that connects with the game's tag and never says hello is dropped after the silence
+// rule's five seconds, and the player who called behind it takes its place without being refused.
+TEST(OnlineSession, ASilentCallerIsDroppedForTheRealPlayer) {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.Host(0);
+    const uint16_t port = online.Connection().Port();
+    auto squatter = EnetTransport::Join("127.0.0.1", port);
+    int64_t now = 0;  // the session's clock, virtual; ENet keeps its own
+    for (int i = 0; i < 2000 && !squatter->Connected(); ++i) online.Service(now), squatter->Service(1);
+    ASSERT_TRUE(squatter->Connected());
+
+    auto player = EnetTransport::Join("127.0.0.1", port);
+    net::SessionLink link({false, net::OnlineSession::BuildId(), net::OnlineSession::DataHash()}, *player);
+    for (int i = 0; i < 3000 && !(link.Ready() && online.Link().Ready()); ++i) {
+        online.Service(now += 10);
+        squatter->Service(0), player->Service(1);
+        link.Service(now);
+    }
+    EXPECT_TRUE(link.Ready() && online.Link().Ready());
+    EXPECT_EQ(player->Problem(), "");
+    EXPECT_EQ(online.Connection().Refused(), 0u);
+    for (int i = 0; i < 200 && squatter->Connected(); ++i) squatter->Service(1);
+    EXPECT_FALSE(squatter->Connected());
+    online.End("the test is over");
+}
+
+// A caller of another protocol version is let in, so that its hello can say what is wrong: the
+// player is told of the version, not that the host is busy.
+TEST(OnlineSession, AnotherProtocolVersionIsToldAsSuch) {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.Host(0);
+    auto caller = EnetTransport::Join("127.0.0.1", online.Connection().Port());
+    const std::vector<uint8_t> hello = {0, net::PacketMagic, net::ProtocolVersion + 1, uint8_t(net::PacketKind::Hello)};
+    int64_t now = 0;
+    for (int i = 0; i < 2000 && online.Link().Problem().empty(); ++i) {
+        online.Service(now += 10);
+        caller->Service(1);
+        if (caller->Connected()) caller->Send(hello);
+    }
+    EXPECT_EQ(online.Link().Problem(), "the other player runs a different version");
+    EXPECT_TRUE(online.Link().Mismatch());
+    EXPECT_EQ(caller->Problem(), "");
+    online.End("the test is over");
+}
+
+// The automatic delay covers the one-way trip with the prediction window and a margin of three
+// passes, never below the old default nor past the most a player may choose.
+TEST(OnlineSession, TheAutomaticInputDelayFollowsThePing) {
+    const struct {
+        int RoundTripMs, Delay;
+    } cases[] = {{0, 2}, {100, 2}, {200, 2}, {250, 3}, {300, 4}, {400, 7}, {2000, 8}};
+    for (const auto& c : cases) EXPECT_EQ(net::AutomaticInputDelay(c.RoundTripMs), c.Delay) << c.RoundTripMs;
 }

@@ -161,6 +161,20 @@ TEST(NetRelayLink, BlackoutsDropExactlyTheirWindows) {
     EXPECT_EQ(link.Counts().Dropped, 201u);
 }
 
+// A window that opens at the 100th datagram, whenever that comes: one a millisecond from 1000 ms on.
+TEST(NetRelayLink, ACountedBlackoutOpensAtItsDatagram) {
+    FaultyDirection link({}, {{0, 50, 100}}, 1);
+    std::vector<int> dropped;
+    for (int i = 1; i <= 300; ++i) {
+        const uint64_t before = link.Counts().Dropped;
+        link.Accept(999.0 + i, std::vector<uint8_t>{1});
+        if (link.Counts().Dropped > before) dropped.push_back(i);
+    }
+    ASSERT_EQ(dropped.size(), 50u);
+    EXPECT_EQ(dropped.front(), 100);
+    EXPECT_EQ(dropped.back(), 149);
+}
+
 // The same seed gives the same run; a blackout or another fault's setting leaves the other
 // decisions of a seeded run as they were.
 TEST(NetRelayLink, ASeedRepeatsItsDecisions) {
@@ -209,8 +223,8 @@ TEST(NetRelayOptions, AFullCommandLineIsRead) {
     const auto parsed = ParseRelayOptions(
         {"--listen", "0",          "--to",       "localhost:7600", "--delay",    "80",        "--jitter",
          "50",       "--loss",     "0.5",        "--duplicate",    "1",          "--reorder", "5",
-         "--seed",   "4294967295", "--blackout", "1000:250",       "--blackout", "0:1",       "--stats",
-         "s.txt"});
+         "--seed",   "4294967295", "--blackout", "1000:250",       "--blackout", "0:1",       "--blackout",
+         "@120:5000", "--stats",   "s.txt"});
     ASSERT_TRUE(std::holds_alternative<RelayOptions>(parsed)) << std::get<std::string>(parsed);
     const RelayOptions& o = std::get<RelayOptions>(parsed);
     EXPECT_EQ(o.ListenHost, "127.0.0.1");
@@ -223,9 +237,11 @@ TEST(NetRelayOptions, AFullCommandLineIsRead) {
     EXPECT_EQ(o.Faults.DuplicatePercent, 1);
     EXPECT_EQ(o.Faults.ReorderPercent, 5);
     EXPECT_EQ(o.Seed, 4294967295u);
-    ASSERT_EQ(o.Blackouts.size(), 2u);
+    ASSERT_EQ(o.Blackouts.size(), 3u);
     EXPECT_EQ(o.Blackouts[0].StartMs, 1000);
     EXPECT_EQ(o.Blackouts[0].LengthMs, 250);
+    EXPECT_EQ(o.Blackouts[2].AfterDatagrams, 120u);
+    EXPECT_EQ(o.Blackouts[2].LengthMs, 5000);
     EXPECT_EQ(o.StatsFile, "s.txt");
 
     const auto hosted = ParseRelayOptions({"--to", "127.0.0.1:1", "--listen", "0.0.0.0:7601"});
@@ -248,6 +264,8 @@ TEST(NetRelayOptions, BadArgumentsAreNamedWithTheirValue) {
         {{"--seed", "4294967296"}, "--seed: \"4294967296\" is not a whole number from 0 to 4294967295"},
         {{"--blackout", "100"}, "--blackout: \"100\" is not START_MS:LENGTH_MS in whole milliseconds"},
         {{"--blackout", "100:0"}, "--blackout: \"100:0\" needs a start from 0 and a length from 1"},
+        {{"--blackout", "@0:100"}, "--blackout: \"@0:100\" is not @DATAGRAMS:LENGTH_MS"},
+        {{"--blackout", "@5"}, "--blackout: \"@5\" is not @DATAGRAMS:LENGTH_MS"},
         {{"--stats", ""}, "--stats: the file name is empty"},
         {{"--duplicate"}, "--duplicate needs a value"},
         {{"--delay", "1", "--delay", "2"}, "--delay is given twice"},

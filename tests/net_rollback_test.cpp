@@ -252,6 +252,63 @@ TEST(RollbackSession, GarbageAndForgedPacketsAreCountedAndTheFightGoesOn) {
     EXPECT_EQ(a.ConfirmedChecksum(common - 1), b.ConfirmedChecksum(common - 1));
 }
 
+// A stranger's acks that name passes the peer never got stop the host resending them; the peer
+// then waits for them, and the host for the peer. Packets still flow, so only a rule on progress
+// itself ends it, and the side told says what the side that found it says.
+TEST(RollbackSession, AFightThatStopsEndsOnBothSidesWithOneMessage) {
+    // What A sends in the blackout is lost; the forged ack says it arrived.
+    SessionPair pair(13, Delay(40), Delay(40), {{1900, 2000}});
+    pair.RunUntil(2000);
+    const uint32_t sent = static_cast<uint32_t>(pair.A.NextPass() + net::DefaultInputDelay);
+    pair.Link.Inject(0, net::Encode(net::AckPacket{sent, static_cast<uint32_t>(pair.B.NextPass())}));
+    pair.RunUntil(14000);
+    double stoppedMs[2] = {-1, -1};
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        ASSERT_FALSE(pair.Logs[side].Events.empty());
+        const net::NetEvent& last = pair.Logs[side].Events.back();
+        EXPECT_EQ(last.Kind, net::NetEventKind::Disconnected);
+        EXPECT_EQ(last.Text, net::StalledText);
+        stoppedMs[side] = pair.Logs[side].EventMs.back();
+    }
+    EXPECT_EQ(pair.A.Phase(), net::SessionPhase::Ended);
+    EXPECT_EQ(pair.B.Phase(), net::SessionPhase::Ended);
+    EXPECT_LT(std::max(stoppedMs[0], stoppedMs[1]), 2000 + net::DropStallMs + 1000);
+}
+
+// One datagram with a value the receiver can check against what it knows changes nothing when the
+// check fails: the forged run is the honest run of the same seed, pass for pass.
+TEST(RollbackSession, ImplausibleValuesChangeNothing) {
+    net::InputPacket farAhead;
+    farAhead.FirstPass = 100000, farAhead.Count = 1;
+    net::QualityPacket ahead{.Advantage = -100, .StampMs = 0, .EchoMs = 0, .EchoHeldMs = UINT16_MAX};
+    net::QualityPacket wrongEcho{.Advantage = 0, .StampMs = 0, .EchoMs = 1, .EchoHeldMs = 0};
+    const struct {
+        const char* Name;
+        net::Packet Packet;
+    } cases[] = {
+        {"inputs at pass 100000", farAhead},
+        {"an ack from pass 4000000", net::AckPacket{0, 4000000}},
+        {"a report of running 100 passes behind", ahead},
+        {"the echo of a stamp never sent", wrongEcho},
+    };
+    SessionPair honest(14, Delay(60, 0.2, 0.02), Delay(60, 0.2, 0.02));
+    honest.RunUntil(10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SessionPair forged(14, Delay(60, 0.2, 0.02), Delay(60, 0.2, 0.02));
+        forged.RunUntil(2000);
+        forged.Link.Inject(0, net::Encode(c.Packet));
+        forged.RunUntil(10000);
+        EXPECT_EQ(forged.A.Stats().Implausible, honest.A.Stats().Implausible + 1);
+        EXPECT_EQ(forged.A.NextPass(), honest.A.NextPass());
+        EXPECT_EQ(forged.A.Stats().Waits, honest.A.Stats().Waits);
+        EXPECT_EQ(forged.A.Stats().Stalls, honest.A.Stats().Stalls);
+        EXPECT_EQ(forged.A.Stats().Rollbacks, honest.A.Stats().Rollbacks);
+        EXPECT_EQ(forged.A.Stats().RoundTripMs, honest.A.Stats().RoundTripMs);
+    }
+}
+
 TEST(RollbackSession, OneSideLeavingEndsTheOther) {
     SessionPair pair(12, Delay(30), Delay(30));
     pair.RunUntil(1000);

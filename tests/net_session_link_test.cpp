@@ -12,11 +12,27 @@ using talvara::testing::LinkProfile;
 using talvara::testing::SimulatedLink;
 
 namespace {
+// Keeps what passes through it, as a stranger on the path could.
+class Tap final : public net::Transport {
+public:
+    explicit Tap(net::Transport& inner) : inner_(inner) {}
+    void Send(std::span<const uint8_t> datagram) override {
+        Sent.emplace_back(datagram.begin(), datagram.end());
+        inner_.Send(datagram);
+    }
+    std::optional<std::vector<uint8_t>> Receive() override { return inner_.Receive(); }
+    std::vector<std::vector<uint8_t>> Sent;
+
+private:
+    net::Transport& inner_;
+};
+
 // A host and one who joined, on a simulated link, serviced every 5 ms of virtual time.
 struct LinkedPair {
     explicit LinkedPair(LinkProfile profile, uint64_t joinBuild = 7)
         : wire(11, profile, profile),
-          host(LinkConfig{true, 7, 9}, wire.A()),
+          hostTap(wire.A()),
+          host(LinkConfig{true, 7, 9}, hostTap),
           join(LinkConfig{false, joinBuild, 9}, wire.B()) {}
 
     bool RunUntil(const std::function<bool()>& done, double forMs = 3000) {
@@ -30,6 +46,7 @@ struct LinkedPair {
     }
 
     SimulatedLink wire;
+    Tap hostTap;
     SessionLink host, join;
     double now = 0;
 };
@@ -121,4 +138,52 @@ TEST(SessionLink, GarbageIsDroppedAndAFloodIsBounded) {
     while (pair.host.Channel().Receive()) ++queued;
     EXPECT_LE(queued, 1024);
     EXPECT_TRUE(pair.host.Ready());
+}
+
+std::vector<uint8_t> OnLinkChannel(const net::Packet& packet, uint8_t channel = 0) {
+    std::vector<uint8_t> bytes = {channel};
+    for (uint8_t byte : net::Encode(packet)) bytes.push_back(byte);
+    return bytes;
+}
+
+// A stranger who sends from the other player's address, with packets made up or seen on the way,
+// changes nothing once the two sides have shaken hands: only what the peer sealed counts.
+TEST(SessionLink, OnlyThePeersSealedDatagramsCount) {
+    LinkedPair pair(LinkProfile{10});
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.host.Ready() && pair.join.Ready(); }));
+    pair.host.StartFight({0, 2, 7, 1234});
+    const std::vector<uint8_t> firstSetup = pair.hostTap.Sent.back();
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.join.TakeSetup().has_value(); }));
+    pair.host.StartFight({0, 3, 4, 99});
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.join.TakeSetup().has_value(); }));
+
+    net::InputPacket inputs;
+    inputs.Count = 1;
+    const struct {
+        const char* Name;
+        int At;  // 0 the host, 1 the one who joined
+        std::vector<uint8_t> Bytes;
+    } attacks[] = {
+        {"a goodbye", 0, OnLinkChannel(net::DisconnectPacket{net::DisconnectReason::Left})},
+        {"a hello of another build", 0, OnLinkChannel(net::HelloPacket{net::ProtocolVersion, 1, 9, 0, true, {}})},
+        {"a hello of another version", 1, OnLinkChannel(net::HelloPacket{net::ProtocolVersion + 1, 7, 9, 0, true, {}})},
+        {"a pick", 0, OnLinkChannel(net::PickPacket{3, 2, 5, true})},
+        {"a fight's inputs", 0, OnLinkChannel(inputs, 2)},
+        {"the first fight's setup again", 1, firstSetup},
+        {"the host's last datagram again", 1, pair.hostTap.Sent.back()},
+    };
+    for (const auto& attack : attacks) {
+        SCOPED_TRACE(attack.Name);
+        pair.wire.Inject(attack.At, attack.Bytes);
+        pair.RunUntil([] { return false; }, 50);
+        EXPECT_EQ(pair.host.Problem(), "");
+        EXPECT_EQ(pair.join.Problem(), "");
+        EXPECT_FALSE(pair.host.PeerPick().has_value());
+        EXPECT_FALSE(pair.host.Channel().Receive().has_value());
+        EXPECT_FALSE(pair.join.TakeSetup().has_value());
+    }
+    EXPECT_GE(pair.host.Drops().ByReason[size_t(net::DropReason::Unsealed)] +
+                  pair.join.Drops().ByReason[size_t(net::DropReason::Unsealed)],
+              std::size(attacks));
+    EXPECT_TRUE(pair.host.Ready() && pair.join.Ready());
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 
 #include "support/game_run.h"
@@ -72,10 +73,12 @@ struct Side {
 // Runs the host and the one who joins at once, each with its own data and state folders.
 std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const std::string& hostScript,
                                  const std::vector<std::string>& joinArgs, const std::string& joinScript,
-                                 bool traceJoin = true) {
+                                 bool traceJoin = true, std::vector<std::string> joinLauncher = {}) {
     TempDir hostHome, joinHome;
-    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace) {
+    auto play = [](const TempDir& home, std::vector<std::string> args, std::string script, bool trace,
+                   std::vector<std::string> launcher) {
         RunSetup setup;
+        setup.Launcher = std::move(launcher);
         fs::create_directories(home.File("config"));
         setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
                              "TALVARA_CONFIG_DIR=" + home.File("config")};
@@ -103,9 +106,10 @@ std::pair<Side, Side> PlayOnline(const std::vector<std::string>& hostArgs, const
         side.DesyncFile = fs::exists(home.File("state/talvara")) && !fs::is_empty(home.File("state/talvara"));
         return side;
     };
-    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true);
+    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostArgs, hostScript, true,
+                           std::vector<std::string>{});
     usleep(200 * 1000);
-    Side join = play(joinHome, joinArgs, joinScript, traceJoin);
+    Side join = play(joinHome, joinArgs, joinScript, traceJoin, joinLauncher);
     return {host.get(), join};
 }
 
@@ -128,15 +132,15 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
     // The host forfeits the first fight, the one who joins the second, the host the third; in
     // between both choose on the selection. Both leave once the third fight is over.
     const std::string hostScript =
-        "pass:80 down D\n+500 up D\n+400 tap ESC\n"
+        "pass:80 down D\n+500 up D\n+400 tap ESC\n+50 tap ENTER\n"
         "open:Start1\n+1500 tap ENTER\n"
         "open:Start1\n+1500 tap RIGHT\n+200 tap ENTER\n"
-        "pass:150 tap COMMA\n+1000 tap ESC\n"
+        "pass:150 tap COMMA\n+1000 tap ESC\n+50 tap ENTER\n"
         "open:Start1\n+1000 end\n";
     const std::string joinScript =
         "pass:90 down LEFT\n+600 up LEFT\n"
         "open:Start1\n+1600 tap ENTER\n"
-        "pass:60 tap PERIOD\n+1000 tap ESC\n"
+        "pass:60 tap PERIOD\n+1000 tap ESC\n+50 tap ENTER\n"
         "open:Start1\n+1600 tap ENTER\n"
         "open:Start1\n+1000 end\n";
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
@@ -191,9 +195,12 @@ TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
 // Another build on the other side: both say so, in the trace and on stderr, and no fight starts.
 TEST(OnlinePlay, AnotherVersionIsNamedOnBothSides) {
     const int port = FreePort(3);
+    // Each side leaves once it has named the mismatch.
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "other-version",
-                                    "--until", "3000"},
-                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "3000"}, "");
+                                    "--until", UntilStuck},
+                                   "net:mismatch\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   "net:mismatch\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         EXPECT_EQ(side->Run.ExitCode, 0) << side->Run.Stderr;
         ASSERT_EQ(NetEvents(side->Run, "mismatch").size(), 1u) << side->Run.Stderr;
@@ -202,21 +209,36 @@ TEST(OnlinePlay, AnotherVersionIsNamedOnBothSides) {
     }
 }
 
-// The link goes dark: a warning after a second of silence, the session's end after five.
+// The link goes dark in the middle of the fight: a warning after a second of silence, the
+// session's end after five, each by the silence the side itself measured.
 TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
     const int port = FreePort(2);
-    Relay relay(port, {"--blackout", "3000:8000"});
-    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "10500"}, "",
-                                   {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "10500"}, "");
+    Relay relay(port, {"--blackout", "@200:8000"});
+    // Each side leaves once its fight screen has closed on the silence.
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> warnings = NetEvents(side->Run, "warning");
-        const std::vector<Json> gone = NetEvents(side->Run, "disconnect");
         ASSERT_FALSE(warnings.empty()) << side->Run.Stderr;
-        ASSERT_FALSE(gone.empty()) << side->Run.Stderr;
-        const int64_t warned = warnings[0].Int("t"), dropped = gone[0].Int("t");
-        EXPECT_GE(dropped - warned, 3500);
-        EXPECT_LE(dropped - warned, 4600);
+        std::optional<Json> silenced;
+        for (const Json& gone : NetEvents(side->Run, "disconnect"))
+            if (gone.Has("silentMs") && !silenced) silenced = gone;
+        ASSERT_TRUE(silenced) << side->Run.Stderr;
+        EXPECT_GT(warnings[0].Int("silentMs"), 1000);
+        EXPECT_LT(warnings[0].Int("silentMs"), 5000);
+        EXPECT_GT(silenced->Int("silentMs"), 5000);
+        EXPECT_LT(warnings[0].Int("t"), silenced->Int("t"));
         EXPECT_TRUE(NetEvents(side->Run, "end").empty());
+        // The passes both confirmed are kept, ended by the connection, and play back offline.
+        ASSERT_EQ(side->Recordings.size(), 1u);
+        EXPECT_NE(side->Recordings[0].find("\n2 fightend disconnect "), std::string::npos) << side->Recordings[0];
+        TempDir replays;
+        std::ofstream(replays.File("online.rec")) << side->Recordings[0];
+        const GameRun replay = RunGame({"--replay", replays.File("online.rec")});
+        EXPECT_EQ(replay.ExitCode, 0) << replay.Stderr;
+        EXPECT_FALSE(replay.Passes().empty());
     }
 }
 
@@ -234,7 +256,7 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     for (const char* key : {"49", "50", "55", "PERIOD", "48", "PERIOD", "48", "PERIOD", "49", "186", "55", "54",
                             "48", "48", "ENTER"})
         joinScript += std::string("+60 tap ") + key + "\n";
-    joinScript += "open:Start1\n+300 tap LEFT\n+200 tap ENTER\npass:120 tap ESC\nopen:Start1\n+500 end\n";
+    joinScript += "open:Start1\n+300 tap LEFT\n+200 tap ENTER\npass:120 tap ESC\n+50 tap ENTER\nopen:Start1\n+500 end\n";
     auto [host, join] = PlayOnline({"--until", UntilStuck}, hostScript, {"--until", UntilStuck}, joinScript);
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> ends = NetEvents(side->Run, "end");
@@ -246,4 +268,24 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     EXPECT_EQ(host.Recordings[0], join.Recordings[0]);
     EXPECT_EQ(NetEvents(join.Run, "forfeit")[0].Int("player"), 2);
     EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
+}
+
+// SIGTERM in the middle of a fight leaves as Esc on the online screen does: the other side is told
+// at once ("the other player left") instead of waiting out the silence, and the game ends cleanly.
+TEST(OnlinePlay, SigtermSaysGoodbye) {
+    const int port = FreePort(2);
+    // Runs the game, and sends it SIGTERM once its fight has shaken hands.
+    const std::vector<std::string> terminateInFight = {
+        "sh", "-c",
+        "\"$@\" & game=$!; until grep -q '\"kind\":\"connected\",\"pass\"' trace.jsonl 2>/dev/null; do "
+        "sleep 0.05; done; kill -TERM $game; wait $game",
+        "terminate-in-fight"};
+    // The host leaves once its fight screen has closed on the news.
+    auto [host, join] =
+        PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck}, "close:Form1\n+300 end\n",
+                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck}, "", true, terminateInFight);
+    EXPECT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
+    const std::vector<Json> gone = NetEvents(host.Run, "disconnect");
+    ASSERT_FALSE(gone.empty()) << host.Run.Stderr;
+    EXPECT_EQ(gone[0].Str("message"), "the other player left");
 }

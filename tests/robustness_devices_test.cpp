@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, DamagedMusic,
 TEST(MissingCompanion, TitleProgramIsAnErrorReport) {
     ProgramFolderCopy folder;
     folder.Remove("Title.exe");
-    const GameRun run = folder.Run({"--windowed"}, "3000 end\n", RealDevices());
+    // The error report ends the run; the script's end only stops a game that never reports it.
+    const GameRun run = folder.Run({"--windowed"}, "60000 end\n", RealDevices());
     EXPECT_EQ(run.ExitCode, 1) << run.Stderr;
     EXPECT_NE(run.Stderr.find("cannot start Title.exe: not found"), npos) << run.Stderr;
     ASSERT_EQ(run.Events("error").size(), 1u);

@@ -31,7 +31,8 @@ TEST(ScriptGates, GatedLinesWaitForTheirMilestoneInOrderAndCountFromIt) {
         "open:Form1 down D\n+200 up D\n"
         "open:Form1 down A\n"
         "pass:60 down W\n+50 up W\n"
-        "pass:60 down S\n",
+        "pass:60 down S\n"
+        "net:mismatch\n+10 end\n",
         "gates");
     EXPECT_EQ(Drain(script), (std::vector<std::pair<int64_t, int>>{{100, platform::vk::A}}));
     EXPECT_FALSE(script.Empty());
@@ -58,6 +59,11 @@ TEST(ScriptGates, GatedLinesWaitForTheirMilestoneInOrderAndCountFromIt) {
     script.Reach({Milestone::Kind::Pass, {}, 61}, 2000);
     EXPECT_EQ(Drain(script), (std::vector<std::pair<int64_t, int>>{
                                  {2000, platform::vk::W}, {2000, platform::vk::S}, {2050, -platform::vk::W}}));
+    script.Reach({Milestone::Kind::Net, "connected"}, 2100);
+    EXPECT_EQ(script.NextTime(), Never);
+    script.Reach({Milestone::Kind::Net, "mismatch"}, 2200);
+    EXPECT_EQ(script.NextTime(), 2210);
+    EXPECT_EQ(script.Pop().Type, ScriptEvent::Kind::End);
     EXPECT_TRUE(script.Empty());
 }
 
@@ -66,8 +72,9 @@ TEST(ScriptGates, BadGateLinesNameTheirProblem) {
         const char* text;
         const char* problem;
     } cases[] = {
-        {"open: tap A\n", "open: needs a screen"},
-        {"close:\n", "close: needs a screen"},
+        {"open: tap A\n", "open: needs a name"},
+        {"close:\n", "close: needs a name"},
+        {"net:\n", "net: needs a name"},
         {"pass:x tap A\n", "bad pass"},
         {"pass:-1 tap A\n", "bad pass"},
         {"pass:5 tap A\n100 tap D\n", "after a gate, times are +N or another gate"},

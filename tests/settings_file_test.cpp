@@ -64,6 +64,23 @@ TEST(SettingsFile, NoFileIsTheDefaultsSilentlyAndTheDefaultsAreTodaysKeys) {
               (std::array<int, 7>{vk::Left, vk::Right, vk::Up, vk::Down, vk::Numpad0, vk::Decimal, 'P'}));
     EXPECT_TRUE(file.Settings.Display.Fullscreen);
     EXPECT_FALSE(file.Settings.Display.IntegerScaling);
+    EXPECT_FALSE(file.Settings.Online.InputDelay) << "chosen from the ping";
+}
+
+// The online input delay is automatic or a number of passes, and is saved as it was read.
+TEST(SettingsFile, TheInputDelayIsAutomaticOrANumber) {
+    for (const auto& [text, delay] : {std::pair<const char*, std::optional<int>>{"auto", std::nullopt},
+                                      {"0", 0}, {"8", 8}}) {
+        TempDir dir;
+        Write(dir.File("talvara.ini"), std::string("[online]\ninput_delay = ") + text + "\n");
+        SettingsFile file;
+        std::ostringstream problems;
+        file.Load(dir.Path(), problems);
+        EXPECT_EQ(problems.str(), "");
+        EXPECT_EQ(file.Settings.Online.InputDelay, delay) << text;
+        ASSERT_TRUE(file.Save(problems));
+        EXPECT_NE(Read(dir.File("talvara.ini")).find(std::string("input_delay = ") + text + "\n"), std::string::npos);
+    }
 }
 
 // Saving creates the folder, writes the version, keeps every line it does not know where it was,
@@ -122,6 +139,8 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndTheRest) {
         {"[player1]\npad_left = 32\n[display]\nvsync = off\n",
          "[player1] pad_left = \"32\" is not a number from -1 to 31"},
         {"[online]\ninput_delay = -1\n[display]\nvsync = off\n", "input_delay"},
+        // The session could not use more, so the file may not promise it.
+        {"[online]\ninput_delay = 9\n[display]\nvsync = off\n", "[online] input_delay = \"9\" is not auto or a number from 0 to 8"},
         {"[talvara]\nversion = x\n[display]\nvsync = off\n", "version"},
         {"[display]\nvsync = off\n\x01\x02\xff\n", "line 3: unreadable characters"},
         {"[display\nvsync = off\n[display]\nvsync = off\n", "line 1: not a section heading"},

@@ -61,7 +61,7 @@ void Form1::Load() {
     // already gives it up.
     onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
     online_ = onlineSetup_ && net::OnlineSession::Get().Active();
-    forfeitWanted_ = false;
+    forfeitWanted_ = askingForfeit_ = false;
     if (Training.Wanted) Training.Start(std::cerr);
     DelayIn.Start();
 }
@@ -87,11 +87,17 @@ void Form1::KeyDown(int code) {
         }
     }
     if (online_ && code == vk::F1) overlayOn_ = !overlayOn_;
+    // Online, Esc asks whether to give the fight up; on Enter the pass loop tells the other player
+    // and ends it. The fight goes on meanwhile: the other player's does.
+    if (online_ && askingForfeit_ && (code == vk::Enter || code == vk::Escape)) {
+        forfeitWanted_ = code == vk::Enter;
+        askingForfeit_ = false;
+        return;
+    }
     if (!input_.IsGameKey(code) && code != vk::Escape) return;
     input_.KeyDown(code, InputView());
-    // Online, Esc gives the fight up: the pass loop tells the other player and ends it.
     if (code == vk::Escape && online_) {
-        forfeitWanted_ = true;
+        askingForfeit_ = true;
         return;
     }
     if (code == vk::Escape && !Fight.Paused) {

@@ -82,6 +82,8 @@ private:
     void OnlineEvents(net::RollbackSession& session);
     void ShowOnlineOverlay(const net::RollbackSession& session);
     void ShowWarningOverFrame();
+    FightState RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                                 const char* endReason);
     void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
                            bool forfeit, int forfeitingPlayer);
     ControlFlags LocalControls() const;
@@ -120,7 +122,8 @@ private:
     bool online_ = false;
     std::optional<net::SetupPacket> onlineSetup_;
     FightState inputView_;
-    bool forfeitWanted_ = false;  // Esc in an online fight
+    bool askingForfeit_ = false;  // Esc in an online fight asks first
+    bool forfeitWanted_ = false;  // and Enter confirms
     bool overlayOn_ = false;      // F1: the connection's figures
     std::string onlineProblem_;   // why the session ended during the fight
     std::string onlineWarning_;   // shown while the other player is silent

@@ -58,7 +58,7 @@ void Form1::RunOnlineFight() {
     net::OnlineSession& online = net::OnlineSession::Get();
     net::SessionLink& link = online.Link();
     const FightState start = Fight;
-    net::RollbackSession session({link.LocalPlayer(), online.InputDelay, net::OnlineSession::BuildId(),
+    net::RollbackSession session({link.LocalPlayer(), online.ChooseDelay(), net::OnlineSession::BuildId(),
                                   net::OnlineSession::DataHash()},
                                  Fight, link.Channel());
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
@@ -119,6 +119,8 @@ void Form1::RunOnlineFight() {
         throw;
     }
     if (!onlineProblem_.empty()) {
+        // The passes both sides confirmed are kept, as a fight that ended by the connection.
+        if (session.ConfirmedPasses() > 0) RecordOnlineFight(session, start, session.ConfirmedPasses(), "disconnect");
         session.Leave();
         online.End(onlineProblem_);
     }
@@ -171,25 +173,39 @@ void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightSt
     if (trace.Enabled())
         trace.Write(NetEvent("end").Int("pass", passes).Str("checksum", ChecksumText(checksum)));
 
-    // The record is made of the confirmed inputs alone, and checked against the session's checksum.
+    FightState end = RecordOnlineFight(session, start, passes, forfeit ? "stop" : "out");
+    Fight = end;
+    Fight.Player1Lost = forfeit ? forfeitingPlayer == 1 : end.Player1Lost;
+    if (forfeit) {
+        const bool mine = forfeitingPlayer == net::OnlineSession::Get().Link().LocalPlayer();
+        net::OnlineSession::Get().LastResult =
+            "player " + std::to_string(forfeitingPlayer) + " gave up: " + (mine ? "you lose" : "you win");
+    }
+}
+
+// The record is made of the confirmed inputs alone, and checked against the session's checksum.
+// Returns the state after the last of them.
+FightState Form1::RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                                    const char* endReason) {
     std::vector<PassInput> inputs = session.ConfirmedInputs();
     inputs.resize(passes);
     FightState end = start;
     SilentPresenter silent;
     for (const PassInput& input : inputs) Advance(end, input, silent);
-    if (!forfeit) inputs.pop_back();  // the last pass only ends the fight; a record's "out" runs it
+    // After a round's end the last pass only ends the fight; a record's "out" runs it.
+    if (std::string(endReason) == "out") inputs.pop_back();
+    const uint64_t checksum = passes > 0 ? session.ConfirmedChecksum(passes - 1) : Checksum(start);
     const GameSettings& settings = Module1::Settings();
     try {
         if (Checksum(end) != checksum)
             throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
-        const std::string path = OnlineRecords::SaveRecording(
-            settings.Player1Fighter, settings.Player2Fighter, start, inputs, forfeit ? "stop" : "out", end);
-        if (trace.Enabled()) trace.Write(NetEvent("recording").Str("file", path));
+        const std::string path = OnlineRecords::SaveRecording(settings.Player1Fighter, settings.Player2Fighter,
+                                                              start, inputs, endReason, end);
+        if (platform::Trace::Get().Enabled()) platform::Trace::Get().Write(NetEvent("recording").Str("file", path));
     } catch (const platform::ErrorReport& error) {
         std::fprintf(stderr, "talvara: the online fight's recording: %s\n", error.what());
     }
-    Fight = end;
-    Fight.Player1Lost = forfeit ? forfeitingPlayer == 1 : end.Player1Lost;
+    return end;
 }
 
 void Form1::OnlineEvents(net::RollbackSession& session) {
@@ -199,6 +215,7 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
             platform::JsonLine line = NetEvent(EventName(event.Kind)).Int("pass", event.Pass);
             if (event.Kind == net::NetEventKind::Rollback) line.Int("depth", event.Depth);
             if (!event.Text.empty()) line.Str("message", event.Text);
+            if (event.SilentMs > 0) line.Int("silentMs", event.SilentMs);
             trace.Write(line);
         }
         switch (event.Kind) {
@@ -241,12 +258,13 @@ void Form1::ShowWarningOverFrame() {
 void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
     std::vector<OverlayBlit> blits;
     if (!onlineWarning_.empty()) onlineText_.Text(blits, onlineWarning_, 220, 120, Ink::Yellow);
+    if (askingForfeit_) onlineText_.Text(blits, "Give up this fight? Enter: yes, Esc: no", 170, 140, Ink::White);
     if (overlayOn_) {
         const net::SessionStats& stats = session.Stats();
         char text[96];
         std::snprintf(text, sizeof text, "PING %d MS  DELAY %d  ROLLBACK %d  LOSS %d%%", stats.RoundTripMs,
-                      net::OnlineSession::Get().InputDelay, stats.DeepestRollback,
-                      static_cast<int>(net::OnlineSession::Get().Connection().PacketLoss() * 100 + 0.5));
+                      net::OnlineSession::Get().FightDelay, stats.DeepestRollback,
+                      static_cast<int>(net::OnlineSession::Get().Link().Loss() * 100 + 0.5));
         onlineText_.Text(blits, text, 150, 456, Ink::White);
     }
     for (const OverlayBlit& blit : blits) Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);

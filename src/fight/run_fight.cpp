@@ -272,7 +272,8 @@ bool Form1::ReplayedInput(PassInput& input) {
         Application::Get().Close(*this);
         return false;
     }
-    if (ending == "stop") {
+    // An online fight that the connection ended stops as one the program ended.
+    if (ending == "stop" || ending == "disconnect") {
         FightRecording::CheckEnd(Fight);
         throw platform::ProgramEnd{platform::Journal::Get().EndCode()};
     }

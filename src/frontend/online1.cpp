@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <cctype>
 #include <iostream>
 #include <random>
 
@@ -47,6 +48,7 @@ std::string LocalAddresses() {
 }
 
 void TraceNet(const char* kind, const std::string& text = "") {
+    platform::Application::Get().GetBackend().Reach({platform::Milestone::Kind::Net, kind});
     platform::Trace& trace = platform::Trace::Get();
     if (!trace.Enabled()) return;
     platform::JsonLine line = trace.Event("net").Str("kind", kind);
@@ -90,6 +92,8 @@ void Online1Screen::Unload() {
 
 void Online1Screen::Show(Step step) {
     step_ = step;
+    // A problem stays until something new begins.
+    if (step == Step::Hosting || step == Step::Joining || step == Step::Session) Problem.Text.clear();
     const bool choosing = step == Step::Choose;
     Choice[0].Visible = Choice[1].Visible = choosing;
     Choice[0].Colour = choice_ == 0 ? Gold : Grey;
@@ -140,8 +144,11 @@ bool Online1Screen::StartHost(uint16_t port) {
 }
 
 bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
+    // The field holds what was called, to call again after a failure.
+    typed_ = address + (port == net::DefaultPort ? "" : ":" + std::to_string(port));
     try {
         net::OnlineSession::Get().Join(address, port);
+        callStartMs_ = Application::Get().GetBackend().NowMs();
         Show(Step::Joining);
         return true;
     } catch (const net::NetError& error) {
@@ -170,7 +177,8 @@ void Online1Screen::KeyDown(int code) {
             }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
-                typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                if (typed_.empty()) typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                Problem.Text.clear();
                 Show(Step::Typing);
             }
             if (code == vk::Escape) Application::Get().Close(*this);
@@ -180,7 +188,11 @@ void Online1Screen::KeyDown(int code) {
             // The colon's key gives no character of its own here: with or without Shift it is the colon.
             if (code == vk::Semicolon && typed_.size() < 40) typed_ += ':';
             if (code == vk::Escape) return Show(Step::Choose);
-            if (code == vk::Enter && !typed_.empty()) {
+            if (code == vk::Enter && typed_.empty()) {
+                Problem.Text = "type the host's address or name first";
+                return Show(step_);
+            }
+            if (code == vk::Enter) {
                 settings::SettingsFile& file = settings::SettingsFile::Get();
                 file.Settings.Online.Address = typed_;
                 file.Save(std::cerr);
@@ -203,10 +215,10 @@ void Online1Screen::KeyDown(int code) {
     }
 }
 
-// The address: digits, dots and a colon before the port.
+// The address or the host's name: letters, digits, dots and hyphens, and a colon before the port.
 void Online1Screen::KeyPress(int character) {
     if (step_ != Step::Typing || typed_.size() >= 40) return;
-    if ((character >= '0' && character <= '9') || character == '.' || character == ':') {
+    if ((character < 128 && std::isalnum(character)) || character == '.' || character == '-' || character == ':') {
         typed_ += static_cast<char>(character);
         Show(step_);
     }
@@ -234,10 +246,12 @@ void Online1Screen::Service() {
         if (link.Mismatch()) TraceNet("mismatch", link.Problem());
         return Fail(link.Problem());
     }
+    ShowProgress();
     if (!link.Ready()) return;
     if (step_ != Step::Session) {
         TraceNet("connected", online.Connection().PeerName());
         Show(Step::Session);
+        ShowProgress();
     }
     if (std::optional<net::SetupPacket> setup = link.TakeSetup()) return StartFight(*setup);
     Start1Screen& selection = Start1Screen::Get();
@@ -252,6 +266,20 @@ void Online1Screen::Service() {
     }
     // Between fights the selection comes back for the rematch.
     if (app.Top() == this) app.Open(selection);
+}
+
+void Online1Screen::ShowProgress() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    std::string text;
+    if (step_ == Step::Joining && !online.Connection().Connected()) {
+        const int64_t left = net::JoinGiveUpMs - (Application::Get().GetBackend().NowMs() - callStartMs_);
+        text = "no answer yet: giving up in " + std::to_string(std::max<int64_t>(0, (left + 999) / 1000)) + " s";
+    } else if (step_ == Step::Session) {
+        text = online.Figures();
+    }
+    if (text == Lines[1].Text) return;
+    Lines[1].Text = text;
+    Application::Get().Refresh();
 }
 
 void Online1Screen::HostFight(int slot1, int slot2) {

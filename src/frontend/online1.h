@@ -38,10 +38,13 @@ private:
     void Fail(std::string problem);
     void HostFight(int slot1, int slot2);
     void StartFight(const net::SetupPacket& setup);
+    // While calling, how long until the call gives up; once connected, the link's figures.
+    void ShowProgress();
 
     Step step_ = Step::Choose;
     int choice_ = 0;
     std::string typed_;
+    int64_t callStartMs_ = 0;
     platform::PictureBox background_;
     platform::Label Title, Problem;
     std::array<platform::Label, 2> Choice;

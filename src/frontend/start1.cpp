@@ -1,5 +1,7 @@
 #include "frontend/start1.h"
 
+#include <utility>
+
 #include "fight/form1.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
@@ -47,7 +49,7 @@ std::string MarkerName(const char* player, int frame) {
 
 Start1Screen::Start1Screen()
     : platform::Screen("Start1"), Loop1(*this, 100, true, [this] {
-          if (Online()) FollowOtherPlayer();
+          if (Online()) FollowOtherPlayer(), ShowOnlineLines();
           if (MarkerTick <= 1) {
               ShowMarkerFrame(0);
               ++MarkerTick;
@@ -76,6 +78,15 @@ void Start1Screen::ResetControls() {
                true};
     NameP2_ = {"Play2", platform::Rgb565(0, 255, 0), "AngsanaUPC", NameFontPixels, true, 504, 268, 89, 33,
                true};
+    onlinePanel_ = {130, 386, 380, 90, platform::Rgb565(24, 12, 12), false};
+    auto line = [](int y, int size, bool bold, uint16_t colour) {
+        return platform::Label{"", colour, "DejaVu Sans", size, bold, 130, y, 380, 21, false};
+    };
+    onlineWho_ = line(388, 15, true, platform::Rgb565(255, 255, 255));
+    onlineHelp_ = line(409, 14, false, platform::Rgb565(255, 255, 255));
+    onlineHelp_.Text = "Enter: choose your fighter  Esc: leave the session";
+    onlineNews_ = line(430, 14, true, platform::Rgb565(255, 215, 64));
+    onlineFigures_ = line(451, 14, false, platform::Rgb565(192, 192, 192));
     Picture3 = {nullptr, 167, 64, true};
     Picture4 = {nullptr, 340, 251, true};
     ShowMarkerFrame(1);
@@ -101,6 +112,13 @@ void Start1Screen::Load() {
     }
     player1Before_ = Player1Cursor;
     player2Before_ = Player2Cursor;
+    onlinePanel_.Visible = onlineWho_.Visible = onlineHelp_.Visible = onlineNews_.Visible = onlineFigures_.Visible =
+        Online();
+    onlineNews_.Text.clear();
+    if (Online()) {
+        onlineNews_.Text = std::exchange(net::OnlineSession::Get().LastResult, "");
+        ShowOnlineLines();
+    }
     NameP1_.Text = Module1::DisplayNameOfSlot(0);
     NameP2_.Text = Module1::DisplayNameOfSlot(4);
     Picture2[0].Visible = true;
@@ -124,6 +142,18 @@ void Start1Screen::MoveOwnCursor(int code) {
     if (moved != other) own = moved;
     if (code == vk::Enter) onlineChosen_ = true;
     link.SetPick({link.NextMatch(), uint8_t(player), uint8_t(own), onlineChosen_});
+}
+
+void Start1Screen::ShowOnlineLines() {
+    const net::SessionLink& link = net::OnlineSession::Get().Link();
+    const std::optional<net::PickPacket> pick = link.PeerPick();
+    std::string who = "you are player " + std::to_string(link.LocalPlayer());
+    if (pick && pick->Chosen) who += ": the other player has chosen";
+    const std::string figures = net::OnlineSession::Get().Figures();
+    if (who == onlineWho_.Text && figures == onlineFigures_.Text) return;
+    onlineWho_.Text = who;
+    onlineFigures_.Text = figures;
+    Application::Get().Refresh();
 }
 
 void Start1Screen::FollowOtherPlayer() {
@@ -210,6 +240,11 @@ void Start1Screen::Paint(platform::Surface& frame) {
     Player2.Paint(frame, 0, 0);
     NameP1_.Paint(frame, 0, 0);
     NameP2_.Paint(frame, 0, 0);
+    onlinePanel_.Paint(frame, 0, 0);
+    onlineWho_.Paint(frame, 0, 0);
+    onlineHelp_.Paint(frame, 0, 0);
+    onlineNews_.Paint(frame, 0, 0);
+    onlineFigures_.Paint(frame, 0, 0);
     Picture3.Paint(frame, 0, 0);
     Picture4.Paint(frame, 0, 0);
 }

@@ -23,6 +23,7 @@ public:
 
     const platform::Label& NameP1() const { return NameP1_; }
     const platform::Label& NameP2() const { return NameP2_; }
+    const platform::Label& OnlineWho() const { return onlineWho_; }
     bool ColourPortraitShown(int slot) const { return Picture2[slot].Visible; }
     // The blink frame (0 dark, 1 normal, 2 bright) that both markers show.
     int MarkerFrame() const { return markerFrame_; }
@@ -36,6 +37,8 @@ private:
     bool Online() const;
     void MoveOwnCursor(int code);
     void FollowOtherPlayer();
+    // Online: who this machine plays, whether the other player has chosen, how the last fight ended.
+    void ShowOnlineLines();
 
     int16_t player1Before_ = 0, player2Before_ = 4;  // the slots before the key being handled
     int markerFrame_ = 1;
@@ -46,6 +49,9 @@ private:
     std::array<platform::PictureBox, 9> Picture1, Picture2;
     platform::PictureBox Player1, Player2;
     platform::Label NameP1_, NameP2_;
+    // Online, over the help line of the offline selection.
+    platform::FilledRect onlinePanel_;
+    platform::Label onlineWho_, onlineHelp_, onlineNews_, onlineFigures_;
     platform::PictureBox Picture3, Picture4;  // the markers; their pictures are the blink frames
 };
 

@@ -2,8 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "net/datagram_seal.h"
 #include "net/packets.h"
 
 namespace talvara::net {
@@ -11,8 +13,8 @@ namespace {
 
 // Sent with a refusal, so the refused side can say why.
 constexpr uint32_t RefusedBusy = 0x7A1B;
-// Sent with the connection, so that a host takes only the game's own calls.
-constexpr uint32_t ConnectTag = 0x7A1A0000u | ProtocolVersion;
+// Room for callers that never finish connecting, until they are forgotten, besides the real one.
+constexpr size_t HostSlots = 16;
 // A flood beyond this waits in ENet, or is lost; the session resends what matters.
 constexpr size_t MaxArrived = 1024;
 constexpr int MaxEventsPerService = 4096;
@@ -41,8 +43,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    // Room for a second caller, so that it can be turned away with a reason instead of silence.
-    ENetHost* host = enet_host_create(&address, 2, 1, 0, 0);
+    ENetHost* host = enet_host_create(&address, HostSlots, 1, 0, 0);
     if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
 }
@@ -60,7 +61,11 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
         enet_host_destroy(host);
         throw NetError("cannot call " + address + ":" + std::to_string(port));
     }
-    return std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
+    enet_peer_timeout(peer, 0, JoinGiveUpMs, JoinGiveUpMs);
+    auto transport = std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
+    transport->kept_ = true;  // a joiner has the one host it calls
+    transport->peersTaken_ = 1;
+    return transport;
 }
 
 EnetTransport::~EnetTransport() {
@@ -71,9 +76,11 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
-double EnetTransport::PacketLoss() const {
+// The smoothed figure starts from ENet's guess of 500 ms and comes down slowly; the lowest of the
+// last few seconds is the nearer to the link's own.
+int EnetTransport::RoundTripMs() const {
     if (!peer_ || !connected_) return 0;
-    return double(peer_->packetLoss) / double(ENET_PEER_PACKET_LOSS_SCALE);
+    return static_cast<int>(std::min(peer_->roundTripTime, peer_->lowestRoundTripTime));
 }
 
 uint16_t EnetTransport::Port() const {
@@ -86,32 +93,87 @@ std::string EnetTransport::PeerName() const {
     return peer_ ? Name(peer_->address) : "";
 }
 
+void EnetTransport::Refuse(ENetPeer* peer) {
+    ++refused_;
+    enet_peer_disconnect(peer, RefusedBusy);
+}
+
+void EnetTransport::TakeNextCaller() {
+    peer_ = nullptr;
+    connected_ = false;
+    if (waiting_.empty()) return;
+    peer_ = waiting_.front();
+    waiting_.pop_front();
+    connected_ = true;
+    ++peersTaken_;
+}
+
+void EnetTransport::KeepPeer() {
+    kept_ = true;
+    for (ENetPeer* peer : waiting_) Refuse(peer);
+    waiting_.clear();
+}
+
+void EnetTransport::DropPeer() {
+    if (!peer_ || kept_) return;
+    enet_peer_disconnect_now(peer_, 0);
+    TakeNextCaller();
+}
+
+// A caller that stops halfway through ENet's handshake, or does not take its refusal, would hold
+// its slot until ENet's own time-out; enough of them would leave none for the real player.
+void EnetTransport::ForgetHalfOpen() {
+    const uint32_t now = enet_time_get();
+    for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+        const bool inUse = peer == peer_ || std::find(waiting_.begin(), waiting_.end(), peer) != waiting_.end();
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || inUse) {
+            unfinished_.erase(peer);
+            continue;
+        }
+        auto [at, fresh] = unfinished_.try_emplace(peer, peer->connectID, now);
+        if (fresh || at->second.first != peer->connectID) {
+            at->second = {peer->connectID, now};
+        } else if (now - at->second.second > HalfOpenMs) {
+            enet_peer_reset(peer);
+            unfinished_.erase(at);
+        }
+    }
+}
+
 void EnetTransport::Service(uint32_t waitMs) {
     ENetEvent event;
     for (int i = 0; i < MaxEventsPerService && enet_host_service(host_, &event, i == 0 ? waitMs : 0) > 0;
          ++i) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                if (!peer_ && event.data == ConnectTag) {
+                if (event.peer == peer_ && !connected_) {
+                    connected_ = true;
+                } else if (event.data != ConnectTag || kept_ || waiting_.size() >= HostSlots) {
+                    Refuse(event.peer);
+                } else if (!peer_) {
                     peer_ = event.peer;
                     connected_ = true;
-                } else if (event.peer == peer_ && !connected_) {
-                    connected_ = true;
+                    ++peersTaken_;
                 } else {
-                    ++refused_;
-                    enet_peer_disconnect(event.peer, RefusedBusy);
+                    waiting_.push_back(event.peer);
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 // Anything else is dropped here; the session counts what it cannot use.
-                // One byte more than a packet: the session link's channel.
-                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 &&
+                // Bytes more than a packet: the session link's channel and the seal.
+                if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 + SealBytes &&
                     arrived_.size() < MaxArrived)
                     arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
+                std::erase(waiting_, event.peer);
                 if (event.peer != peer_) break;
+                // A caller the session had not kept yet leaves no problem: the next one is taken.
+                if (!kept_) {
+                    TakeNextCaller();
+                    break;
+                }
                 problem_ = event.data == RefusedBusy ? "the other machine already has a player"
                            : connected_              ? "the other player disconnected"
                                                      : "no answer from " + Name(peer_->address);
@@ -122,6 +184,7 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
         }
     }
+    ForgetHalfOpen();
 }
 
 void EnetTransport::Send(std::span<const uint8_t> datagram) {

@@ -1,12 +1,15 @@
 #pragma once
-// The game's transport: ENet over UDP, one peer only. A host takes the first machine that connects
-// and turns any other away with a reason it can show; datagrams go unreliable and unsequenced, since
+// The game's transport: ENet over UDP, one peer only. A host takes the first machine that connects;
+// others wait behind it until the session keeps it (they are then turned away with a reason they
+// can show) or drops it (the next takes its place). Datagrams go unreliable and unsequenced, since
 // the rollback session resends what matters itself.
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "net/transport.h"
 
@@ -16,6 +19,14 @@ typedef struct _ENetPeer ENetPeer;
 namespace talvara::net {
 
 constexpr uint16_t DefaultPort = 7600;
+// Sent with the connection, so that a host takes only the game's own calls. The same in every
+// version: another version is told as such by the session's hello, not turned away here.
+constexpr uint32_t ConnectTag = 0x7A1A0000u;
+// A caller that has not finished ENet's own handshake by then is forgotten, and so is one turned
+// away that has not taken its answer: neither holds a place the real player needs.
+constexpr uint32_t HalfOpenMs = 2000;
+// A joiner gives up on a host that does not answer after this long.
+constexpr uint32_t JoinGiveUpMs = 5000;
 
 // A network failure to tell the player about, naming the address or port.
 class NetError : public std::runtime_error {
@@ -41,17 +52,31 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
-    // ENet's running estimate of the datagrams lost to the peer, from 0 to 1.
-    double PacketLoss() const;
+    // ENet's round trip to the peer, in ms; 0 while there is none.
+    int RoundTripMs() const;
+    // How many callers have been the peer so far: a new one starts a new handshake.
+    uint64_t PeersTaken() const { return peersTaken_; }
+    // The session has shaken hands with the peer: every other caller is turned away from now on.
+    void KeepPeer();
+    // The peer never said a word of the game: it goes, and the next caller waiting takes its place.
+    void DropPeer();
 
     void Send(std::span<const uint8_t> datagram) override;
     std::optional<std::vector<uint8_t>> Receive() override;
 
 private:
     EnetTransport(ENetHost* host, ENetPeer* peer);
+    void Refuse(ENetPeer* peer);
+    void TakeNextCaller();
+    void ForgetHalfOpen();
+
     ENetHost* host_;
     ENetPeer* peer_;  // the one peer, or the host a joiner calls
     bool connected_ = false;
+    bool kept_ = false;
+    std::deque<ENetPeer*> waiting_;  // callers behind the peer the session has not kept yet
+    std::unordered_map<ENetPeer*, std::pair<uint32_t, uint32_t>> unfinished_;  // connect id, since
+    uint64_t peersTaken_ = 0;
     std::string problem_;
     std::deque<std::vector<uint8_t>> arrived_;
     uint64_t refused_ = 0;

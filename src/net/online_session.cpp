@@ -1,26 +1,56 @@
 #include "net/online_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "core/fight_checksum.h"
+#include "core_hash.h"
 #include "net/packets.h"
+#include "net/rollback_session.h"
 #include "platform/faults.h"
 #include "platform/program_folder.h"
+#include "platform/stop_signals.h"
 
 namespace talvara::net {
+int AutomaticInputDelay(int roundTripMs) {
+    constexpr double PassMs = 1000.0 / 60.0;
+    constexpr int MarginPasses = 3;
+    const int oneWayPasses = static_cast<int>(std::ceil(roundTripMs / 2.0 / PassMs));
+    return std::clamp(oneWayPasses + MarginPasses - PredictionWindow, DefaultInputDelay, MaxInputDelay);
+}
+
+int OnlineSession::ChooseDelay() {
+    FightDelay = ManualDelay ? *ManualDelay : AutomaticInputDelay(RoundTripMs());
+    return FightDelay;
+}
+
+int OnlineSession::RoundTripMs() const {
+    return Active() ? transport_->RoundTripMs() : 0;
+}
+
+std::string OnlineSession::Figures() const {
+    if (!Active()) return "";
+    const int delay = ManualDelay ? *ManualDelay : AutomaticInputDelay(RoundTripMs());
+    return "ping " + std::to_string(RoundTripMs()) + " ms  loss " +
+           std::to_string(static_cast<int>(link_->Loss() * 100 + 0.5)) + "%  delay " + std::to_string(delay) +
+           (ManualDelay ? "" : " (automatic)");
+}
+
 OnlineSession& OnlineSession::Get() {
     static OnlineSession session;
     return session;
 }
 
+// The version and the hash of the fight core's sources at build time: two builds that would run
+// another fight, or speak another protocol, never shake hands.
 uint64_t OnlineSession::BuildId() {
     const std::string version = TALVARA_VERSION;
     uint64_t hash = Fnv1a(FnvOffset, version.data(), version.size());
-    const size_t stateSize = sizeof(FightState);
-    hash = Fnv1a(hash, &stateSize, sizeof stateSize);
+    const uint64_t core = TALVARA_CORE_HASH;
+    hash = Fnv1a(hash, &core, sizeof core);
     hash = Fnv1a(hash, &ProtocolVersion, 1);
     // For tests: this run passes for another build.
     return platform::Faults::Get().Has("other-version") ? ~hash : hash;
@@ -63,8 +93,10 @@ void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, s
     transport_ = std::move(transport);
     hosting_ = host;
     address_ = std::move(address);
+    linkedPeer_ = transport_->PeersTaken();
     link_ = std::make_unique<SessionLink>(LinkConfig{host, BuildId(), DataHash()}, *transport_);
     LastProblem.clear();
+    platform::CatchStopSignals();
 }
 
 void OnlineSession::Host(uint16_t port) {
@@ -78,7 +110,20 @@ void OnlineSession::Join(const std::string& address, uint16_t port) {
 void OnlineSession::Service(int64_t nowMs) {
     if (!Active()) return;
     transport_->Service();
+    if (hosting_) WatchCaller(nowMs);
     link_->Service(nowMs);
+    if (link_->Ready()) transport_->KeepPeer();
+}
+
+void OnlineSession::WatchCaller(int64_t nowMs) {
+    if (link_->Ready()) return;
+    if (transport_->Connected() && !link_->HeardPeer() && nowMs - peerSinceMs_ > DropSilenceMs)
+        transport_->DropPeer();
+    if (transport_->PeersTaken() == linkedPeer_) return;
+    // Another caller: a handshake of its own, with keys of its own.
+    linkedPeer_ = transport_->PeersTaken();
+    peerSinceMs_ = nowMs;
+    link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
 }
 
 void OnlineSession::End(const std::string& why) {
@@ -90,6 +135,7 @@ void OnlineSession::End(const std::string& why) {
     LastProblem = why;
     link_.reset();
     transport_.reset();
+    platform::ReleaseStopSignals();
 }
 
 }  // namespace talvara::net

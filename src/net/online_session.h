@@ -11,6 +11,11 @@
 
 namespace talvara::net {
 
+// The input delay that keeps stalls rare at this round trip: the other side's inputs are due a
+// one-way trip late, and the prediction window and the delay between them cover that, with a margin
+// for lost and late datagrams.
+int AutomaticInputDelay(int roundTripMs);
+
 class OnlineSession {
 public:
     static OnlineSession& Get();
@@ -29,9 +34,19 @@ public:
     bool Hosting() const { return hosting_; }
     std::string Address() const { return address_; }
 
-    int InputDelay = 2;
+    // The player's input delay in passes; none: chosen for each fight from the measured ping.
+    std::optional<int> ManualDelay;
+    // The delay of this fight (or the next), as ChooseDelay last chose it.
+    int FightDelay = 2;
+    int ChooseDelay();
+    // The round trip to the other player as ENet measures it, in ms; 0 before it has.
+    int RoundTripMs() const;
+    // What the players see before a fight: the ping, the share of the other side's datagrams lost
+    // and the delay the next fight will use.
+    std::string Figures() const;
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
+    std::string LastResult;           // how the last fight ended, for the selection of the next
 
     // What both sides must share: the build and the data files the fights are made of.
     static uint64_t BuildId();
@@ -39,11 +54,15 @@ public:
 
 private:
     void Start(std::unique_ptr<EnetTransport> transport, bool host, std::string address);
+    // A host's caller that has not said hello within the silence rule's time is not the game: it goes.
+    void WatchCaller(int64_t nowMs);
 
     std::unique_ptr<EnetTransport> transport_;
     std::unique_ptr<SessionLink> link_;
     bool hosting_ = false;
     std::string address_;
+    uint64_t linkedPeer_ = 0;  // the caller the link shakes hands with, by the transport's count
+    int64_t peerSinceMs_ = 0;
 };
 
 }  // namespace talvara::net

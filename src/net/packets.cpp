@@ -48,6 +48,7 @@ private:
 std::vector<uint8_t> EncodeHello(const HelloPacket& p) {
     Writer w(PacketKind::Hello);
     w.Put(p.BuildId), w.Put(p.DataHash), w.Put(p.InputDelay), w.Put(uint8_t(p.HelloSeen));
+    for (uint8_t byte : p.Key) w.Put(byte);
     std::vector<uint8_t> bytes = w.Take();
     bytes[1] = p.Version;
     return bytes;
@@ -110,7 +111,7 @@ std::optional<Packet> Finish(const Reader& r, std::optional<DropReason> fieldPro
 
 const char* DropReasonName(DropReason reason) {
     static const char* const names[DropReasonCount] = {"size",       "magic",  "version",       "kind",
-                                                       "pass range", "inputs", "trailing bytes"};
+                                                       "pass range", "inputs", "trailing bytes", "unsealed"};
     return names[static_cast<size_t>(reason)];
 }
 
@@ -178,6 +179,7 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
             p.BuildId = r.Get<uint64_t>(), p.DataHash = r.Get<uint64_t>(), p.InputDelay = r.Get<uint8_t>();
             const uint8_t seen = r.Get<uint8_t>();
             p.HelloSeen = seen == 1;
+            for (uint8_t& byte : p.Key) byte = r.Get<uint8_t>();
             return Finish(r, seen > 1 ? DropReason::Kind : std::optional<DropReason>(), p, drops);
         }
         case PacketKind::Input:
@@ -197,7 +199,7 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
         case PacketKind::Disconnect: {
             const uint8_t reason = r.Get<uint8_t>();
             const bool known =
-                reason >= uint8_t(DisconnectReason::Left) && reason <= uint8_t(DisconnectReason::Timeout);
+                reason >= uint8_t(DisconnectReason::Left) && reason <= uint8_t(DisconnectReason::Stalled);
             return Finish(r, known ? std::optional<DropReason>() : DropReason::Kind,
                           DisconnectPacket{static_cast<DisconnectReason>(reason)}, drops);
         }

@@ -11,7 +11,7 @@
 namespace talvara::net {
 
 constexpr uint8_t PacketMagic = 0xD7;
-constexpr uint8_t ProtocolVersion = 1;
+constexpr uint8_t ProtocolVersion = 2;
 // Larger datagrams are dropped before anything reads them.
 constexpr size_t MaxPacketBytes = 256;
 // An input packet carries at most this many passes; the oldest unacknowledged go first.
@@ -24,12 +24,17 @@ constexpr uint8_t ControlBitsMask = 0x3F;
 
 enum class PacketKind : uint8_t { Hello = 1, Input = 2, Ack = 3, Quality = 4, Disconnect = 5, Setup = 6, Forfeit = 7, Pick = 8 };
 
+// The public half of a side's key pair for the session (see datagram_seal.h).
+constexpr size_t PublicKeyBytes = 32;
+using PublicKey = std::array<uint8_t, PublicKeyBytes>;
+
 struct HelloPacket {
     uint8_t Version = ProtocolVersion;  // the sender's own; a mismatch is reported, not dropped
     uint64_t BuildId = 0;
     uint64_t DataHash = 0;
     uint8_t InputDelay = 0;  // the sender's, so that its pass follows from its inputs
     bool HelloSeen = false;  // the sender has the other side's hello
+    PublicKey Key{};         // on the session link's channel; a fight's hellos leave it zero
     bool operator==(const HelloPacket&) const = default;
 };
 
@@ -59,7 +64,8 @@ struct QualityPacket {
     bool operator==(const QualityPacket&) const = default;
 };
 
-enum class DisconnectReason : uint8_t { Left = 1, Mismatch = 2, Desync = 3, Timeout = 4 };
+// Stalled: no pass ran, no input came and none was taken for five seconds, though packets came.
+enum class DisconnectReason : uint8_t { Left = 1, Mismatch = 2, Desync = 3, Timeout = 4, Stalled = 5 };
 struct DisconnectPacket {
     DisconnectReason Reason = DisconnectReason::Left;
     bool operator==(const DisconnectPacket&) const = default;
@@ -95,8 +101,9 @@ using Packet = std::variant<HelloPacket, InputPacket, AckPacket, QualityPacket, 
                             ForfeitPacket, PickPacket>;
 
 // Why a datagram was dropped; the session counts each.
-enum class DropReason : uint8_t { Size, Magic, Version, Kind, PassRange, Inputs, Trailing };
-constexpr size_t DropReasonCount = 7;
+// Unsealed: not sealed by the peer that shook hands, or a repeat of one that was.
+enum class DropReason : uint8_t { Size, Magic, Version, Kind, PassRange, Inputs, Trailing, Unsealed };
+constexpr size_t DropReasonCount = 8;
 const char* DropReasonName(DropReason reason);
 
 struct DropCounts {

@@ -19,6 +19,9 @@ constexpr int32_t PassesBetweenWaits = 12;
 constexpr double AdvantageSmoothingPasses = 16;
 constexpr size_t MaxPeerChecksums = 64;
 constexpr int MaxPacketsPerPoll = 256;  // a flood waits for the next poll and cannot hold up a pass
+constexpr size_t StampsKept = 32;  // six seconds of them, more than any round trip counted
+// No honest report of how far the peer runs ahead goes past what the window and the delay allow.
+constexpr int MaxAdvantage = PredictionWindow + MaxInputDelay;
 
 }  // namespace
 
@@ -63,14 +66,20 @@ void RollbackSession::Poll(int64_t nowMs) {
     }
     if (phase_ == SessionPhase::Ended) return;
 
+    if (phase_ == SessionPhase::Handshake) lastProgressMs_ = nowMs_;
+    if (nowMs_ - lastProgressMs_ > DropStallMs) {
+        End(NetEventKind::Disconnected, DisconnectReason::Stalled, pass_, StalledText);
+        return;
+    }
     const int64_t silence = nowMs_ - *lastHeardMs_;
     if (silence > DropSilenceMs) {
         End(NetEventKind::Disconnected, DisconnectReason::Timeout, pass_, "the other player is gone");
+        events_.back().SilentMs = silence;
         return;
     }
     if (silence > WarningSilenceMs && !warned_) {
         warned_ = true;
-        events_.push_back({NetEventKind::Warning, pass_, 0, "waiting for the other player"});
+        events_.push_back({NetEventKind::Warning, pass_, 0, "waiting for the other player", silence});
     }
     if (phase_ == SessionPhase::Handshake &&
         (!lastHelloSentMs_ || nowMs_ - *lastHelloSentMs_ >= HelloIntervalMs)) {
@@ -96,6 +105,7 @@ void RollbackSession::Receive(const Packet& packet) {
             : gone->Reason == DisconnectReason::Desync
                 ? "the other player found the fight out of step near pass " + std::to_string(pass_)
             : gone->Reason == DisconnectReason::Timeout ? "the other player lost the connection"
+            : gone->Reason == DisconnectReason::Stalled ? StalledText
                                                         : "the other player left";
         const NetEventKind kind = gone->Reason == DisconnectReason::Mismatch ? NetEventKind::Mismatch
                                   : gone->Reason == DisconnectReason::Desync ? NetEventKind::Desync
@@ -114,10 +124,7 @@ void RollbackSession::Receive(const Packet& packet) {
         events_.push_back({NetEventKind::Connected, pass_, 0, ""});
     }
     if (const auto* inputs = std::get_if<InputPacket>(&packet)) return ReceiveInputs(*inputs);
-    if (const auto* ack = std::get_if<AckPacket>(&packet)) {
-        peerPass_ = std::max(peerPass_, int32_t(ack->SenderPass));
-        return ReceiveAck(ack->AckedPasses);
-    }
+    if (const auto* ack = std::get_if<AckPacket>(&packet)) return ReceiveAck(*ack);
     if (const auto* quality = std::get_if<QualityPacket>(&packet)) return ReceiveQuality(*quality);
     if (const auto* forfeit = std::get_if<ForfeitPacket>(&packet)) {
         // Our inputs up to the forfeit are all the peer could have confirmed.
@@ -125,12 +132,20 @@ void RollbackSession::Receive(const Packet& packet) {
             ++stats_.Implausible;
             return;
         }
-        if (!peerForfeitAfter_) events_.push_back({NetEventKind::Forfeit, int32_t(forfeit->Passes), 0, ""});
+        if (peerForfeitAfter_) return;  // the first word holds: the fight's end is set
+        events_.push_back({NetEventKind::Forfeit, int32_t(forfeit->Passes), 0, ""});
         peerForfeitAfter_ = int32_t(forfeit->Passes);
     }
 }
 
 void RollbackSession::ReceiveHello(const HelloPacket& hello) {
+    // Once the fight runs, its terms are set: a hello only asks for an answer.
+    if (phase_ == SessionPhase::Running) {
+        if (!hello.HelloSeen)
+            Send(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, uint8_t(config_.InputDelay),
+                             true});
+        return;
+    }
     if (hello.Version != ProtocolVersion || hello.BuildId != config_.BuildId ||
         hello.DataHash != config_.DataHash || hello.InputDelay > MaxInputDelay) {
         End(NetEventKind::Mismatch, DisconnectReason::Mismatch, pass_,
@@ -139,13 +154,6 @@ void RollbackSession::ReceiveHello(const HelloPacket& hello) {
     }
     helloReceived_ = true;
     remoteDelay_ = hello.InputDelay;
-    if (phase_ == SessionPhase::Running) {
-        // The peer has not heard our hello yet: answer it, since we no longer send it on our own.
-        if (!hello.HelloSeen)
-            Send(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, uint8_t(config_.InputDelay),
-                             true});
-        return;
-    }
     if (hello.HelloSeen) {
         phase_ = SessionPhase::Running;
         events_.push_back({NetEventKind::Connected, pass_, 0, ""});
@@ -159,6 +167,7 @@ void RollbackSession::ReceiveInputs(const InputPacket& inputs) {
     ReceiveAck(inputs.AckedPasses);
     // The peer cannot be further ahead of our inputs than its window and its delay.
     const size_t furthest = local_.size() + PredictionWindow + MaxInputDelay + 1;
+    const size_t known = remote_.size();
     for (uint32_t i = 0; i < inputs.Count; ++i) {
         const uint32_t pass = inputs.FirstPass + i;
         if (pass < remote_.size()) continue;
@@ -171,26 +180,44 @@ void RollbackSession::ReceiveInputs(const InputPacket& inputs) {
             rollbackFrom_ = static_cast<int32_t>(pass);
         remote_.push_back(controls);
     }
-    peerPass_ = std::max(peerPass_, int32_t(inputs.FirstPass + inputs.Count) - remoteDelay_);
+    if (remote_.size() > known) lastProgressMs_ = nowMs_;
+    // Only the inputs taken say where the peer is: those past a gap or far ahead say nothing.
+    peerPass_ = std::max(peerPass_, int32_t(remote_.size()) - remoteDelay_);
     CompareChecksum(inputs.ConfirmedPasses, inputs.ConfirmedChecksum);
 }
 
+// The peer cannot hold more of our inputs than we sent.
 void RollbackSession::ReceiveAck(uint32_t ackedPasses) {
     if (ackedPasses > local_.size()) {
         ++stats_.Implausible;
         return;
     }
+    if (ackedPasses > ackedByPeer_) lastProgressMs_ = nowMs_;
     ackedByPeer_ = std::max(ackedByPeer_, ackedPasses);
 }
 
+// Nor run further past them than the prediction window lets it.
+void RollbackSession::ReceiveAck(const AckPacket& ack) {
+    if (ack.AckedPasses > local_.size() || ack.SenderPass > local_.size() + PredictionWindow) {
+        ++stats_.Implausible;
+        return;
+    }
+    peerPass_ = std::max(peerPass_, int32_t(ack.SenderPass));
+    ReceiveAck(ack.AckedPasses);
+}
+
 void RollbackSession::ReceiveQuality(const QualityPacket& quality) {
+    const bool echoesOurs = std::find(sentStamps_.begin(), sentStamps_.end(), quality.EchoMs) != sentStamps_.end();
+    if (std::abs(quality.Advantage) > MaxAdvantage || (quality.EchoHeldMs != UINT16_MAX && !echoesOurs)) {
+        ++stats_.Implausible;
+        return;
+    }
     remoteAdvantage_ = quality.Advantage;
     peerStamp_ = quality.StampMs;
     peerStampHeardMs_ = nowMs_;
     if (quality.EchoHeldMs == UINT16_MAX) return;
     const int64_t roundTrip = nowMs_ - int64_t(quality.EchoMs) - quality.EchoHeldMs;
-    if (quality.EchoMs <= nowMs_ && roundTrip >= 0 && roundTrip < DropSilenceMs)
-        stats_.RoundTripMs = static_cast<int>(roundTrip);
+    if (roundTrip >= 0 && roundTrip < DropSilenceMs) stats_.RoundTripMs = static_cast<int>(roundTrip);
 }
 
 void RollbackSession::CompareChecksum(uint32_t passes, uint64_t checksum) {
@@ -243,6 +270,8 @@ void RollbackSession::SendQuality() {
     QualityPacket quality;
     quality.Advantage = static_cast<int8_t>(std::clamp(std::lround(advantage_), -100l, 100l));
     quality.StampMs = static_cast<uint32_t>(nowMs_);
+    if (sentStamps_.size() == StampsKept) sentStamps_.pop_front();
+    sentStamps_.push_back(quality.StampMs);
     quality.EchoHeldMs = UINT16_MAX;
     if (peerStamp_) {
         quality.EchoMs = *peerStamp_;
@@ -322,6 +351,7 @@ PassVerdict RollbackSession::RunPass(ControlFlags local, Presenter& presenter) {
         local_.push_back(local.Bits());
         AdvanceOne(presenter, pass_);
         Confirm();
+        lastProgressMs_ = nowMs_;
     }
     stalled_ = verdict == PassVerdict::Stalled;
     if (phase_ == SessionPhase::Running) SendPassPacket();

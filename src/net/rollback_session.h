@@ -13,14 +13,19 @@
 #include "net/effects_once.h"
 #include "net/packets.h"
 #include "net/transport.h"
+#include "settings/user_settings.h"
 
 namespace talvara::net {
 
 constexpr int DefaultInputDelay = 2;
-constexpr int MaxInputDelay = 8;
+constexpr int MaxInputDelay = settings::MaxInputDelay;
 constexpr int PredictionWindow = 8;
 constexpr int64_t WarningSilenceMs = 1000;
 constexpr int64_t DropSilenceMs = 5000;
+// A fight that has not moved for this long ends, even while packets arrive.
+constexpr int64_t DropStallMs = 5000;
+// Said on both sides when it does.
+constexpr const char* StalledText = "the fight stopped: it made no progress for 5 seconds";
 
 struct SessionConfig {
     int LocalPlayer = 1;  // the host is player 1
@@ -36,6 +41,7 @@ struct NetEvent {
                        // forfeit, the confirmed passes the fight ends after
     int Depth = 0;     // a rollback's passes
     std::string Text;  // what the player is told, where there is something to tell
+    int64_t SilentMs = 0;  // a warning's or a silence's end: how long the other side had been silent
 };
 
 enum class PassVerdict {
@@ -98,6 +104,7 @@ private:
     void ReceiveHello(const HelloPacket& hello);
     void ReceiveInputs(const InputPacket& inputs);
     void ReceiveAck(uint32_t ackedPasses);
+    void ReceiveAck(const AckPacket& ack);
     void ReceiveQuality(const QualityPacket& quality);
     void CompareChecksum(uint32_t passes, uint64_t checksum);
     void End(NetEventKind kind, DisconnectReason reason, int32_t pass, const std::string& text);
@@ -149,6 +156,8 @@ private:
     std::optional<int64_t> lastHelloSentMs_, lastQualitySentMs_;
     std::optional<uint32_t> peerStamp_;
     int64_t peerStampHeardMs_ = 0;
+    std::deque<uint32_t> sentStamps_;  // the last stamps sent: only their echoes time a round trip
+    int64_t lastProgressMs_ = 0;       // a pass ran, an input came or the peer took one of ours
 };
 
 }  // namespace talvara::net

@@ -24,7 +24,7 @@ std::vector<uint8_t> OnChannel(uint8_t channel, std::span<const uint8_t> datagra
 }  // namespace
 
 void FightChannel::Send(std::span<const uint8_t> datagram) {
-    if (link_.match_ != 0) link_.transport_.Send(OnChannel(link_.match_, datagram));
+    if (link_.match_ != 0) link_.Post(link_.match_, datagram);
 }
 
 std::optional<std::vector<uint8_t>> FightChannel::Receive() {
@@ -35,10 +35,15 @@ std::optional<std::vector<uint8_t>> FightChannel::Receive() {
 }
 
 SessionLink::SessionLink(const LinkConfig& config, Transport& transport)
-    : config_(config), transport_(transport), channel_(*this) {}
+    : config_(config), transport_(transport), channel_(*this), seal_(config.Host) {}
+
+void SessionLink::Post(uint8_t channel, std::span<const uint8_t> packet) {
+    const std::vector<uint8_t> bytes = OnChannel(channel, packet);
+    transport_.Send(ready_ ? seal_.Seal(bytes) : bytes);
+}
 
 void SessionLink::SendLink(const Packet& packet) {
-    transport_.Send(OnChannel(LinkChannel, Encode(packet)));
+    Post(LinkChannel, Encode(packet));
 }
 
 void SessionLink::End(const std::string& problem) {
@@ -52,20 +57,15 @@ void SessionLink::Service(int64_t nowMs) {
     for (int i = 0; i < MaxDatagramsPerService; ++i) {
         std::optional<std::vector<uint8_t>> datagram = transport_.Receive();
         if (!datagram) break;
-        if (datagram->empty()) {
-            drops_.Add(DropReason::Size);
-            continue;
-        }
-        const uint8_t channel = (*datagram)[0];
-        const std::span<const uint8_t> body(datagram->data() + 1, datagram->size() - 1);
-        if (channel == LinkChannel) {
-            if (std::optional<Packet> packet = Decode(body, drops_)) Receive(*packet);
-        } else if (channel == match_ && match_ != 0) {
-            lastHeardMs_ = nowMs_;
-            matchHeard_ = true;
-            if (fightDatagrams_.size() < MaxFightDatagrams) fightDatagrams_.emplace_back(body.begin(), body.end());
+        if (std::optional<std::vector<uint8_t>> opened = seal_.Open(*datagram)) {
+            // Only the peer could seal it, so it has our key: the handshake is done.
+            sealedHeard_ = true;
+            ready_ = helloReceived_;
+            Sort(*opened, true);
+        } else if (ready_) {
+            drops_.Add(DropReason::Unsealed);
         } else {
-            ++stale_;  // an earlier fight's, or one not started here yet
+            Sort(*datagram, false);
         }
         if (!problem_.empty()) return;
     }
@@ -74,7 +74,7 @@ void SessionLink::Service(int64_t nowMs) {
     const int64_t interval = ready_ ? KeepAliveMs : HelloIntervalMs;
     if (nowMs_ - lastHelloMs_ >= interval) {
         lastHelloMs_ = nowMs_;
-        SendLink(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, 0, helloReceived_});
+        SendLink(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, 0, helloReceived_, seal_.OwnKey()});
     }
     if (pick_ && nowMs_ - lastPickMs_ >= SetupIntervalMs) {
         lastPickMs_ = nowMs_;
@@ -87,21 +87,48 @@ void SessionLink::Service(int64_t nowMs) {
     }
 }
 
+// Before the keys are agreed only a hello or a goodbye can come, in the clear; after, only sealed.
+void SessionLink::Sort(std::span<const uint8_t> datagram, bool sealed) {
+    if (datagram.empty()) return drops_.Add(DropReason::Size);
+    const uint8_t channel = datagram[0];
+    const std::span<const uint8_t> body = datagram.subspan(1);
+    if (channel == LinkChannel) {
+        std::optional<Packet> packet = Decode(body, drops_);
+        if (!packet) return;
+        if (!sealed && !std::holds_alternative<HelloPacket>(*packet) &&
+            !std::holds_alternative<DisconnectPacket>(*packet))
+            return drops_.Add(DropReason::Unsealed);
+        return Receive(*packet);
+    }
+    if (!sealed) return drops_.Add(DropReason::Unsealed);
+    if (channel == match_ && match_ != 0) {
+        lastHeardMs_ = nowMs_;
+        matchHeard_ = true;
+        if (fightDatagrams_.size() < MaxFightDatagrams) fightDatagrams_.emplace_back(body.begin(), body.end());
+    } else {
+        ++stale_;  // an earlier fight's, or one not started here yet
+    }
+}
+
+void SessionLink::ReceiveHello(const HelloPacket& hello) {
+    // The terms and the keys were settled in the handshake; later hellos only keep the link alive.
+    if (ready_) return;
+    if (hello.Version != ProtocolVersion || hello.BuildId != config_.BuildId || hello.DataHash != config_.DataHash) {
+        SendLink(DisconnectPacket{DisconnectReason::Mismatch});
+        mismatch_ = true;
+        return End("the other player runs a different version");
+    }
+    // Another key than the one agreed is not the peer's.
+    if (!seal_.Agree(hello.Key)) return drops_.Add(DropReason::Unsealed);
+    if (!helloReceived_) lastHelloMs_ = -1000000;  // answer at once
+    helloReceived_ = true;
+    helloSeen_ = helloSeen_ || hello.HelloSeen;
+    ready_ = helloSeen_ || sealedHeard_;
+}
+
 void SessionLink::Receive(const Packet& packet) {
     lastHeardMs_ = nowMs_;
-    if (const auto* hello = std::get_if<HelloPacket>(&packet)) {
-        if (hello->Version != ProtocolVersion || hello->BuildId != config_.BuildId ||
-            hello->DataHash != config_.DataHash) {
-            SendLink(DisconnectPacket{DisconnectReason::Mismatch});
-            mismatch_ = true;
-            return End("the other player runs a different version");
-        }
-        if (!helloReceived_) lastHelloMs_ = -1000000;  // answer at once
-        helloReceived_ = true;
-        helloSeen_ = helloSeen_ || hello->HelloSeen;
-        ready_ = helloReceived_ && helloSeen_;
-        return;
-    }
+    if (const auto* hello = std::get_if<HelloPacket>(&packet)) return ReceiveHello(*hello);
     if (const auto* gone = std::get_if<DisconnectPacket>(&packet)) {
         mismatch_ = gone->Reason == DisconnectReason::Mismatch;
         return End(gone->Reason == DisconnectReason::Mismatch ? "the other player runs a different version"

@@ -2,13 +2,15 @@
 // One online session, from the connection to the last rematch: a handshake that both sides run the
 // same game, the host's word on which fight comes next, and a channel per fight, so that one
 // fight's late datagrams never reach the next. Every datagram starts with its channel: 0 for this
-// link's own packets, then the fight's number.
+// link's own packets, then the fight's number. Once the handshake has agreed the session's keys,
+// every datagram is sealed (datagram_seal.h) and anything unsealed is dropped.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "net/datagram_seal.h"
 #include "net/packets.h"
 #include "net/transport.h"
 
@@ -61,10 +63,19 @@ public:
     std::optional<PickPacket> PeerPick() const { return peerPick_; }
 
     uint64_t Dropped() const { return drops_.Total() + stale_; }
+    const DropCounts& Drops() const { return drops_; }
+    // The share of the peer's datagrams lost on the way here, the game's own, counted since the handshake.
+    double Loss() const { return seal_.Loss(); }
+    // The peer's hello has come: it is the game, not a stranger that only connected.
+    bool HeardPeer() const { return helloReceived_; }
 
 private:
     friend class FightChannel;
+    void Sort(std::span<const uint8_t> datagram, bool sealed);
     void Receive(const Packet& packet);
+    void ReceiveHello(const HelloPacket& hello);
+    // Sealed once both sides are ready; before, only hellos and a goodbye go, in the clear.
+    void Post(uint8_t channel, std::span<const uint8_t> packet);
     void SendLink(const Packet& packet);
     void End(const std::string& problem);
 
@@ -77,7 +88,8 @@ private:
     std::optional<SetupPacket> setup_, unread_;
     std::optional<PickPacket> pick_, peerPick_;
     int64_t lastPickMs_ = -1000000;
-    bool helloReceived_ = false, helloSeen_ = false, ready_ = false;
+    DatagramSeal seal_;
+    bool helloReceived_ = false, helloSeen_ = false, sealedHeard_ = false, ready_ = false;
     std::string problem_;
     bool mismatch_ = false;
     int64_t nowMs_ = 0, lastHelloMs_ = -1000000, lastSetupMs_ = -1000000;

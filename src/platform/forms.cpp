@@ -5,6 +5,7 @@
 #include "platform/font_text.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
+#include "platform/stop_signals.h"
 #include "platform/trace.h"
 
 namespace talvara::platform {
@@ -180,6 +181,7 @@ void Application::DoEvents() {
     events.swap(pending_);
     for (const InputEvent& event : events)
         if (event.Type == InputEvent::Kind::Quit) throw ProgramEnd{0};
+    if (StopSignalled()) throw ProgramEnd{0};
     if (journal.Replaying()) {
         Replay();
         return;

@@ -49,7 +49,7 @@ bool WellFormed(const Journal::Entry& e) {
     if (e.Kind == "command" || e.Kind == "fightcommand") return !w.empty() && w[0] == "train";
     if (e.Kind == "pass") return w.size() == 1 && IsHex(w[0], 4);
     if (e.Kind == "fightend")
-        return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop"}) && IsInteger(w[1], 0, INT32_MAX) &&
+        return w.size() == 3 && IsWord(w[0], {"escape", "out", "stop", "disconnect"}) && IsInteger(w[1], 0, INT32_MAX) &&
                IsHex(w[2], 16);
     if (e.Kind == "fight") {
         // version, fighter codes, devices, OpponentLevel, seed, draws, TimerPlay running and due,

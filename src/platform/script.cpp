@@ -115,14 +115,17 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             return UsageError(name + ":" + std::to_string(number) + ": " + why + ": " + line);
         };
         int64_t time = 0;
-        const bool screenGate = w[0].starts_with("open:") || w[0].starts_with("close:");
-        if (screenGate || w[0].starts_with("pass:")) {
+        const bool namedGate = w[0].starts_with("open:") || w[0].starts_with("close:") || w[0].starts_with("net:");
+        if (namedGate || w[0].starts_with("pass:")) {
             Gated gated;
-            if (screenGate) {
+            if (namedGate) {
                 const size_t colon = w[0].find(':');
-                gated.Gate.Type = colon == 4 ? Milestone::Kind::Open : Milestone::Kind::Close;
+                const std::string kind = w[0].substr(0, colon);
+                gated.Gate.Type = kind == "open"    ? Milestone::Kind::Open
+                                  : kind == "close" ? Milestone::Kind::Close
+                                                    : Milestone::Kind::Net;
                 gated.Gate.Screen = w[0].substr(colon + 1);
-                if (gated.Gate.Screen.empty()) throw fail(w[0] + " needs a screen");
+                if (gated.Gate.Screen.empty()) throw fail(w[0] + " needs a name");
             } else {
                 gated.Gate.Type = Milestone::Kind::Pass;
                 if (!ParseInt(w[0].substr(5), gated.Gate.Pass) || gated.Gate.Pass < 0) throw fail("bad pass");
@@ -220,7 +223,8 @@ void Script::Reach(const Milestone& reached, int64_t nowMs) {
             Push(std::move(e));
         }
         gated_.pop_front();
-        // A screen's opening or closing is one event, for one gate; a pass reached stays reached.
+        // A screen's opening or closing, or a piece of news, is one event, for one gate; a pass
+        // reached stays reached.
         if (reached.Type != Milestone::Kind::Pass) return;
     }
 }

@@ -28,19 +28,19 @@ struct ScriptEvent {
     int Line = 0;
 };
 
-// Something the game reached that a script may wait for: a screen opened or closed, or a fight's
-// pass run.
+// Something the game reached that a script may wait for: a screen opened or closed, a fight's
+// pass run, or news of the online session (connected, mismatch, disconnect).
 struct Milestone {
-    enum class Kind { Open, Close, Pass };
+    enum class Kind { Open, Close, Pass, Net };
     Kind Type = Kind::Open;
-    std::string Screen;  // for Open and Close
+    std::string Screen;  // for Open and Close the screen; for Net the news
     int64_t Pass = 0;    // for Pass
 };
 
 // Scripted input: one event per line, "TIME ACTION [ARGS]" with TIME in ms or "+N" after the
 // previous line. Events come out in time order, file order among equal times. TIME may instead be
-// a gate, "open:SCREEN", "close:SCREEN" or "pass:N": the line waits until that screen opens or
-// closes or a fight runs pass N, however long the machine takes to get there, and the "+N" lines
+// a gate, "open:SCREEN", "close:SCREEN", "pass:N" or "net:NEWS": the line waits until that screen
+// opens or closes, a fight runs pass N or the online session has that news, however long the machine takes to get there, and the "+N" lines
 // after it count from then. A gate alone on its line only waits.
 class Script {
 public:

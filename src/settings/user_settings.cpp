@@ -9,7 +9,6 @@ namespace talvara::settings {
 namespace vk = platform::vk;
 namespace {
 constexpr int MaxPadButton = 31;
-constexpr int MaxInputDelay = 10;
 constexpr size_t MaxTextValue = 200;
 
 std::string Section(int player) {
@@ -174,7 +173,14 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
     }
 
     r.Text("online", "address", s.Online.Address);
-    r.Integer("online", "input_delay", s.Online.InputDelay, 0, MaxInputDelay);
+    r.Read(
+        "online", "input_delay", s.Online.InputDelay,
+        [](const std::string& text) -> std::optional<std::optional<int>> {
+            if (text == "auto") return std::optional<int>();
+            if (const auto passes = Number(text, 0, MaxInputDelay)) return passes;
+            return std::nullopt;
+        },
+        ("auto or a number from 0 to " + std::to_string(MaxInputDelay)).c_str());
 
     // Player 2's keys give way first; both players' when that is not enough.
     if (const auto conflict = FindConflict(s)) {
@@ -206,7 +212,7 @@ void WriteSettings(const UserSettings& s, IniDocument& doc) {
         doc.Set(section, "pad_name", c.PadName);
     }
     doc.Set("online", "address", s.Online.Address);
-    doc.Set("online", "input_delay", std::to_string(s.Online.InputDelay));
+    doc.Set("online", "input_delay", s.Online.InputDelay ? std::to_string(*s.Online.InputDelay) : "auto");
 }
 
 }  // namespace talvara::settings

@@ -34,9 +34,12 @@ struct DisplaySettings {
     bool operator==(const DisplaySettings&) const = default;
 };
 
+// How many passes late a player's controls may take effect online (and in training's imitation).
+constexpr int MaxInputDelay = 8;
+
 struct OnlineSettings {
     std::string Address;
-    int InputDelay = 2;  // passes
+    std::optional<int> InputDelay;  // passes; none: chosen for each fight from the measured ping
     bool operator==(const OnlineSettings&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "staff/credits_roll.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,15 @@ bool CreditsRoll::Compose(int64_t ms, platform::Surface& frame) const {
     const int offset = frame.Height() - static_cast<int>(ms * PixelsPerSecond / 1000);
     frame.Fill(0);
     frame.CopyClipped(0, offset, roll_);
+    // The lines fade in at the bottom edge and out at the top instead of being cut off there.
+    constexpr int Fade = 56;
+    for (int y = 0; y < frame.Height(); ++y) {
+        const int light = std::min({255, y * 255 / Fade, (frame.Height() - 1 - y) * 255 / Fade});
+        if (light >= 255) continue;
+        for (uint16_t& p : std::span(frame.Row(y), frame.Width()))
+            p = static_cast<uint16_t>(((p >> 11) * light / 255) << 11 | (((p >> 5) & 63) * light / 255) << 5 |
+                                      (p & 31) * light / 255);
+    }
     return offset + roll_.Height() > 0;
 }
 

@@ -34,24 +34,16 @@ double Progress(int64_t ms, int64_t from, int64_t to) {
     return std::clamp(static_cast<double>(ms - from) / static_cast<double>(to - from), 0.0, 1.0);
 }
 
-platform::Surface RenderPrompt() {
-    const platform::TextMask mask = platform::RenderText("DejaVu Sans", 18, true, "Press any key");
-    platform::Surface prompt(mask.Width, mask.Height, "prompt");
-    for (int y = 0; y < mask.Height; ++y)
-        for (int x = 0; x < mask.Width; ++x) {
-            const int a = mask.At(x, y);
-            prompt.Row(y)[x] = platform::Rgb565(static_cast<uint8_t>(a), static_cast<uint8_t>(a * 236 / 255),
-                                                static_cast<uint8_t>(a * 190 / 255));
-        }
-    return prompt;
-}
+// The prompt's warm white, laid over the scene by each pixel's coverage so that its edges are
+// smooth like every other text of the game.
+constexpr Colour PromptColour{255, 236, 190};
 
 }  // namespace
 
 TitleSequence::TitleSequence()
     : scene_(ScreenPicture("title/scene.bmp")),
       name_(ScreenPicture("title/name.bmp")),
-      prompt_(RenderPrompt()) {}
+      prompt_(platform::RenderText("DejaVu Sans", 18, true, "Press any key")) {}
 
 void TitleSequence::Compose(int64_t ms, platform::Surface& frame) const {
     frame.CopyClipped(0, 0, scene_);
@@ -76,8 +68,16 @@ void TitleSequence::Compose(int64_t ms, platform::Surface& frame) const {
     }
 
     // The prompt blinks, a second on and half a second off.
-    if (ms >= PromptStart && (ms - PromptStart) % 1500 < 1000)
-        frame.CopyClippedKeyed((frame.Width() - prompt_.Width()) / 2, frame.Height() - 40, prompt_);
+    if (ms >= PromptStart && (ms - PromptStart) % 1500 < 1000) {
+        const int left = (frame.Width() - prompt_.Width) / 2, top = frame.Height() - 40;
+        for (int y = 0; y < prompt_.Height && top + y < frame.Height(); ++y)
+            for (int x = 0; x < prompt_.Width; ++x) {
+                const int a = prompt_.At(x, y);
+                if (a == 0 || left + x < 0 || left + x >= frame.Width()) continue;
+                uint16_t& dst = frame.Row(top + y)[left + x];
+                dst = Pack(Towards(Unpack(dst), PromptColour, a / 255.0));
+            }
+    }
 
     const double light = std::min(Progress(ms, 0, FadeInEnd), 1 - Progress(ms, FadeOutStart, LengthMs));
     if (light < 1)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/font_text.h"
 #include "platform/surface.h"
 
 namespace talvara::title {
@@ -18,7 +19,7 @@ public:
 private:
     const platform::Surface& scene_;
     const platform::Surface& name_;
-    platform::Surface prompt_;  // "Press any key", on black
+    platform::TextMask prompt_;  // "Press any key", as coverage
 };
 
 }  // namespace talvara::title

@@ -9,6 +9,7 @@
 
 #include "core/advance.h"
 #include "fight/fight_input.h"
+#include "settings/user_settings.h"
 #include "training/dummy.h"
 #include "training/input_history.h"
 #include "training/overlay_atlas.h"
@@ -138,7 +139,7 @@ private:
     bool stepHeld_ = false;
     int64_t nextRepeatMs_ = -1;  // when the next repeated step is due; -1 until the first frame held
     bool speedChanged_ = false;
-    static constexpr int MostDelay = 8;
+    static constexpr int MostDelay = settings::MaxInputDelay;
     int delay_ = 0;
     std::array<ControlFlags, MostDelay> lastKeys_{};
     ControlFlags player_;  // the player's controls for this pass, before the delay

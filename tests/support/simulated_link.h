@@ -27,6 +27,8 @@ public:
     net::Transport& A();
     net::Transport& B();
     void SetNow(double ms) { nowMs_ = ms; }
+    // A datagram from a third party, arriving at `end` now, past the link's faults and draws.
+    void Inject(int end, std::vector<uint8_t> bytes) { inFlight_[end].push_back({nowMs_, order_++, std::move(bytes)}); }
     // Cuts the link for good from now on.
     void Cut() { blackouts_.push_back({nowMs_, 1e18}); }
     // What last arrived at each end, on the link's clock.

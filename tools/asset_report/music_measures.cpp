@@ -55,16 +55,46 @@ uint32_t EndTick(const MidiFile& midi) {
     for (const auto& track : midi.Tracks) end = std::max(end, track.EndTick);
     return end;
 }
+
+// The bars where marked sections start, in order.
+std::vector<uint32_t> MarkerBars(const MidiFile& midi) {
+    std::vector<uint32_t> bars;
+    for (const auto& track : midi.Tracks)
+        for (const auto& event : track.Events)
+            if (event.Status == 0xFF && event.MetaType == 0x06) bars.push_back(event.Tick / TicksPerBar(midi));
+    std::sort(bars.begin(), bars.end());
+    return bars;
+}
 }  // namespace
 
-LeadBars CountLeadBars(const MidiFile& midi) {
+DistinctBars CountDistinctBars(const MidiFile& midi, const std::string& part) {
     const uint32_t bar = TicksPerBar(midi);
     std::map<uint32_t, std::vector<std::tuple<uint32_t, uint32_t, int>>> bars;
-    for (const Note& note : NotesOf(midi, "Lead"))
+    for (const Note& note : NotesOf(midi, part))
         bars[note.Start / bar].emplace_back(note.Start % bar, note.End - note.Start, note.Key);
     std::set<std::vector<std::tuple<uint32_t, uint32_t, int>>> distinct;
     for (const auto& [index, figure] : bars) distinct.insert(figure);
     return {static_cast<int>(bars.size()), static_cast<int>(distinct.size())};
+}
+
+BassRootSequences CountBassRootSequences(const MidiFile& midi) {
+    const uint32_t bar = TicksPerBar(midi);
+    std::map<uint32_t, int> roots;  // bar to pitch class
+    for (const Note& note : NotesOf(midi, "Bass")) roots.emplace(note.Start / bar, note.Key % 12);
+    std::vector<uint32_t> starts = MarkerBars(midi);
+    starts.push_back(EndTick(midi) / bar);
+    BassRootSequences counted;
+    std::set<std::vector<int>> distinct;
+    for (size_t section = 0; section + 1 < starts.size(); ++section) {
+        for (uint32_t first = starts[section]; first + 4 <= starts[section + 1]; first += 4) {
+            std::vector<int> sequence;
+            for (uint32_t b = first; b < first + 4; ++b) sequence.push_back(roots.count(b) ? roots[b] : -1);
+            ++counted.Sequences;
+            distinct.insert(sequence);
+        }
+    }
+    counted.Distinct = static_cast<int>(distinct.size());
+    return counted;
 }
 
 int HeldSemitoneClashes(const MidiFile& midi) {
@@ -93,10 +123,15 @@ std::vector<std::string> SectionMarkers(const MidiFile& midi) {
     return markers;
 }
 
-double LoudnessRangeDb(const MidiFile& midi, const StereoAudio& audio) {
+namespace {
+struct StretchLevel {
+    Stretch Frames;
+    double Db;
+};
+std::vector<StretchLevel> StretchLevels(const MidiFile& midi, const StereoAudio& audio) {
     const uint32_t bar = TicksPerBar(midi);
     const uint32_t bars = EndTick(midi) / bar;
-    double quietest = INFINITY, loudest = -INFINITY;
+    std::vector<StretchLevel> levels;
     for (uint32_t first = 0; first + StretchBars <= bars; ++first) {
         const size_t from = static_cast<size_t>(midi.SecondsAt(first * bar) * RenderRate);
         const size_t to = std::min(
@@ -105,11 +140,25 @@ double LoudnessRangeDb(const MidiFile& midi, const StereoAudio& audio) {
         double energy = 0;
         for (size_t i = 2 * from; i < 2 * to; ++i)
             energy += static_cast<double>(audio.Samples[i]) * audio.Samples[i];
-        const double db = 10 * std::log10(energy / static_cast<double>(2 * (to - from)) + 1e-20);
-        quietest = std::min(quietest, db);
-        loudest = std::max(loudest, db);
+        levels.push_back({{from, to - from}, 10 * std::log10(energy / static_cast<double>(2 * (to - from)) + 1e-20)});
     }
-    return loudest >= quietest ? loudest - quietest : 0;
+    return levels;
+}
+bool Quieter(const StretchLevel& a, const StretchLevel& b) {
+    return a.Db < b.Db;
+}
+}  // namespace
+
+Stretch LoudestStretch(const MidiFile& midi, const StereoAudio& audio) {
+    const std::vector<StretchLevel> levels = StretchLevels(midi, audio);
+    return levels.empty() ? Stretch{} : std::max_element(levels.begin(), levels.end(), Quieter)->Frames;
+}
+
+double LoudnessRangeDb(const MidiFile& midi, const StereoAudio& audio) {
+    const std::vector<StretchLevel> levels = StretchLevels(midi, audio);
+    if (levels.empty()) return 0;
+    const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end(), Quieter);
+    return loudest->Db - quietest->Db;
 }
 
 }  // namespace talvara::asset_report

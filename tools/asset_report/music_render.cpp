@@ -25,6 +25,18 @@ void FreeSynth(fluid_synth_t* s) {
 void FreePlayer(fluid_player_t* p) {
     delete_fluid_player(p);
 }
+
+struct PartFilter {
+    fluid_synth_t* Synth;
+    int Channel;
+};
+// Every event but the notes of the other channels goes on, so each part keeps its set-up.
+int PassOneChannel(void* data, fluid_midi_event_t* event) {
+    const auto* filter = static_cast<const PartFilter*>(data);
+    const bool noteOn = fluid_midi_event_get_type(event) == 0x90;
+    if (noteOn && fluid_midi_event_get_channel(event) != filter->Channel) return FLUID_OK;
+    return fluid_synth_handle_midi_event(filter->Synth, event);
+}
 }  // namespace
 
 std::string GameSoundFont() {
@@ -38,7 +50,8 @@ std::string GameSoundFont() {
     return {};
 }
 
-StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain) {
+StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain,
+                       int onlyChannel) {
     // Its notes on the soundfont's quirks would bury the figures; errors still show.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
@@ -53,6 +66,8 @@ StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont
         new_fluid_player(synth.get()));
     if (!fluid_is_midifile(midiPath.c_str()) || fluid_player_add(player.get(), midiPath.c_str()) != FLUID_OK)
         throw std::runtime_error(midiPath + ": not a MIDI file FluidSynth can play");
+    PartFilter filter{synth.get(), onlyChannel};
+    if (onlyChannel != AllChannels) fluid_player_set_playback_callback(player.get(), PassOneChannel, &filter);
     fluid_player_play(player.get());
 
     StereoAudio audio;

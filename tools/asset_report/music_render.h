@@ -18,8 +18,11 @@ struct StereoAudio {
 // The soundfont the game picks: SDL_SOUNDFONTS if set, else the first installed of its candidates.
 std::string GameSoundFont();
 
-// The whole piece and its reverb tail. Throws std::runtime_error naming the file when FluidSynth
-// cannot load it or the soundfont.
-StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain);
+constexpr int AllChannels = -1;
+// The whole piece and its reverb tail; with `onlyChannel` (0-15) only that channel's notes sound,
+// so one part can be heard alone in its place in the mix. Throws std::runtime_error naming the
+// file when FluidSynth cannot load it or the soundfont.
+StereoAudio RenderMidi(const std::string& midiPath, const std::string& soundFont, double gain,
+                       int onlyChannel = AllChannels);
 
 }  // namespace talvara::asset_report

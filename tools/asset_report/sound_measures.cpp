@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "butterworth.h"
 #include "media/wave_parser.h"
 
 namespace talvara::asset_report {
@@ -33,22 +34,6 @@ double EnergyBelow(const std::vector<int16_t>& x, int rate, double hz) {
     return energy;
 }
 
-// A second-order Butterworth section (high or low pass) applied in place.
-void Butterworth(std::vector<double>& x, int rate, double hz, bool high) {
-    const double w = 2 * M_PI * hz / rate, alpha = std::sin(w) / std::sqrt(2.0), c = std::cos(w);
-    const double a0 = 1 + alpha;
-    const double b0 = (high ? (1 + c) : (1 - c)) / 2 / a0, b1 = (high ? -(1 + c) : (1 - c)) / a0, b2 = b0;
-    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (double& v : x) {
-        const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = v;
-        y2 = y1;
-        y1 = y;
-        v = y;
-    }
-}
 }  // namespace
 
 Effect ReadEffect(const std::string& path) {
@@ -91,10 +76,7 @@ EffectFigures Measure(const Effect& effect) {
     f.Share1kTo4k = total > 0 ? (below4k - below1k) / total : 0;
 
     std::vector<double> band(x.begin(), x.end());
-    for (int pass = 0; pass < 2; ++pass) {
-        Butterworth(band, effect.Rate, 1000, true);
-        Butterworth(band, effect.Rate, 4000, false);
-    }
+    BandPass(band, effect.Rate, 1000, 4000);
     const size_t window = static_cast<size_t>(effect.Rate / 200);
     double loudest = -1;
     for (size_t start = 0; start + window <= band.size(); start += window) {
@@ -106,6 +88,38 @@ EffectFigures Measure(const Effect& effect) {
         }
     }
     return f;
+}
+
+std::vector<double> ThirdOctaveSpectrum(const Effect& effect) {
+    std::vector<double> bands;
+    for (int band = 0; band <= 25; ++band) {
+        const double centre = 50 * std::pow(2.0, band / 3.0);
+        std::vector<double> x(effect.Samples.begin(), effect.Samples.end());
+        BandPass(x, effect.Rate, centre / std::pow(2.0, 1 / 6.0), centre * std::pow(2.0, 1 / 6.0));
+        double energy = 0;
+        for (double v : x) energy += v * v;
+        bands.push_back(energy);
+    }
+    return bands;
+}
+
+double SpectralCorrelation(const Effect& a, const Effect& b) {
+    std::vector<double> x = ThirdOctaveSpectrum(a), y = ThirdOctaveSpectrum(b);
+    for (std::vector<double>* bands : {&x, &y})
+        for (double& energy : *bands) energy = std::sqrt(energy);
+    const double n = static_cast<double>(x.size());
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        mx += x[i] / n;
+        my += y[i] / n;
+    }
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        xy += (x[i] - mx) * (y[i] - my);
+        xx += (x[i] - mx) * (x[i] - mx);
+        yy += (y[i] - my) * (y[i] - my);
+    }
+    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
 }
 
 size_t ClippedSamples(const std::vector<float>& samples) {

@@ -27,6 +27,11 @@ struct EffectFigures {
 };
 EffectFigures Measure(const Effect& effect);
 
+// The effect's energy in third-octave bands, from 50 Hz to 16 kHz.
+std::vector<double> ThirdOctaveSpectrum(const Effect& effect);
+// How alike two effects' timbres are: the correlation of their third-octave band amplitudes, -1 to 1.
+double SpectralCorrelation(const Effect& a, const Effect& b);
+
 // Samples at or beyond 16-bit full scale, as the mixer's 16-bit output would hold them.
 size_t ClippedSamples(const std::vector<float>& samples);
 // The largest sample, in 16-bit steps; above 32767 where the mixer would cut it off.

@@ -21,8 +21,12 @@ double FaultyDirection::Unit() {
     return random_() / (TwoToThe32 - 1);
 }
 
-bool FaultyDirection::InBlackout(double ms) const {
+bool FaultyDirection::InBlackout(double ms) {
+    ++accepted_;
+    for (Blackout& b : blackouts_)
+        if (b.AfterDatagrams == accepted_) b.StartMs = static_cast<int64_t>(ms);
     return std::any_of(blackouts_.begin(), blackouts_.end(), [&](const Blackout& b) {
+        if (b.AfterDatagrams > accepted_) return false;
         return ms >= static_cast<double>(b.StartMs) && ms < static_cast<double>(b.StartMs + b.LengthMs);
     });
 }

@@ -18,10 +18,13 @@ struct LinkFaults {
     double ReorderPercent = 0;  // held back an extra delay, so later datagrams overtake it
 };
 
-// Measured from the relay's start: a datagram that reaches the relay within the window is dropped.
+// Measured from the relay's start, or from the arrival of a direction's Nth datagram: a datagram
+// that reaches the relay within the window is dropped. Counting datagrams puts the window at a
+// point of the session however slowly the machine gets there.
 struct Blackout {
     int64_t StartMs = 0;
     int64_t LengthMs = 0;
+    uint64_t AfterDatagrams = 0;  // when not 0, the window opens at that datagram's arrival
 };
 
 struct DirectionCounts {
@@ -62,7 +65,7 @@ private:
     };
     bool Chance(double percent);
     double Unit();  // uniform in [0, 1]
-    bool InBlackout(double ms) const;
+    bool InBlackout(double ms);
 
     LinkFaults faults_;
     std::vector<Blackout> blackouts_;
@@ -70,6 +73,7 @@ private:
     std::vector<Copy> queue_;  // a heap
     size_t queuedBytes_ = 0;
     uint64_t order_ = 0;
+    uint64_t accepted_ = 0;
     DirectionCounts counts_;
 };
 

@@ -73,6 +73,16 @@ struct Parser {
 
     bool Blackout(const std::string& option, const std::string& text, std::vector<relay::Blackout>& out) {
         const size_t colon = text.find(':');
+        if (text.starts_with("@")) {
+            const auto count = Whole<int64_t>(text.substr(1, colon == std::string::npos ? colon : colon - 1));
+            const auto length =
+                colon == std::string::npos ? std::nullopt : Whole<int64_t>(text.substr(colon + 1));
+            if (!count || !length || *count < 1 || *length < 1 || *length > MaxBlackoutMs)
+                return Fail(option + ": " + Quoted(text) + " is not @DATAGRAMS:LENGTH_MS with a count from 1 and a length from 1 to " +
+                            std::to_string(MaxBlackoutMs) + " ms");
+            out.push_back({0, *length, static_cast<uint64_t>(*count)});
+            return true;
+        }
         const auto start = Whole<int64_t>(text.substr(0, colon));
         const auto length =
             colon == std::string::npos ? std::nullopt : Whole<int64_t>(text.substr(colon + 1));

@@ -23,8 +23,8 @@ struct RelayOptions {
 
 constexpr const char* Usage =
     "usage: talvara-net-relay --listen [HOST:]PORT --to HOST:PORT [--delay MS] [--jitter PCT] [--loss PCT]\n"
-    "                         [--duplicate PCT] [--reorder PCT] [--seed N] [--blackout "
-    "START_MS:LENGTH_MS]...\n"
+    "                         [--duplicate PCT] [--reorder PCT] [--seed N]\n"
+    "                         [--blackout START_MS:LENGTH_MS | --blackout @DATAGRAMS:LENGTH_MS]...\n"
     "                         [--stats FILE]\n";
 
 // The options, or a message naming the option and the value at fault.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "fight/figure_painter.h"
@@ -48,17 +49,27 @@ constexpr int CellHeight(CellKind k) {
 
 // Room around a cell to draw a figure in before it is fitted into the cell: at the sides, and above
 // and below.
-constexpr int Margin = 60;
+constexpr int Margin = 90;
 constexpr int Room = 16;
 
-// Row 0 faces right as drawn; row 1 is the mirror image in the standard cell's frame, so that the
-// body stands where the game's shadow and hit tests expect it.
-Frame FrameFor(CellKind kind, int row) {
+// Row 0 faces right as drawn, moved `across`; row 1 is the mirror image in the standard cell's
+// frame, so that the body stands where the game's shadow and hit tests expect it.
+Frame FrameFor(CellKind kind, int row, double across, double scale = 1) {
     Frame frame;
+    frame.Scale = scale;
     frame.Mirror = row == 1;
-    frame.Offset = {Margin, kind == CellKind::Tall ? 130.0 : 0.0};
+    frame.Offset = {Margin + (row == 1 ? -across : across), kind == CellKind::Tall ? 130.0 : 0.0};
     return frame;
 }
+
+// The fight puts the two cells' left edges 10 px apart when a walk stops, so where a standing
+// figure's front lies decides whether two bodies meet or sink into each other. Two fronts at 73
+// leave the bodies clear at that distance. A punch lands below a distance of 25 and a kick below
+// 30: their tips reach about that much past the front, through the opponent's guard, so the blow
+// meets the body at the distances it lands from, and the body behind a straight arm or leg stays
+// inside its cell.
+constexpr double StandingFront = 73;
+constexpr double PunchTip = StandingFront + 26, KickTip = StandingFront + 27;
 
 struct Extent {
     int Left, Right, Top;
@@ -78,15 +89,15 @@ Extent ExtentOf(const Image& drawn) {
 // Draws a figure into a canvas with room around the cell. A pose too wide for its cell (a body
 // flung back, a long cape trailing) or too tall (a fist thrown up) is drawn a little smaller,
 // about the point between its feet, rather than cut by the cell's edge.
-Image DrawFitted(const FighterLook& look, const Pose& pose, Frame frame, int width, int height) {
-    const Skeleton bones = SkeletonOf(look.Body);
+Image DrawFitted(const FighterLook& look, const Skeleton& bones, const Pose& pose, Frame frame, int width,
+                 int height) {
     const Joints at = Solve(pose, bones);
-    frame.Pivot = {Lerp(at.FarAnkle, at.NearAnkle, 0.5).X, Floor};
+    frame.Pivot = Lerp(at.FarAnkle, at.NearAnkle, 0.5);
     Image drawn(1, 1);
     frame.Offset.Y += Room;
     for (int attempt = 0; attempt < 4; ++attempt) {
         Canvas canvas(width + 2 * Margin, height + 2 * Room);
-        PaintFigure(canvas, look, pose, frame);
+        PaintFigure(canvas, look, bones, pose, frame);
         drawn = canvas.Flatten();
         const Extent e = ExtentOf(drawn);
         if (e.Right < 0) break;
@@ -129,18 +140,87 @@ Image CutCell(const Image& drawn, int width, int shift, int lift) {
     return cell;
 }
 
-void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, const SheetSpec& sheet) {
+// One fighter's figure as every sheet places it: its bones with the strikes' reach, and how far
+// the drawing moves across so that its stance's front stands where the fight needs it.
+struct Placement {
+    Skeleton Bones;
+    double Across = 0;
+    double Scale = 1;
+};
+
+// Where a cell drawn in row 0 puts its ink, in the cell's columns, once fitted as the sheet fits it.
+struct Span {
+    double Back, Front;
+};
+Span SpanOf(const FighterLook& look, const Placement& at, const Pose& pose) {
+    const Image drawn = DrawFitted(look, at.Bones, pose, FrameFor(CellKind::Standard, 0, at.Across, at.Scale), 140, 190);
+    const Extent e = ExtentOf(drawn);
+    const int shift = FittingShift(drawn, 140);
+    return {e.Left - Margin + shift + 0.0, e.Right - Margin + shift + 0.0};
+}
+
+// The stand's and the walk's ink together.
+Span StandingSpan(const FighterLook& look, const Placement& at) {
+    Span all{1e9, -1e9};
+    auto take = [&](const Pose& pose) {
+        const Span s = SpanOf(look, at, pose);
+        all = {std::min(all.Back, s.Back), std::max(all.Front, s.Front)};
+    };
+    for (int cell = 0; cell < 4; ++cell) take(StandCell(at.Bones, look, cell));
+    for (int cell = 0; cell < 10; ++cell) take(WalkCell(at.Bones, look, cell));
+    return all;
+}
+
+Placement PlaceFighter(const FighterLook& look) {
+    Placement at{SkeletonOf(look.Body)};
+    // Narrow a stance too broad to fit between the cell's back edge and the front, then move the
+    // figure so that its front stands there.
+    for (int round = 0; round < 3; ++round) {
+        const Span span = StandingSpan(look, at);
+        const double room = StandingFront - 3, width = span.Front - span.Back;
+        if (width > room) at.Bones.StanceWidth *= std::max(0.4, 1 - (width - room) / (width * 0.5));
+    }
+    // A figure still too broad (a cape, an arm held out behind) is drawn a little smaller.
+    const Span narrowed = StandingSpan(look, at);
+    at.Scale = std::min(1.0, (StandingFront - 3) / (narrowed.Front - narrowed.Back));
+    at.Across = StandingFront - StandingSpan(look, at).Front;
+    // The poses aim a strike at an edge in their own frame; the drawing's outline and the fitting
+    // shift where its ink ends, so each edge is corrected by what a drawing shows.
+    at.Bones.PunchEdge = PunchTip - at.Across;
+    at.Bones.KickEdge = KickTip - at.Across;
+    for (int round = 0; round < 3; ++round) {
+        at.Bones.PunchEdge += PunchTip - SpanOf(look, at, PunchCell(at.Bones, look, 1)).Front;
+        at.Bones.KickEdge += KickTip - SpanOf(look, at, KickCell(at.Bones, look, 2)).Front;
+    }
+    return at;
+}
+
+void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, const Placement& at,
+                const SheetSpec& sheet) {
     const int w = CellWidth(sheet.Kind), h = CellHeight(sheet.Kind);
-    const Skeleton bones = SkeletonOf(look.Body);
+    const Skeleton& bones = at.Bones;
     Image image(w * sheet.Cells, h * 2);
+    // The two hit reactions follow each other in a stagger: one move for both keeps the burst,
+    // painted at the same place in both poses, from jumping between them.
+    const bool oneShift = std::string(sheet.Suffix) == "-punch.bmp";
+    int sheetShift = 0;
+    if (oneShift)
+        for (int cell = 0; cell < sheet.Cells; ++cell) {
+            const Image drawn = DrawFitted(look, bones, sheet.PoseOf(bones, look, cell),
+                                           FrameFor(sheet.Kind, 0, at.Across, at.Scale), w, h);
+            const int fit = FittingShift(drawn, w);
+            if (std::abs(fit) > std::abs(sheetShift)) sheetShift = fit;
+        }
     for (int cell = 0; cell < sheet.Cells; ++cell) {
         const Pose pose = sheet.PoseOf(bones, look, cell);
         int shift = 0;
         for (int row = 0; row < 2; ++row) {
-            const Image drawn = DrawFitted(look, pose, FrameFor(sheet.Kind, row), w, h);
+            const Image drawn = DrawFitted(look, bones, pose, FrameFor(sheet.Kind, row, at.Across, at.Scale), w, h);
             // Row 1 mirrors row 0's move, so both players' figures stand alike; only a wide cell,
             // whose spare width lies on one side, fits each row on its own.
-            if (row == 0 || sheet.Kind == CellKind::Wide)
+            if (oneShift)
+                shift = row == 0 ? sheetShift : -sheetShift;
+            else if (row == 0 || sheet.Kind == CellKind::Wide)
                 shift = FittingShift(drawn, w);
             else
                 shift = -shift;
@@ -155,7 +235,8 @@ void WriteFighterSheets(const std::filesystem::path& programDir, const FighterLo
                         const char* displayName) {
     const std::filesystem::path folder = programDir / look.Code;
     std::filesystem::create_directories(folder);
-    for (const SheetSpec& sheet : Sheets) WriteSheet(folder, look, sheet);
+    const Placement at = PlaceFighter(look);
+    for (const SheetSpec& sheet : Sheets) WriteSheet(folder, look, at, sheet);
     const Image shot = PaintProjectile(look);
     Image both(100, 60);
     both.Paste(shot, 0, 0);

@@ -93,16 +93,16 @@ void PaintCape(const FigureContext& f) {
     const Vec2 trunkDown = Direction(j.TrunkAngle + 180);
     Vec2 fall = Vec2{0, 1} * 0.65 + trunkDown * 0.35;
     fall = fall * (1.0 / std::max(1e-6, Length(fall)));
-    const double back = (6 + 16 * sway) * 3.14159265358979 / 180;
+    const double back = (6 + 16 * sway) * s.StanceWidth * 3.14159265358979 / 180;
     const Vec2 hang = {fall.X * std::cos(back) - fall.Y * std::sin(back),
                        fall.X * std::sin(back) + fall.Y * std::cos(back)};
     const Vec2 across = {-hang.Y, hang.X};  // towards the back of the figure when it stands
     const double drop = s.Leg() * 0.8 + s.Torso * 0.75;
     auto rest = [](Vec2 p) { return Vec2{p.X, std::min(p.Y, Floor - 1.5)}; };
-    const Vec2 hem = top + hang * drop + across * (6 + 8 * sway);
+    const Vec2 hem = top + hang * drop + across * ((6 + 8 * sway) * s.StanceWidth);
     const Vec2 hemFront = topFront + hang * (drop * 0.93);
     const std::vector<Vec2> cape = {top,
-                                    rest(top + hang * (drop * 0.45) + across * (8 + 10 * sway)),
+                                    rest(top + hang * (drop * 0.45) + across * ((8 + 10 * sway) * s.StanceWidth)),
                                     rest(hem),
                                     rest(Lerp(hem, hemFront, 0.35) - hang * 4),
                                     rest(Lerp(hem, hemFront, 0.65) + hang * 2),
@@ -125,9 +125,28 @@ void PaintImpact(const FigureContext& f) {
         }
         return f.Place.Poly(points, 2);
     };
-    FillPart(f.Target, {{star(r, r * 0.42, 8), {{255, 176, 40}, false}}}, {150, 40, 20}, 1.2);
-    FillPart(f.Target, {{star(r * 0.62, r * 0.3, 19), {{255, 248, 200}, false}}}, {255, 214, 90}, 0.8);
+    FillPart(f.Target, {{star(r, r * 0.42, 8), {SparkRim, false}}}, {150, 40, 20}, 1.2);
+    FillPart(f.Target, {{star(r * 0.62, r * 0.3, 19), {SparkCore, false}}}, {255, 214, 90}, 0.8);
 }
+// The streak a fast hand or foot leaves behind it: a curve that widens towards the blow, flat and
+// pale so that it reads as motion, not as a part of the body.
+void PaintSmear(const FigureContext& f) {
+    const Pose& p = f.Body;
+    std::vector<Vec2> left, right;
+    constexpr int Steps = 14;
+    for (int i = 0; i <= Steps; ++i) {
+        const double t = static_cast<double>(i) / Steps;
+        const Vec2 at = Lerp(Lerp(p.SmearStart, p.SmearBend, t), Lerp(p.SmearBend, p.SmearEnd, t), t);
+        const Vec2 ahead = Lerp(p.SmearBend, p.SmearEnd, t) - Lerp(p.SmearStart, p.SmearBend, t);
+        const Vec2 side = Vec2{-ahead.Y, ahead.X} * (1.0 / std::max(1e-6, Length(ahead)));
+        const double half = p.SmearWidth * 0.5 * std::pow(t, 0.8);
+        left.push_back(at + side * half);
+        right.push_back(at - side * half);
+    }
+    left.insert(left.end(), right.rbegin(), right.rend());
+    f.Target.Fill(f.Place.Poly(left, 1), {SmearColour, false});
+}
+
 // Cloth below the waist over the thighs: robe skirts and coat tails.
 void PaintSkirt(const FigureContext& f) {
     const FighterLook& l = f.Look;
@@ -221,10 +240,11 @@ void PaintTrunk(const FigureContext& f) {
 }
 }  // namespace
 
-void PaintFigure(Canvas& canvas, const FighterLook& look, const Pose& pose, const Frame& frame) {
-    const Skeleton bones = SkeletonOf(look.Body);
+void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,
+                 const Frame& frame) {
     const Joints at = Solve(pose, bones);
     const FigureContext f{canvas, look, bones, pose, at, frame, 1.7};
+    if (pose.SmearWidth > 0) PaintSmear(f);
     if (look.Clothes == Garb::Mantle) PaintCape(f);
     PaintHairBehind(f);
     PaintArm(f, false);

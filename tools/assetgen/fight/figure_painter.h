@@ -6,8 +6,13 @@
 
 namespace assetgen::fight {
 
+// The flat colours of a blow's burst and of a strike's motion streak, which no shaded figure hits
+// exactly, so that the art's measures can find them.
+constexpr Rgb SparkCore{255, 248, 200}, SparkRim{255, 176, 40}, SmearColour{226, 236, 255};
+
 // Draws one fighter in a pose: body, costume, head and hair, and the energy of a special attack.
-void PaintFigure(Canvas& canvas, const FighterLook& look, const Pose& pose, const Frame& frame);
+void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,
+                 const Frame& frame);
 
 // What the painters of a figure's parts share.
 struct FigureContext {

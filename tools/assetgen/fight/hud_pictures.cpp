@@ -24,15 +24,18 @@ Polygon Plate(double x0, double y0, double x1, double y1, double cut) {
             4};
 }
 
-// Text with a dark rim and a light-to-gold fill, stamped onto `image` with its baseline at `baseline`.
-void StampText(Image& image, const std::string& text, int size, int centreX, int baseline) {
+// Text with a dark rim and a light-to-gold fill, stamped onto `image` with its baseline at
+// `baseline`, stretched across by `widen`.
+void StampText(Image& image, const std::string& text, int size, int centreX, int baseline, double widen = 1) {
     const talvara::platform::TextMask mask = talvara::platform::RenderText("DejaVu Sans", size, true, text);
-    const int x0 = centreX - mask.Width / 2, y0 = baseline - mask.Baseline;
+    const int width = static_cast<int>(mask.Width * widen + 0.5);
+    const int x0 = centreX - width / 2, y0 = baseline - mask.Baseline;
     auto alpha = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < mask.Width && y < mask.Height ? mask.At(x, y) : 0;
+        const int sx = static_cast<int>(std::floor((x + 0.5) / widen));
+        return sx >= 0 && y >= 0 && sx < mask.Width && y < mask.Height ? mask.At(sx, y) : 0;
     };
     for (int y = -2; y < mask.Height + 2; ++y)
-        for (int x = -2; x < mask.Width + 2; ++x) {
+        for (int x = -2; x < width + 2; ++x) {
             int rim = 0;
             for (int dy = -2; dy <= 2; ++dy)
                 for (int dx = -2; dx <= 2; ++dx)
@@ -69,7 +72,9 @@ Image PaintTopBar() {
 
 Image PaintClockDigits() {
     Image digits(270, 24);
-    for (int d = 0; d < 10; ++d) StampText(digits, std::to_string(d), 24, 27 * d + 13, 21);
+    // The game draws the tens 23 px left of the ones: glyphs widened to about 20 px sit together
+    // as one number instead of two digits apart.
+    for (int d = 0; d < 10; ++d) StampText(digits, std::to_string(d), 24, 27 * d + 13, 21, 1.3);
     return digits;
 }
 

@@ -38,7 +38,7 @@ StanceShape ShapeOf(StanceStyle style) {
         case StanceStyle::Dancer:  // light and narrow, the lead fist low, the rear up by the chin
             return {0.2, -0.22, 0.91, 6, 0, {0.52, 0.26}, {0.34, -0.16}, false};
         case StanceStyle::Regal:  // chest out, a palm raised to command, the other fist on the hip
-            return {0.2, -0.2, 0.95, -4, -8, {0.56, -0.3}, {-0.18, 0.56}, true};
+            return {0.2, -0.2, 0.95, -4, -8, {0.36, -0.34}, {-0.1, 0.56}, true};
     }
     return {};
 }
@@ -51,8 +51,9 @@ double ArmLength(const Skeleton& s) {
 void Guard(Pose& pose, const Skeleton& s, const FighterLook& look, double dx, double dy) {
     const double arm = ArmLength(s);
     const StanceShape shape = ShapeOf(look.Stance);
-    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + shape.Lead * arm + Vec2{dx, dy});
-    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + shape.Rear * arm + Vec2{dx * 0.5, dy});
+    const double k = s.StanceWidth;
+    PlaceHand(pose, s, false, ShoulderOf(pose, s, false) + Vec2{shape.Lead.X * k, shape.Lead.Y} * arm + Vec2{dx, dy});
+    PlaceHand(pose, s, true, ShoulderOf(pose, s, true) + Vec2{shape.Rear.X * k, shape.Rear.Y} * arm + Vec2{dx * 0.5, dy});
 }
 
 Pose Stance(const Skeleton& s, const FighterLook& look, double bob) {
@@ -61,7 +62,7 @@ Pose Stance(const Skeleton& s, const FighterLook& look, double bob) {
     p.Hip = {StandX, s.AnkleFloor() - s.Leg() * shape.HipHeight + bob};
     p.Lean = shape.Lean;
     p.HeadTilt = shape.HeadTilt;
-    Feet(p, s, StandX + s.Leg() * shape.FarFoot, StandX + s.Leg() * shape.NearFoot);
+    Feet(p, s, StandX + s.Leg() * shape.FarFoot * s.StanceWidth, StandX + s.Leg() * shape.NearFoot * s.StanceWidth);
     p.NearFoot = 80;
     p.OpenHands = shape.OpenHands;
     Guard(p, s, look, 0, bob * 0.5);

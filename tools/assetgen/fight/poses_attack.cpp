@@ -6,40 +6,50 @@
 
 namespace assetgen::fight {
 namespace {
-// The far edge a striking hand or foot may reach, so that it stays inside the cell.
-constexpr double FarEdge = 131;
-
-// Moves the body back until both hands stay inside the cell.
-void KeepHandsIn(Pose& p, const Skeleton& s) {
+// Moves the body in or back until the foremost fist, thrown out straight, ends at the punch's edge.
+void FistTo(Pose& p, const Skeleton& s) {
     const Joints j = Solve(p, s);
-    const double over = std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - FarEdge;
-    if (over > 0) p.Hip.X -= over;
+    p.Hip.X -= std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - s.PunchEdge;
+}
+
+// The streak of a hand thrown from behind the shoulder to its end: straight or swung round.
+void HandSmear(Pose& p, const Skeleton& s, double swing) {
+    const Joints j = Solve(p, s);
+    const bool near = j.NearWrist.X >= j.FarWrist.X;
+    const Vec2 shoulder = near ? j.NearShoulder : j.FarShoulder, wrist = near ? j.NearWrist : j.FarWrist;
+    p.SmearStart = shoulder + Vec2{-ArmLength(s) * 0.25, ArmLength(s) * 0.1 + swing * 0.5};
+    p.SmearBend = Lerp(shoulder, wrist, 0.55) + Vec2{0, swing};
+    p.SmearEnd = wrist;
+    p.SmearWidth = s.Fist * 4.2;
 }
 }  // namespace
 
 Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Stance(s, look);
     const double arm = ArmLength(s);
-    if (cell == 0) {  // the wind-up: the striking hand drawn back
-        p.Lean -= 4;
+    if (cell == 0) {  // the wind-up: weight back, shoulders turned away, the striking hand drawn back
+        p.Lean -= 10;
+        p.Hip = p.Hip + Vec2{-4, 3};
+        Feet(p, s, StandX + s.Leg() * 0.24, StandX - s.Leg() * 0.3);
+        Guard(p, s, look, -4, 2);
         switch (look.Punch) {
             case PunchStyle::Overhand:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, -arm * 0.45});
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, -arm * 0.55});
                 break;
             case PunchStyle::Hook:
             case PunchStyle::Backhand:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.25, arm * 0.1});
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.45, arm * 0.05});
                 break;
             case PunchStyle::Palm:
             case PunchStyle::Push:
                 PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.05, arm * 0.5});
                 PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, arm * 0.45});
                 break;
-            case PunchStyle::Jab:  // the lead fist cocked just in front of the chin
-                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.3, -arm * 0.1});
+            case PunchStyle::Jab:  // the lead fist cocked back to the cheek
+                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.12, -arm * 0.2});
                 break;
             default:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-4, 16});
+                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, arm * 0.2});
                 break;
         }
         return p;
@@ -95,9 +105,12 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
             break;
     }
     if (tuck) PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
-    p.Hip.X += 6;
-    KeepHandsIn(p, s);
-    Feet(p, s, p.Hip.X + s.Leg() * 0.38 * spread, p.Hip.X - s.Leg() * 0.34 * spread);
+    FistTo(p, s);
+    // Feet close under the body, so that the body behind the straight arm stays in its cell.
+    Feet(p, s, p.Hip.X + s.Leg() * 0.3 * spread, p.Hip.X - s.Leg() * 0.2 * spread);
+    const bool swung = look.Punch == PunchStyle::Hook || look.Punch == PunchStyle::Backhand ||
+                       look.Punch == PunchStyle::Overhand;
+    HandSmear(p, s, look.Punch == PunchStyle::Overhand ? -arm * 0.4 : swung ? arm * 0.3 : arm * 0.16);
     return p;
 }
 
@@ -105,56 +118,59 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Stance(s, look);
     p.Hip.X = StandX - 4;
     p.OpenHands = false;
-    double lean = cell == 0 ? 0 : -10 - 6 * cell, kneeUp = 105, upper = 96, lower = 94, foot = 110;
+    double lean = cell == 0 ? 0 : -10 - 6 * cell, kneeUp = 105, foot = 110;
     switch (look.Kick) {
         case KickStyle::Side:  // the leg driven out level, the body leaning away
             break;
         case KickStyle::Front:  // upright, the knee lifted and the sole pushed into the belly
             lean = cell == 0 ? 4 : -4 - 2 * cell;
             kneeUp = 115;
-            upper = 100;
-            lower = 86;
             foot = 165;
             break;
         case KickStyle::High:  // a high kick to the head, the body thrown far back
             lean = cell == 0 ? -4 : -14 - 10 * cell;
             kneeUp = 125;
-            upper = 128;
-            lower = 124;
             foot = 140;
             break;
         case KickStyle::Low:  // a sweeping kick at the shins, the body low over it
             lean = cell == 0 ? 6 : 10 + 2 * cell;
             kneeUp = 80;
-            upper = 64;
-            lower = 62;
             foot = 100;
             break;
         case KickStyle::Axe:  // the straight leg swung up high and the heel brought down on the head
             lean = cell == 0 ? -6 : -16 - 4 * cell;
             kneeUp = 150;
-            upper = 138;
-            lower = 132;
             foot = 60;
             break;
     }
     p.Lean = lean;
     switch (cell) {
-        case 0:
-            p.NearLeg = {kneeUp, 5};
+        case 0:  // the weight goes back and the knee starts up
+            p.NearLeg = {kneeUp * 0.7, 0};
             p.NearFoot = 60;
             break;
-        case 1:
-            p.NearLeg = {kneeUp - 10, 55};
-            p.NearFoot = 100;
+        case 1:  // chambered: the knee high, the foot tucked under it, ready to snap out
+            p.NearLeg = {kneeUp + 10, kneeUp - 95};
+            p.NearFoot = 70;
             break;
         default: {
-            p.NearLeg = {upper, lower};
+            // The leg nearly straight: with the hip kept over the standing foot, the blow's
+            // distance decides how steeply it rises (or, for a sweep, falls) to meet the body.
+            const bool sweep = look.Kick == KickStyle::Low;
+            p.Hip.X = StandX - (sweep ? 8 : 16);
             p.NearFoot = foot;
-            // Step the standing leg in until the kicking foot reaches close to the cell's far edge.
-            const Joints j = Solve(p, s);
-            const double sole = std::max(j.NearAnkle.X + s.AnkleRadius * 1.2, j.NearToe.X + s.AnkleRadius);
-            p.Hip.X += FarEdge + 3 - sole;
+            const Vec2 hip = HipOf(p, true);
+            const double ankleX = s.KickEdge - s.Foot * 0.6, reach = s.Leg() * 0.95;
+            const double rise = std::sqrt(std::max(0.0, reach * reach - (ankleX - hip.X) * (ankleX - hip.X)));
+            const Vec2 ankle{ankleX, sweep ? std::min(s.AnkleFloor() - 8, hip.Y + rise) : hip.Y - rise};
+            p.Lean = std::max(p.Lean, -12.0);
+            PlaceFoot(p, s, true, ankle);
+            // The foot's path from the chambered knee out to the blow.
+            const Joints out = Solve(p, s);
+            p.SmearStart = out.NearHip + Vec2{s.Thigh * 0.3, s.Thigh * 0.7};
+            p.SmearBend = Lerp(p.SmearStart, out.NearAnkle, 0.5) + Vec2{-4, s.Shin * 0.35};
+            p.SmearEnd = Lerp(out.NearAnkle, out.NearToe, 0.4);
+            p.SmearWidth = s.AnkleRadius * 4.5;
             break;
         }
     }
@@ -174,7 +190,7 @@ Pose CrouchKickCell(const Skeleton& s, const FighterLook& look, int cell) {
         p.NearLeg = {70, 70};
         p.NearFoot = 110;
     } else {
-        p.Hip.X = std::min(p.Hip.X, FarEdge - s.Leg() - s.Foot * 0.8);
+        p.Hip.X = s.KickEdge - s.Leg() - s.Foot * 0.8;
         p.NearLeg = {AngleOf(Vec2{s.Leg(), s.AnkleFloor() - p.Hip.Y - 2}), 0};
         p.NearLeg.Lower = p.NearLeg.Upper;
         p.NearFoot = 120;
@@ -194,11 +210,9 @@ Pose CrouchPunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     p.Lean = 26;
     p.NearArm = {88, 88};
     const Vec2 shoulder = ShoulderOf(p, s, true);
-    const double over = shoulder.X + ArmLength(s) + s.Fist * 2 - FarEdge;
-    if (over > 0) {
-        p.Hip.X -= over;
-        Feet(p, s, StandX + s.Leg() * 0.34 - over, StandX - s.Leg() * 0.22 - over);
-    }
+    const double over = shoulder.X + ArmLength(s) + s.Fist * 2 - s.PunchEdge;
+    p.Hip.X -= over;
+    Feet(p, s, StandX + s.Leg() * 0.34 - over, StandX - s.Leg() * 0.22 - over);
     PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{ArmLength(s) * 0.3, ArmLength(s) * 0.1});
     return p;
 }

@@ -6,6 +6,13 @@
 namespace assetgen::fight {
 namespace {
 
+// Where a blow meets a standing fighter: in front of the upper chest. Both reaction cells burst
+// there, so that the spark stays put when a stagger turns from one cell to the other.
+Vec2 ContactPoint(const Skeleton& s, const FighterLook& look) {
+    const Joints j = Solve(Stance(s, look), s);
+    return Lerp(j.Neck, j.Hip, 0.25) + Vec2{s.ChestRadius + 8, 0};
+}
+
 // Sitting on the floor, trunk leaning back by `lean` degrees, legs out in front.
 Pose Sitting(const Skeleton& s, double hipX, double lean) {
     Pose p;
@@ -29,9 +36,7 @@ Pose HitCell(const Skeleton& s, const FighterLook& look, int cell) {
         PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, arm * 0.6});
         p.EyesShut = true;
         p.Sway = 0.9;
-        // The flash where the fist met the face, just in front of it.
-        const Joints j = Solve(p, s);
-        p.ImpactAt = j.Head + Vec2{s.HeadRx * 1.6, -s.HeadRy * 0.2};
+        p.ImpactAt = ContactPoint(s, look);
         p.Impact = s.HeadRx * 1.15;
     } else {  // doubled over by a blow to the body
         p.Hip.X -= 5;
@@ -44,8 +49,8 @@ Pose HitCell(const Skeleton& s, const FighterLook& look, int cell) {
         PlaceHand(p, s, true, belly + Vec2{4, 4});
         p.EyesShut = true;
         p.Sway = -0.4;
-        p.ImpactAt = belly + Vec2{s.WaistRadius * 0.9 + 6, 2};
-        p.Impact = s.HeadRx * 1.1;
+        p.ImpactAt = ContactPoint(s, look);
+        p.Impact = s.HeadRx * 1.15;
     }
     return p;
 }
@@ -63,9 +68,6 @@ Pose KnockDownCell(const Skeleton& s, const FighterLook& look, int cell) {
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.5, arm * 0.5});
             p.EyesShut = true;
             p.Sway = 1;
-            const Joints j = Solve(p, s);
-            p.ImpactAt = Lerp(j.Neck, j.Head, 0.3) + Vec2{s.ChestRadius + 8, 4};
-            p.Impact = s.HeadRx * 1.3;
             return p;
         }
         case 1:  // flying back
@@ -81,6 +83,12 @@ Pose KnockDownCell(const Skeleton& s, const FighterLook& look, int cell) {
             p.NearArm = {120, 150};
             p.EyesShut = true;
             p.Sway = 1;
+            // The burst goes with the flight, never into cell 0, which the get-up shows again
+            // for a pass as it ends.
+            if (cell == 1) {
+                p.ImpactAt = ContactPoint(s, look) + Vec2{2, -6};
+                p.Impact = s.HeadRx * 1.2;
+            }
             return p;
         }
         case 3: {

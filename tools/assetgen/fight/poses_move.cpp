@@ -22,14 +22,37 @@ double JumpHeight(const Skeleton& s, const FighterLook& look) {
     return std::min(140.0, headTop + 130 - 8);
 }
 
-// One foot's place in the walk at phase u (0 to 1): on the ground sliding back for most of the
-// cycle, then lifted and carried forward. Returns the offset along the stride and the lift.
-Vec2 StepOf(double u, double stride, double lift) {
-    constexpr double Ground = 0.6;
+// The fighter moves 2 px a pass and shows each walk cell for 2 passes: a foot on the ground
+// slides back through the cell by this much a cell, so that it stays put in the world.
+constexpr double AdvancePerCell = 4;
+constexpr int WalkCells = 10;
+
+// How a body type walks: the share of the cycle a foot stays on the ground, how high it lifts,
+// how much the body bobs and rolls, how far the feet sit apart and how the arms swing.
+struct Gait {
+    double Ground, Lift, Bob, Lean, Roll, Spread, Swing;
+};
+Gait GaitOf(BodyType type) {
+    switch (type) {
+        case BodyType::Lithe:  // light and springy: short contact, high steps, a lift on the toes
+            return {0.52, 14, 1.6, 4, 1.0, 0, 0.16};
+        case BodyType::Heavy:  // a planted plod: long contact, low steps, a deep sway from side to side
+            return {0.72, 6, 3.4, 6, 4.0, 6, 0.08};
+        case BodyType::Standard:
+            break;
+    }
+    return {0.6, 10, 2.2, 2, 1.5, 3, 0.12};
+}
+
+// One foot's place in the walk at phase u (0 to 1): on the ground sliding back at the walk's own
+// speed for the gait's share of the cycle, then lifted and carried forward. Returns the offset
+// along the stride and the lift.
+Vec2 StepOf(double u, const Gait& gait) {
+    const double stride = AdvancePerCell * WalkCells * gait.Ground;
     u -= std::floor(u);
-    if (u < Ground) return {stride * (0.5 - u / Ground), 0};
-    const double t = (u - Ground) / (1 - Ground);
-    return {stride * (0.5 * (1 - std::cos(Pi * t)) - 0.5), lift * std::sin(Pi * t)};
+    if (u < gait.Ground) return {stride * (0.5 - u / gait.Ground), 0};
+    const double t = (u - gait.Ground) / (1 - gait.Ground);
+    return {stride * (0.5 * (1 - std::cos(Pi * t)) - 0.5), gait.Lift * std::sin(Pi * t)};
 }
 }  // namespace
 
@@ -42,29 +65,61 @@ Pose StandCell(const Skeleton& s, const FighterLook& look, int cell) {
     return p;
 }
 
-Pose WalkCell(const Skeleton& s, const FighterLook& look, int cell) {
+namespace {
+Pose StridePose(const Skeleton& s, const FighterLook& look, int cell) {
     // Phases are taken half a cell off the peaks of the cycle, so that no two neighbouring cells
     // mirror each other about a peak and the loop runs on without a hitch.
-    const double u = (cell + 0.5) / 10;
+    const double u = (cell + 0.5) / WalkCells;
+    const Gait gait = GaitOf(look.Body.Type);
     Pose p = Stance(s, look);
-    const double stride = s.Leg() * 0.5;
     // The body is lowest as the weight passes from foot to foot, highest over the standing leg.
-    p.Hip = {StandX + 2, p.Hip.Y - 2.2 * std::cos(4 * Pi * u + Pi) - 0.5};
-    p.Lean += 2 + 1.5 * std::sin(4 * Pi * u);
+    p.Hip = {StandX + 2 + gait.Roll * std::sin(2 * Pi * u) * 0.5,
+             p.Hip.Y - gait.Bob * std::cos(4 * Pi * u + Pi) - 0.5};
+    p.Lean += gait.Lean + gait.Roll * std::sin(4 * Pi * u);
+    // The stride's front end stays by the stance's lead foot, so a walk that stops against the
+    // opponent comes no closer than the stance.
+    const double lead = Solve(p, s).FarAnkle.X;
+    const double strideHalf = AdvancePerCell * WalkCells * gait.Ground / 2;
     auto foot = [&](bool nearSide, double phase) {
-        const Vec2 step = StepOf(phase, stride, 10);
-        PlaceFoot(p, s, nearSide, {StandX + 4 + step.X, s.AnkleFloor() - step.Y});
+        const Vec2 step = StepOf(phase, gait);
+        const double base = lead - strideHalf + 2 + (nearSide ? -gait.Spread : 0);
+        PlaceFoot(p, s, nearSide, {base + step.X, s.AnkleFloor() - step.Y});
         (nearSide ? p.NearFoot : p.FarFoot) = 90 - 2.2 * step.Y;
     };
     foot(false, u);
     foot(true, u + 0.5);
     // The hands swing against the legs around the guard: the far hand forward as the near foot is.
-    const double swing = std::sin(2 * Pi * u + Pi / 2) * ArmLength(s) * 0.12;
+    const double swing = std::sin(2 * Pi * u + Pi / 2) * ArmLength(s) * gait.Swing;
     Guard(p, s, look);
     const Joints j = Solve(p, s);
     PlaceHand(p, s, false, j.FarWrist + Vec2{-swing, std::abs(swing) * 0.25});
     PlaceHand(p, s, true, j.NearWrist + Vec2{swing, std::abs(swing) * 0.25});
     p.Sway = 0.45 + 0.25 * std::sin(4 * Pi * u);
+    return p;
+}
+
+// How far forward a pose's hands, feet and head reach.
+double FrontOfJoints(const Pose& p, const Skeleton& s) {
+    const Joints j = Solve(p, s);
+    return std::max({j.FarWrist.X + s.Fist * 2, j.NearWrist.X + s.Fist * 2, j.FarToe.X, j.NearToe.X,
+                     j.Head.X + s.HeadRx});
+}
+}  // namespace
+
+Pose WalkCell(const Skeleton& s, const FighterLook& look, int cell) {
+    // The whole walk stands back by as much as its furthest cell leans or steps past the stance,
+    // so that walking into the opponent comes no closer than standing; the same for every cell,
+    // so the planted foot keeps its pace.
+    double past = 0;
+    for (int c = 0; c < WalkCells; ++c)
+        past = std::max(past, FrontOfJoints(StridePose(s, look, c), s) - FrontOfJoints(Stance(s, look), s));
+    Pose p = StridePose(s, look, cell);
+    const Joints j = Solve(p, s);
+    p.Hip.X -= past;
+    PlaceFoot(p, s, false, j.FarAnkle - Vec2{past, 0});
+    PlaceFoot(p, s, true, j.NearAnkle - Vec2{past, 0});
+    PlaceHand(p, s, false, j.FarWrist - Vec2{past, 0});
+    PlaceHand(p, s, true, j.NearWrist - Vec2{past, 0});
     return p;
 }
 
@@ -108,7 +163,7 @@ Pose JumpKickCell(const Skeleton& s, const FighterLook& look, int cell) {
             Guard(p, s, look, -4, -4);
             break;
         case 3: {  // the kick fully out
-            p.Hip.X = std::min(p.Hip.X, 130 - s.Leg() - s.Foot * 0.6);
+            p.Hip.X = s.KickEdge - s.Leg() - s.Foot * 0.6;
             p.NearLeg = {92, 92};
             p.NearFoot = 115;
             p.FarLeg = {100, -10};

@@ -17,6 +17,12 @@ struct Skeleton {
     double ThighRadius, KneeRadius, AnkleRadius;
     double UpperArmRadius, ElbowRadius, WristRadius;
     double WaistRadius, ChestRadius, PelvisRx, PelvisRy;
+    // Where the tip of a punch and of a kick lands in the cell, so that a blow reaches the opponent's
+    // body at every distance at which it hits and sinks in no further; set once the stance is placed.
+    double PunchEdge = 131, KickEdge = 131;
+    // How wide the fighter stands and guards, against its style's own shape: a broad stance is
+    // drawn narrower so that the body fits between the cell's back edge and its front.
+    double StanceWidth = 1;
     double Leg() const { return Thigh + Shin; }
     double AnkleFloor() const { return Floor - AnkleHeight; }
 };
@@ -40,6 +46,10 @@ struct Pose {
     bool EyesShut = false;
     double Impact = 0;  // radius of the flash where a blow lands, 0 for none
     Vec2 ImpactAt;
+    // A motion streak behind a striking hand or foot: a curve from start through bend to end,
+    // widening to `SmearWidth` at the end; 0 for none.
+    Vec2 SmearStart, SmearBend, SmearEnd;
+    double SmearWidth = 0;
 };
 
 struct Joints {

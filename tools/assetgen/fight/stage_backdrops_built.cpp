@@ -41,11 +41,12 @@ Image PaintMountainTemple() {
     Canvas temple(W, H);
     const Rgb wall{214, 200, 176}, roof{60, 84, 96}, pillar{176, 48, 40};
     const double cx = 470;
-    for (int level = 0; level < 3; ++level) {
-        const double base = 226 - level * 46, half = 90 - level * 22;
+    // Five storeys, so that the tower stands well above the fighters in front of it.
+    for (int level = 0; level < 5; ++level) {
+        const double base = 226 - level * 38, half = 96 - level * 15;
         FillPart(temple,
-                 {{Polygon{{{cx - half + 8, base - 40},
-                            {cx + half - 8, base - 40},
+                 {{Polygon{{{cx - half + 8, base - 32},
+                            {cx + half - 8, base - 32},
                             {cx + half - 8, base},
                             {cx - half + 8, base}},
                            3},
@@ -53,11 +54,11 @@ Image PaintMountainTemple() {
                  {80, 60, 50}, 1.2);
         for (int k = 0; k < 5; ++k) {
             const double px = cx - half + 16 + k * (2 * half - 32) / 4;
-            temple.Fill(Capsule{{px, base - 38}, {px, base}, 3, 3}, {pillar, true, 0.1});
+            temple.Fill(Capsule{{px, base - 30}, {px, base}, 3, 3}, {pillar, true, 0.1});
         }
-        Roof(temple, cx, base - 44, half, 18 + level * 4, roof);
+        Roof(temple, cx, base - 36, half, 14 + level * 3, roof);
     }
-    temple.Fill(Capsule{{cx, 66}, {cx, 40}, 2, 1}, {{220, 180, 80}, true, 0.4});
+    temple.Fill(Capsule{{cx, 40}, {cx, 8}, 2, 1}, {{220, 180, 80}, true, 0.4});
     // A stone wall across the courtyard and two pines.
     FillPart(temple,
              {{Polygon{{{0, 206}, {W, 206}, {W, 242}, {0, 242}}, 3}, {{150, 144, 132}, true, 0.02}},
@@ -99,7 +100,8 @@ Image PaintCitadel() {
     wall.push_back({W, 242});
     FillPart(castle, {{Polygon{wall, 3}, {stone, true, 0.02}}}, {54, 40, 52}, 1.2);
     for (double tx : {70.0, 300.0, 420.0, 650.0}) {
-        const double top = tx == 300 || tx == 420 ? 40 : 80;
+        // The keep's towers rise past the top of the picture: too big to be seen whole.
+        const double top = tx == 300 || tx == 420 ? 30 : 66;
         FillPart(castle,
                  {{Polygon{{{tx - 30, top}, {tx + 30, top}, {tx + 30, 242}, {tx - 30, 242}}, 6},
                    {stone, true, 0.02}},

@@ -48,12 +48,15 @@ Image PaintMothwood() {
         });
     // Near trunks with their crowns, then mist along the forest floor.
     Canvas near(W, H);
-    for (int i = 0; i < 5; ++i) {
-        const double x = 60 + i * 150 + 40 * Hash01(i, 0, 26);
-        near.Fill(Capsule{{x, 250}, {x + 4, 60}, 11, 7}, {{74, 54, 40}, true, 0.05});
+    // Trunks of different girths at uneven gaps: thin ones stand further off, paler and smaller.
+    for (int i = 0; i < 7; ++i) {
+        const double x = 30 + i * 104 + 60 * Hash01(i, 0, 26), girth = 0.55 + 0.7 * Hash01(i, 2, 26);
+        const double crown = 44 + 40 * (1 - girth) + 10 * Hash01(i, 3, 26);
+        const Rgb bark = MixRgb({74, 54, 40}, {120, 130, 120}, 1.1 - girth);
+        near.Fill(Capsule{{x, 250}, {x + 4, crown + 20}, 12 * girth, 7 * girth}, {bark, true, 0.05});
         for (int k = 0; k < 5; ++k)
-            near.Fill(Ellipse{{x - 30 + k * 15, 40.0 + 14 * Hash01(i, k, 27)}, 26, 18, 0},
-                      {{38, 88, 56}, true, 0.05});
+            near.Fill(Ellipse{{x + (k - 2) * 15 * girth, crown + 14 * Hash01(i, k, 27)}, 26 * girth, 18 * girth, 0},
+                      {MixRgb({38, 88, 56}, {110, 140, 126}, 1.1 - girth), true, 0.05});
     }
     near.CompositeOnto(img, 0, 0);
     for (int y = 170; y < H; ++y)

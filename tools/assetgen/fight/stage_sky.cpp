@@ -23,8 +23,10 @@ Image PaintSky() {
     Image sky(W, H);
     for (int y = 0; y < H; ++y) {
         const double t = y / static_cast<double>(H - 1);
-        const Rgb base = t < 0.7 ? MixRgb({46, 92, 172}, {150, 190, 232}, t / 0.7)
-                                 : MixRgb({150, 190, 232}, {236, 214, 196}, (t - 0.7) / 0.3);
+        // Neutral enough for every stage: a muted slate above fading to a pale grey haze, which
+        // each backdrop's own air tints.
+        const Rgb base = t < 0.7 ? MixRgb({84, 100, 126}, {160, 168, 180}, t / 0.7)
+                                 : MixRgb({160, 168, 180}, {204, 198, 192}, (t - 0.7) / 0.3);
         for (int x = 0; x < W; ++x) {
             // Noise that repeats every 640 pixels across, so the two copies of the sky join.
             const double c = FractalNoise(x, y * 2.4, 160, 7, 4, W);
@@ -33,7 +35,7 @@ Image PaintSky() {
             // Lit where the cloud thickens towards the light above, shaded where it thins below.
             const double under = FractalNoise(x, (y + 6) * 2.4, 160, 7, 4, W);
             const double light = std::clamp(0.5 + (c - under) * 6, 0.0, 1.0);
-            const Rgb cloud = MixRgb({192, 200, 220}, {252, 252, 254}, light);
+            const Rgb cloud = MixRgb({168, 170, 178}, {232, 230, 228}, light);
             const double k = density * 0.92;
             sky.At(x, y) = Dithered(base.R + (cloud.R - base.R) * k, base.G + (cloud.G - base.G) * k,
                                     base.B + (cloud.B - base.B) * k, x, y);

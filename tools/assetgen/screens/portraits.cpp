@@ -1,5 +1,6 @@
 #include "screens/portraits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "screens/bust.h"
@@ -44,7 +45,14 @@ Image SelectPortrait(const FighterLook& look) {
 Image GreyPortrait(const Image& colour) {
     Image grey(colour.Width(), colour.Height());
     for (int y = 0; y < colour.Height(); ++y)
-        for (int x = 0; x < colour.Width(); ++x) grey.At(x, y) = Scale(Grey(colour.At(x, y)), 0.62);
+        for (int x = 0; x < colour.Width(); ++x) {
+            // Greyed but still legible: the tones spread a little wider than the colour picture's
+            // before the whole is dimmed, so that a face and costume still read.
+            const Rgb g = Grey(colour.At(x, y));
+            const double v = std::clamp(128 + (g.R - 128) * 1.25, 0.0, 255.0) * 0.72 + 18;
+            const auto level = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+            grey.At(x, y) = {level, level, level};
+        }
     MakeOpaque(grey);
     return grey;
 }

@@ -16,15 +16,15 @@ std::vector<Strike> BarRhythm(const Score& score, const std::string& pattern) {
     return Strikes(pattern);
 }
 
-std::vector<int> ChordKeys(const Score& score, int root) {
+std::vector<int> ChordKeys(const Score& score, Chord chord) {
     const Theme& theme = score.Character();
     if (theme.Style == Accompaniment::PowerChords) {
-        const int key = score.PitchInWindow(root, GuitarLowKey);
+        const int key = score.PitchInWindow(chord.Root, GuitarLowKey, chord.Shift);
         return {key, key + 7, key + 12};
     }
     std::vector<int> keys;
-    for (int above : {0, 2, 4}) keys.push_back(score.PitchInWindow(root + above, HarmonyLowKey));
-    if (theme.Sevenths) keys.push_back(score.PitchInWindow(root + 6, HarmonyLowKey));
+    for (int above : {0, 2, 4}) keys.push_back(score.PitchInWindow(chord.Root + above, HarmonyLowKey, chord.Shift));
+    if (theme.Sevenths) keys.push_back(score.PitchInWindow(chord.Root + 6, HarmonyLowKey, chord.Shift));
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -44,18 +44,9 @@ int Length(const Score& score, const Section& section, int bar, const Strike& st
            15;
 }
 
-// The root of the chord that follows a bar, across section boundaries.
-int NextChordRoot(const Score& score, const Section& section, int bar) {
-    if (bar + 1 < section.Bars) return score.ChordRoot(section, bar + 1);
-    const auto& form = score.Form();
-    const auto next = std::find_if(form.begin(), form.end(), [&](const Section& s) {
-        return s.FirstBar == section.FirstBar + section.Bars;
-    });
-    return next == form.end() ? 0 : score.ChordRoot(*next, 0);
-}
-
-int BassKey(const Score& score, int root, int nextRoot, char letter) {
-    const int key = score.PitchInWindow(root, BassLowKey);
+int BassKey(const Score& score, Chord chord, Chord nextChord, char letter) {
+    const int root = chord.Root;
+    const int key = score.PitchInWindow(root, BassLowKey, chord.Shift);
     switch (letter) {
         case 'r':
             return key;
@@ -67,7 +58,7 @@ int BassKey(const Score& score, int root, int nextRoot, char letter) {
             return key + 12;
         case 'a': {
             // A chromatic step into the next chord, from below when the line climbs.
-            const int next = score.PitchInWindow(nextRoot, BassLowKey);
+            const int next = score.PitchInWindow(nextChord.Root, BassLowKey, nextChord.Shift);
             if (next == key) return key + 2;
             return next > key ? next - 1 : next + 1;
         }
@@ -77,15 +68,15 @@ int BassKey(const Score& score, int root, int nextRoot, char letter) {
 }  // namespace
 
 std::vector<int> AccompanimentKeys(const Score& score, const Section& section, int bar) {
-    const int root = score.ChordRoot(section, bar);
-    std::vector<int> keys = ChordKeys(score, root);
+    const Chord chord = score.ChordAt(section, bar);
+    std::vector<int> keys = ChordKeys(score, chord);
     if (section.Ending) {
-        keys.push_back(score.PitchInWindow(0, BassLowKey));
+        keys.push_back(score.PitchInWindow(0, BassLowKey, chord.Shift));
         return keys;
     }
-    const int nextRoot = NextChordRoot(score, section, bar);
+    const Chord next = score.NextChord(section, bar);
     for (const Strike& strike : BarRhythm(score, score.Character().BassLine))
-        keys.push_back(BassKey(score, root, nextRoot, strike.Letter));
+        keys.push_back(BassKey(score, chord, next, strike.Letter));
     return keys;
 }
 
@@ -98,12 +89,12 @@ void WriteHarmony(Score& score, midi::Track& track, int channel) {
         if (section.Ending) {
             const uint32_t start = score.Tick(section.FirstBar, 0);
             const uint32_t length = score.Tick(section.FirstBar + section.Bars, 0) - start - 30;
-            for (int key : ChordKeys(score, 0))
+            for (int key : ChordKeys(score, score.ChordAt(section, 0)))
                 track.Note(start, length, channel, key, score.Humanize(loudness));
             continue;
         }
         for (int bar = 0; bar < section.Bars; ++bar) {
-            const std::vector<int> keys = ChordKeys(score, score.ChordRoot(section, bar));
+            const std::vector<int> keys = ChordKeys(score, score.ChordAt(section, bar));
             const std::vector<int> cycle = ArpeggioCycle(keys);
             size_t next = 0;
             for (const Strike& strike : rhythm) {
@@ -129,16 +120,17 @@ void WriteBass(Score& score, midi::Track& track, int channel) {
         if (section.Ending) {
             const uint32_t start = score.Tick(section.FirstBar, 0);
             const uint32_t length = score.Tick(section.FirstBar + section.Bars, 0) - start - 30;
-            track.Note(start, length, channel, score.PitchInWindow(0, BassLowKey), score.Humanize(104));
+            track.Note(start, length, channel, score.PitchInWindow(0, BassLowKey, section.Shift),
+                       score.Humanize(104));
             continue;
         }
         for (int bar = 0; bar < section.Bars; ++bar) {
-            const int root = score.ChordRoot(section, bar);
-            const int nextRoot = NextChordRoot(score, section, bar);
+            const Chord chord = score.ChordAt(section, bar);
+            const Chord next = score.NextChord(section, bar);
             for (const Strike& strike : rhythm) {
                 track.Note(score.Tick(section.FirstBar + bar, strike.Step),
                            static_cast<uint32_t>(Length(score, section, bar, strike)), channel,
-                           BassKey(score, root, nextRoot, strike.Letter),
+                           BassKey(score, chord, next, strike.Letter),
                            score.Humanize(strike.Step == 0 ? 106 : 96));
             }
         }

@@ -41,8 +41,8 @@ std::vector<midi::Track> Compose(const Theme& theme) {
     midi::Track lead = Part(score, "Lead", LeadChannel, theme.Lead, 108, 64, 50);
     midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, 84, 40, 60);
     midi::Track harmony = Part(score, "Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
-    midi::Track bass = Part(score, "Bass", BassChannel, theme.Bass, 104, 64, 20);
-    midi::Track drums = Part(score, "Drums", DrumChannel, 0, 84, 64, 30);
+    midi::Track bass = Part(score, "Bass", BassChannel, theme.Bass, 88, 64, 20);
+    midi::Track drums = Part(score, "Drums", DrumChannel, 0, 104, 64, 30);
     WriteLeadAndCounter(score, lead, LeadChannel, counter, CounterChannel);
     WriteHarmony(score, harmony, HarmonyChannel);
     WriteBass(score, bass, BassChannel);

@@ -34,8 +34,8 @@ void WriteDrums(Score& score, midi::Track& track) {
     for (const Section& section : score.Form()) {
         if (section.Drums == 0) continue;
         if (section.FirstBar > 0) {
-            Hit(score, track, section.FirstBar, 0, drum::Crash, 112);
-            Hit(score, track, section.FirstBar, 0, drum::Kick, 112);
+            Hit(score, track, section.FirstBar, 0, drum::Crash, 104);
+            Hit(score, track, section.FirstBar, 0, drum::Kick, 104);
         }
         if (section.Ending) continue;
         for (int bar = 0; bar < section.Bars; ++bar) {
@@ -47,8 +47,9 @@ void WriteDrums(Score& score, midi::Track& track) {
                 if (section.Drums < 2 && !line.InLightGroove) continue;
                 for (const Strike& strike : Strikes(line.Pattern)) {
                     if (strike.Step >= grooveSteps) continue;
-                    if (strike.Step == 0 && bar == 0 && section.FirstBar > 0 && line.Key == drum::Kick)
-                        continue;
+                    // The section's opening kick stands for the low drums there, which stacked would peak.
+                    const bool low = line.Key == drum::Kick || line.Key == drum::FloorTom;
+                    if (strike.Step == 0 && bar == 0 && section.FirstBar > 0 && low) continue;
                     Hit(score, track, absoluteBar, strike.Step, line.Key, Loudness(strike.Letter));
                 }
             }

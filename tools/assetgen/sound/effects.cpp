@@ -1,4 +1,6 @@
 // The fight's sound effects, each shaped for the moment it marks.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "generators.h"
@@ -16,70 +18,77 @@ Signal Decaying(Signal signal, double attack, double decay) {
 }
 
 // The crack every hit opens with: a burst of noise in the 1-4 kHz band, where the ear is keenest and
-// the music leaves room. A snap in its first milliseconds makes the blow land at once. It goes on
-// after the body's saturation, which would flatten the snap into the thump.
-// It lasts until it has died away by 60 dB, so it never stops short.
-Signal Crack(uint32_t seed, double hz, double decay, double q = 1.2) {
-    const Signal band = Filter(WhiteNoise(7 * decay, seed), Pass::Band, hz, hz * 0.8, q);
+// the music leaves room. A snap in its first milliseconds makes the blow land at once. Each hit cracks
+// in its own narrow band, so no two sound alike. It goes on after the body's saturation, which would
+// flatten the snap into the thump, and lasts until it has died away by 60 dB, so it never stops short.
+Signal Crack(uint32_t seed, double hz, double decay, double q) {
+    const Signal band = Filter(WhiteNoise(7 * decay, seed), Pass::Band, hz, hz * 0.85, q);
     Signal out = Decaying(band, 0.0004, decay);
     MixInto(out, Decaying(band, 0.0002, decay / 5), 1.5);
     return out;
 }
 
-// A punch: a quick, bright smack of the glove over a small thump; shorter and higher than a kick.
+// What carries a blow over loud music: the whole sound pressed gently together, so it stays loud for
+// the tenth of a second the ear adds up, without a higher peak.
+Signal Pressed(Signal signal, double drive) {
+    double loudest = 0;
+    for (double sample : signal) loudest = std::max(loudest, std::abs(sample));
+    if (loudest > 0)
+        for (double& sample : signal) sample /= loudest;
+    Saturate(signal, drive);
+    return signal;
+}
+
+// A punch: a quick, bright smack of the glove at 2.5 kHz over a small thump; shorter and higher than
+// a kick.
 Signal Punch() {
-    Signal out = Decaying(Glide(0.14, 260, 110, 0.04), 0.001, 0.025);
-    MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 3500), 0.0003, 0.004), 0.5);
-    Saturate(out, 1.8);
-    MixInto(out, Crack(11, 2600, 0.02), 3.5);
-    return out;
-}
-
-// A kick lands heavier and lower than a punch: a deep blow that rings on, with a duller crack on top.
-Signal KickImpact() {
-    Signal out = Decaying(Glide(0.34, 150, 45, 0.09), 0.002, 0.07);
-    MixInto(out, Decaying(Glide(0.34, 75, 40, 0.1, Wave::Triangle), 0.004, 0.08), 0.4);
-    MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 300), 0.002, 0.05), 0.4);
-    Saturate(out, 2.2);
-    MixInto(out, Crack(21, 1500, 0.05, 0.9), 3.7);
-    return out;
-}
-
-// Player 1's flying kick: a bright whip-crack over a deep body blow.
-Signal JumpKickBright() {
-    Signal out = Decaying(Glide(0.42, 240, 60, 0.12), 0.002, 0.09);
-    MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 33), 2500), 0.0005, 0.006), 0.8);
-    MixInto(out, Decaying(LowPass(Glide(0.1, 480, 200, 0.05, Wave::Square), 1500), 0.001, 0.03), 0.25);
-    MixInto(out, Decaying(LowPass(WhiteNoise(0.42, 32), 250), 0.004, 0.1), 0.4);
+    Signal out = Decaying(Glide(0.12, 240, 140, 0.04), 0.001, 0.03);
     Saturate(out, 2);
-    MixInto(out, Crack(31, 3200, 0.04, 1.5), 3.7);
-    return out;
+    for (double& sample : out) sample *= 0.6;
+    MixInto(out, Crack(11, 2500, 0.035, 3), 9);
+    MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 5000), 0.0003, 0.006), 0.5);
+    return Pressed(out, 2.5);
 }
 
-// Player 2's flying kick: a darker double blow with a gritty tail, so the two players sound apart.
-// The first blow is the loud one, so the sound strikes at once.
-Signal JumpKickDark() {
-    const Signal blow = Decaying(Glide(0.4, 170, 48, 0.1), 0.002, 0.08);
-    Signal out;
-    MixInto(out, blow, 1);
-    MixInto(out, blow, 0.3, 0.06);
-    Signal grit = Decaying(Filter(WhiteNoise(0.4, 43), Pass::Band, 1100, 500, 2), 0.002, 0.06);
-    Ring(grit, 63, 0.5);
-    MixInto(out, grit, 0.6);
+// A kick lands heavier and lower than a punch: a deep blow that rings on, with a duller crack at
+// 1.25 kHz on top.
+Signal KickImpact() {
+    Signal out = Decaying(Glide(0.34, 110, 60, 0.09), 0.002, 0.09);
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 250), 0.002, 0.05), 0.3);
     Saturate(out, 2.5);
-    MixInto(out, Crack(41, 1800, 0.05, 1), 4);
-    MixInto(out, Crack(42, 1400, 0.015, 1), 0.4, 0.06);
-    return out;
+    MixInto(out, Crack(21, 1250, 0.06, 3), 12);
+    return Pressed(out, 2);
 }
 
-// Feet or a body meeting the floor: a low thump with the slap of the boards and a puff of dust.
+// Player 1's flying kick: a whip-crack high up at 4 kHz over a body blow.
+Signal JumpKickBright() {
+    Signal out = Decaying(Glide(0.36, 110, 80, 0.12), 0.002, 0.05);
+    Saturate(out, 2);
+    MixInto(out, Crack(31, 4000, 0.05, 3.5), 14);
+    MixInto(out, Decaying(HighPass(WhiteNoise(0.05, 33), 6000), 0.0005, 0.012), 0.8);
+    return Pressed(out, 2.5);
+}
+
+// Player 2's flying kick: a darker double blow, gritty in the low mids with a crack at 1.6 kHz, so
+// the two players sound apart. The first blow is the loud one, so the sound strikes at once.
+Signal JumpKickDark() {
+    Signal grit = Decaying(Filter(WhiteNoise(0.4, 43), Pass::Band, 350, 250, 3), 0.002, 0.05);
+    Ring(grit, 63, 0.3);
+    Signal out;
+    MixInto(out, grit, 1);
+    MixInto(out, grit, 0.4, 0.07);
+    Saturate(out, 3);
+    MixInto(out, Crack(41, 1600, 0.05, 3), 1.0);
+    MixInto(out, Crack(42, 1600, 0.02, 3), 0.3, 0.07);
+    return Pressed(out, 2.5);
+}
+
+// Feet or a body meeting the floor: the scrape of the boards and a puff of dust over a sub-bass thump.
 Signal LandingThump() {
-    Signal out = Decaying(Glide(0.3, 95, 40, 0.08), 0.003, 0.06);
-    MixInto(out, Decaying(Filter(WhiteNoise(0.3, 52), Pass::Low, 1200, 200), 0.003, 0.05), 0.4);
-    MixInto(out, Decaying(Filter(WhiteNoise(0.1, 53), Pass::Band, 3000, 3000, 1), 0.002, 0.03), 0.3);
-    Saturate(out, 1.5);
-    MixInto(out, Crack(51, 1300, 0.04, 0.9), 3.1);
-    return out;
+    Signal out = Decaying(Glide(0.3, 55, 40, 0.08), 0.003, 0.08);
+    Saturate(out, 2);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.3, 53), Pass::Band, 1000, 8000, 0.6), 0.002, 0.05), 5);
+    return Pressed(out, 2.5);
 }
 
 // The wind-up: a rising, buzzing hum that swells as the power gathers. It starts in the wind-up's
@@ -98,49 +107,45 @@ Signal WindUpHum() {
 
 // The throw: a whoosh that opens up, a falling zap and a push from below.
 Signal Throw() {
-    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 400, 3500, 3);
+    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 2400, 1200, 2);
     Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
     MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
-    MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.6);
+    MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
     return out;
 }
 
-// The projectile strikes: a burst, an electric crackle and a falling zap.
+// The projectile strikes: a buzzing zap that falls through the mids under an electric crackle high up.
 Signal ProjectileHit() {
-    Signal out = Decaying(Glide(0.45, 160, 45, 0.1), 0.002, 0.09);
-    MixInto(out, Decaying(LowPass(WhiteNoise(0.3, 71), 2000), 0.001, 0.05), 0.8);
-    Signal crackle = Decaying(Filter(WhiteNoise(0.45, 72), Pass::Band, 2500, 800, 1.5), 0.002, 0.15);
-    Ring(crackle, 73, 1);
-    MixInto(out, crackle, 0.9);
-    MixInto(out, Decaying(LowPass(Glide(0.45, 900, 120, 0.3, Wave::Square), 3000), 0.002, 0.12), 0.3);
-    Saturate(out, 2);
-    MixInto(out, Crack(70, 2200, 0.025, 1), 3.7);
-    return out;
+    Signal crackle = Decaying(Filter(WhiteNoise(0.45, 72), Pass::Band, 6500, 5500, 2), 0.0005, 0.12);
+    Ring(crackle, 73, 0.6);
+    Signal out = Decaying(LowPass(Glide(0.45, 1100, 300, 0.3, Wave::Square), 6000), 0.0005, 0.1);
+    MixInto(out, crackle, 7);
+    return Pressed(out, 2.5);
 }
 
 // A blocked projectile: struck metal, inharmonic partials that ring and fade.
 Signal BlockClang() {
     Signal out = Partials(
-        0.4, {{523, 1, 0.12}, {1247, 0.6, 0.08}, {1890, 0.5, 0.06}, {2731, 0.35, 0.05}, {3560, 0.2, 0.03}});
+        0.4, {{680, 1, 0.12}, {1621, 0.6, 0.08}, {2457, 0.5, 0.06}, {3550, 0.35, 0.05}, {4628, 0.2, 0.03}});
     MixInto(out, Decaying(HighPass(WhiteNoise(0.02, 81), 3000), 0.0005, 0.004), 0.6);
     MixInto(out, Decaying(Glide(0.1, 200, 90, 0.04), 0.001, 0.03), 0.4);
-    return out;
+    return Pressed(out, 2);
 }
 
-// Two projectiles meet: a boom, a ringing burst and two zaps torn apart.
+// Two projectiles meet: a boom, a ringing burst, two zaps torn apart and a hiss of sparks.
 Signal Clash() {
     Signal out = Decaying(Glide(0.6, 90, 35, 0.2), 0.004, 0.15);
-    MixInto(out, Decaying(Filter(WhiteNoise(0.6, 91), Pass::Low, 1800, 300), 0.002, 0.18), 0.8);
     MixInto(
         out,
         Partials(0.6,
                  {{311, 0.6, 0.2}, {467, 0.5, 0.15}, {733, 0.4, 0.1}, {1570, 0.5, 0.08}, {2390, 0.4, 0.06}}),
-        0.6);
+        1.5);
     MixInto(out, Decaying(LowPass(Glide(0.4, 700, 150, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
     MixInto(out, Decaying(LowPass(Glide(0.4, 1100, 180, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
     Saturate(out, 1.8);
-    MixInto(out, Crack(90, 2000, 0.035, 0.9), 4);
-    return out;
+    MixInto(out, Decaying(Filter(WhiteNoise(0.6, 92), Pass::High, 3000, 3000), 0.001, 0.08), 2);
+    MixInto(out, Crack(90, 2000, 0.035, 0.9), 6);
+    return Pressed(out, 2);
 }
 
 // Hits are the loudest; what sounds under a fight's hits (the wind-up, the throw, a landing) sits lower,

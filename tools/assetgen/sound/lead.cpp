@@ -175,7 +175,7 @@ public:
                 highest = std::max(highest, degree);
             }
             if (opening != Rest) {
-                const int base = BaseFor(score.ChordRoot(section, bar), opening, lowest, highest);
+                const int base = BaseFor(score.ChordAt(section, bar).Root, opening, lowest, highest);
                 for (size_t i = first; i < end; ++i) {
                     if (notes[i].Degree == Rest) continue;
                     placed[i] = base + notes[i].Degree;
@@ -226,6 +226,11 @@ struct Voice {
     int Velocity;
 };
 
+// The key a note sounds in: its bar's, which is the next section's in the bar that leads into a lift.
+int ShiftAt(const Score& score, const Section& section, int step) {
+    return score.ChordAt(section, std::min(step / score.StepsPerBar(), section.Bars - 1)).Shift;
+}
+
 void Play(Score& score, Voice& voice, const Section& section, const TuneNote& note, int degree) {
     const int stepsPerBar = score.StepsPerBar();
     const uint32_t start = score.Tick(section.FirstBar, note.Step);
@@ -235,7 +240,8 @@ void Play(Score& score, Voice& voice, const Section& section, const TuneNote& no
         velocity += 12;
     else if (note.Step % 4 == 0)
         velocity += 5;
-    voice.Track.Note(start, end - start - (note.Steps > 1 ? 20 : 12), voice.Channel, score.Pitch(degree),
+    voice.Track.Note(start, end - start - (note.Steps > 1 ? 20 : 12), voice.Channel,
+                     score.Pitch(degree, ShiftAt(score, section, note.Step)),
                      score.Humanize(velocity));
 }
 }  // namespace
@@ -257,7 +263,7 @@ int Settle(const Score& score, const Section& section, TuneNote& note, int degre
     };
     auto agreeing = [&](const std::vector<int>& under) {
         for (int move : {0, -1, 1, -2, 2, -3, 3}) {
-            const int key = score.Pitch(degree + move);
+            const int key = score.Pitch(degree + move, ShiftAt(score, section, note.Step));
             if (std::none_of(under.begin(), under.end(), [key](int other) {
                     const int apart = Modulo(key - other, 12);
                     return apart == 1 || apart == 11;
@@ -276,7 +282,7 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
                          int counterChannel) {
     const Theme& theme = score.Character();
     const int stepsPerBar = score.StepsPerBar();
-    Voice leadVoice{lead, leadChannel, 92};
+    Voice leadVoice{lead, leadChannel, theme.LeadVelocity};
     Voice counterVoice{counter, counterChannel, 70};
     Line leadLine(2);
     int variation = 0;
@@ -303,7 +309,7 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
         LandOnChordTones(tune, stepsPerBar);
         if (section.LeadHigh) tune = AddTurns(tune);
         const std::vector<int> placed = leadLine.Place(score, section, tune);
-        const int octave = section.LeadHigh && HighestKey(score, placed) + 12 <= HighestLeadKey ? 7 : 0;
+        const int octave = section.LeadHigh && HighestKey(score, placed) + section.Shift + 12 <= HighestLeadKey ? 7 : 0;
         for (size_t i = 0; i < tune.size(); ++i) {
             if (placed[i] == Rest) continue;
             TuneNote note = tune[i];

@@ -19,7 +19,9 @@ struct Section {
                        // for the intro, a quiet break and the ending
     int FirstBar;
     int Bars;
-    bool BridgeChords;
+    Tune Chords;    // whose progression it plays: the verse's, the bridge's or the episode's
+    int Variation;  // a returning progression changes a chord or two: 0 none, 1 to 3 which bars
+    int Shift;      // semitones above the home key, so the last verse can lift
     Tune Lead;
     bool LeadHigh;          // turns on the long notes, and an octave up where the tune has room
     bool CounterHarmony;    // the counter part sings along under the lead
@@ -27,6 +29,11 @@ struct Section {
     int Drums;              // 0 silent, 1 light groove, 2 full kit
     bool Ending;            // the closing tonic chord
     int Expression;         // every part's loudness in the section (controller 11), 127 at the loudest
+};
+
+struct Chord {
+    int Root;   // scale degree
+    int Shift;  // semitones above the home key
 };
 
 class Score {
@@ -40,16 +47,22 @@ public:
     double Seconds() const;
     // The tick of a sixteenth, with the off-beat eighths pushed late in a shuffle.
     uint32_t Tick(int bar, int step) const;
-    // The scale degree of the chord under a bar of a section.
-    int ChordRoot(const Section& section, int barInSection) const;
-    // A MIDI key for a scale degree counted from the tonic of the lead's register.
-    int Pitch(int degree) const;
+    // The chord under a bar of a section.
+    Chord ChordAt(const Section& section, int barInSection) const;
+    // The first chord after a bar of a section, across section boundaries.
+    Chord NextChord(const Section& section, int barInSection) const;
+    // A MIDI key for a scale degree counted from the tonic of the lead's register, in a key `shift`
+    // semitones above the home key.
+    int Pitch(int degree, int shift = 0) const;
     // The key of a scale degree's pitch class moved by octaves into [low, low + 12).
-    int PitchInWindow(int degree, int low) const;
+    int PitchInWindow(int degree, int low, int shift = 0) const;
     // Small, repeatable differences in loudness so the parts do not sound mechanical.
     int Humanize(int velocity);
 
 private:
+    int Cadence() const;
+    int Substitute(int root) const;
+    bool PerfectFifth(int root) const;
     const music::Theme& theme_;
     std::vector<Section> form_;
     uint32_t random_;

@@ -48,9 +48,9 @@ void Saturate(Signal& signal, double drive);
 // end is smoothed so it never clicks.
 void MixInto(Signal& into, const Signal& part, double gain, double atSeconds = 0);
 
-// The loudest effect peaks at -5.2 dBFS: over the music, whose loudest moment stays below -7 dBFS,
+// The loudest effect peaks at -5.7 dBFS: over the music, whose loudest moment stays below -6.4 dBFS,
 // it cannot reach full scale.
-constexpr double EffectPeak = 0.55;
+constexpr double EffectPeak = 0.52;
 // The finished effect: DC removed, faded in and out so it starts and ends on silence, peak at `peak`
 // of full scale.
 std::vector<int16_t> Finish(Signal signal, double fadeInSeconds, double fadeOutSeconds, double peak);

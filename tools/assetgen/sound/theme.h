@@ -6,21 +6,23 @@
 // What makes one fighter's piece its own: metre, key, instruments, harmony and melodic ideas.
 namespace assetgen::music {
 
-// General MIDI programs, counted from 0.
+// General MIDI programs, counted from 0. The soundfont's string ensemble (48), synth strings 1 (50),
+// saw lead (81) and rock organ (18) are stereo pairs nearly opposite in phase, which vanish on a mono
+// speaker, so the pieces leave them out.
 namespace gm {
-constexpr int Harpsichord = 6, ElectricPiano = 4, ChurchOrgan = 19, RockOrgan = 18, Harmonica = 22;
+constexpr int Harpsichord = 6, ElectricPiano = 4, DrawbarOrgan = 16, ChurchOrgan = 19, Harmonica = 22;
 constexpr int OverdrivenGuitar = 29, DistortionGuitar = 30, FingerBass = 33, PickBass = 34, FretlessBass = 35;
-constexpr int SlapBass = 36, SynthBass = 38, Violin = 40, Cello = 42, Contrabass = 43, Harp = 46;
-constexpr int Strings = 48, Choir = 52, Trumpet = 56, Tuba = 58, FrenchHorn = 60;
-constexpr int Brass = 61, AltoSax = 65, TenorSax = 66, Flute = 73, PanFlute = 75, SquareLead = 80;
-constexpr int SawLead = 81, Sitar = 104;
+constexpr int SlapBass = 36, SynthBass = 38, Violin = 40, Cello = 42, Contrabass = 43, TremoloStrings = 44;
+constexpr int Harp = 46, SlowStrings = 49, SynthStrings = 51, Choir = 52, Trumpet = 56, Tuba = 58;
+constexpr int FrenchHorn = 60, Brass = 61, AltoSax = 65, TenorSax = 66, Flute = 73, PanFlute = 75;
+constexpr int SquareLead = 80, CharangLead = 84, BassAndLead = 87, Sitar = 104;
 }  // namespace gm
 
 // Keys of the General MIDI drum kit on channel 10.
 namespace drum {
 constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, FloorTom = 41, ClosedHat = 42;
-constexpr int LowTom = 45, OpenHat = 46, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51, Tambourine = 54;
-constexpr int Cowbell = 56, HighConga = 62, Shaker = 70;
+constexpr int PedalHat = 44, LowTom = 45, OpenHat = 46, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51;
+constexpr int RideBell = 53, Tambourine = 54, Splash = 55, Cowbell = 56, HighConga = 62, Cabasa = 69, Shaker = 70;
 }  // namespace drum
 
 using Scale = std::array<int, 7>;  // semitones above the tonic
@@ -62,6 +64,7 @@ struct Theme {
     Scale Mode;
     std::array<int, 4> VerseChords;  // scale degrees from 0, one bar each
     std::array<int, 4> BridgeChords;
+    std::array<int, 4> EpisodeChords;  // the quiet break's, or the rondo's third part
     bool Sevenths = false;             // four-note chords for a jazzier colour
     int Lead, Counter, Harmony, Bass;  // General MIDI programs
     Accompaniment Style;
@@ -72,7 +75,8 @@ struct Theme {
     Motif Call, Answer, Bridge;
     int SwingTicks = 0;  // how late the off-beat eighths come, for a shuffle
     Form Shape = Form::Song;
-    int Level = 100;  // the whole band's volume (controller 7), balanced so no piece clips
+    int Level = 100;  // the whole band's volume (controller 7), balanced so every piece is as loud
+    int LeadVelocity = 92;  // how hard the lead plays, for an instrument that is quiet in the soundfont
 };
 
 // The nine pieces, one per fighter code.

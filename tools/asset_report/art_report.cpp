@@ -1,0 +1,125 @@
+#include "art_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "fight_measures.h"
+#include "platform/bmp_reader.h"
+#include "stage_measures.h"
+
+namespace talvara::asset_report {
+namespace {
+constexpr char Codes[] = {'n', 'p', 's', 'u', 'm', 'r', 'g', 'i', 't'};
+
+struct Sheets {
+    std::map<std::string, platform::Surface> Of;
+    const platform::Surface& Get(const std::string& dir, char code, const std::string& suffix) {
+        const std::string name = std::string(1, code) + suffix;
+        auto it = Of.find(name);
+        if (it == Of.end()) it = Of.emplace(name, platform::LoadBmpFile(dir + "/" + code + "/" + name)).first;
+        return it->second;
+    }
+};
+
+void ReportBodies(const std::string& dir, Sheets& sheets) {
+    std::printf("Fighters against each other (player 1 row 0 at x 0, player 2 row 1 at the reach)\n");
+    double worst10 = 0, worst25 = 0;
+    int standReach = -1000, punchShort = 1000, kickShort = 1000;
+    for (char a : Codes)
+        for (char b : Codes) {
+            const CellRef one = StandardCell(sheets.Get(dir, a, "-stand.bmp"), 0, 0);
+            const CellRef two = StandardCell(sheets.Get(dir, b, "-stand.bmp"), 1, 1);
+            worst10 = std::max(worst10, OverlapShare(one, two, 10));
+            worst25 = std::max(worst25, OverlapShare(one, two, 25));
+            standReach = std::max(standReach, ContactReach(one, two));
+            punchShort = std::min(punchShort, ContactReach(StandardCell(sheets.Get(dir, a, "-pstand.bmp"), 1, 0), two));
+            kickShort = std::min(kickShort, ContactReach(StandardCell(sheets.Get(dir, a, "-kstand.bmp"), 2, 0), two));
+        }
+    const auto pair = [&](char a, char b, int reach) {
+        return 100 * OverlapShare(StandardCell(sheets.Get(dir, a, "-stand.bmp"), 0, 0),
+                                  StandardCell(sheets.Get(dir, b, "-stand.bmp"), 1, 1), reach);
+    };
+    std::printf("  stand against stand, opaque overlap of the smaller figure: worst pair %.0f%% at 10 px, %.0f%% at 25 px\n",
+                100 * worst10, 100 * worst25);
+    std::printf("    n against u: %.0f%% at 10, %.0f%% at 25; m against r: %.0f%% at 10, %.0f%% at 25\n", pair('n', 'u', 10),
+                pair('n', 'u', 25), pair('m', 'r', 10), pair('m', 'r', 25));
+    std::printf("  contact reach (largest distance at which the figures touch): stand %d (at most 10 stays clear\n"
+                "  of a walk's closest stop), punch's hit cell at least %d (lands below 25), kick's at least %d\n"
+                "  (lands below 30)\n",
+                standReach, punchShort, kickShort);
+}
+
+void ReportSparks(const std::string& dir, Sheets& sheets) {
+    std::printf("Hit spark\n");
+    int stray = 0;
+    double drift = 0;
+    for (char code : Codes) {
+        const platform::Surface& fall = sheets.Get(dir, code, "-apunch.bmp");
+        for (int cell : {0, 3, 4, 5})
+            for (int row = 0; row < 2; ++row) stray += SparkPixels(StandardCell(fall, cell, row));
+        for (const char* suffix : {"-stand.bmp", "-walk.bmp", "-pstand.bmp", "-kstand.bmp", "-block.bmp"}) {
+            const platform::Surface& sheet = sheets.Get(dir, code, suffix);
+            for (int cell = 0; cell * 140 < sheet.Width(); ++cell)
+                for (int row = 0; row < 2; ++row) stray += SparkPixels(StandardCell(sheet, cell, row));
+        }
+        const platform::Surface& hit = sheets.Get(dir, code, "-punch.bmp");
+        for (int row = 0; row < 2; ++row) {
+            const Point a = SparkCentre(StandardCell(hit, 0, row)), b = SparkCentre(StandardCell(hit, 1, row));
+            drift = std::max(drift, std::hypot(a.X - b.X, a.Y - b.Y));
+        }
+    }
+    std::printf("  spark pixels in the knock-down's get-up cells (0, 3, 4, 5) and in stands, walks, attacks and\n"
+                "  guards, all fighters: %d\n",
+                stray);
+    std::printf("  the spark's centre from reaction cell 0 to cell 1: worst %.1f px\n", drift);
+}
+
+void ReportWalks(const std::string& dir, Sheets& sheets) {
+    std::printf("Walks (2 px a pass, 2 passes a cell: the fighter advances 4 px a cell)\n");
+    std::map<char, WalkFeet> feet;
+    for (char code : Codes) {
+        feet[code] = PlantedFootSlip(sheets.Get(dir, code, "-walk.bmp"), 10, 4);
+        std::printf("  %c: planted foot's slip in the world %.1f px a cell on average, %.1f at most\n", code,
+                    feet[code].Mean(), feet[code].Max());
+    }
+    double least = 1e9;
+    for (char a : Codes)
+        for (char b : Codes) {
+            if (a >= b) continue;
+            double d = 0;
+            for (int c = 0; c < 10; ++c) d += std::abs(feet[a].GroundX[c] - feet[b].GroundX[c]) / 10;
+            least = std::min(least, d);
+        }
+    std::printf("  the closest two fighters' feet on the ground differ by %.1f px a cell on average\n", least);
+}
+
+void ReportStages(const std::string& dir) {
+    std::printf("Stages (first pass of a fight: sky, backdrop, ground)\n");
+    for (const char* ground : {"cenario.bmp", "cenario1.bmp", "cenario_1.bmp"})
+        std::printf("  %-14s green %.0f%%\n", ground, 100 * GreenShare(platform::LoadBmpFile(dir + "/" + ground)));
+    const std::pair<const char*, const char*> stages[] = {{"cenario1.bmp", "cenario2.bmp"},
+                                                          {"cenario1.bmp", "cenario3.bmp"},
+                                                          {"cenario.bmp", "cenario4.bmp"},
+                                                          {"cenario1.bmp", "cenario5.bmp"},
+                                                          {"cenario_1.bmp", "cenario6.bmp"}};
+    for (const auto& [ground, backdrop] : stages) {
+        const platform::Surface frame = ComposeStage(dir, ground, backdrop);
+        std::printf("  %-13s on %-14s largest row step below the sky (y 250 to 345): %3.0f, where the floor meets\n"
+                    "                                 the backdrop (y 320 to 340): %3.0f\n",
+                    backdrop, ground, LargestRowStep(frame, 250, 345), LargestRowStep(frame, 320, 340));
+    }
+    std::printf("\n");
+}
+}  // namespace
+
+void ReportFightArt(const std::string& dir) {
+    Sheets sheets;
+    ReportBodies(dir, sheets);
+    ReportSparks(dir, sheets);
+    ReportWalks(dir, sheets);
+    ReportStages(dir);
+}
+
+}  // namespace talvara::asset_report

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "platform/surface.h"
+
+// Figures of the stage layers as the fight composes them.
+namespace talvara::asset_report {
+
+// Share of a picture's pixels whose colour is plainly green (green above red and blue).
+double GreenShare(const platform::Surface& picture);
+
+// The fight's background as the first pass draws it: the sky at y 0, the backdrop at y 90 and the
+// ground at y 330, scrolled as a fight starts. 640 x 480; the bar and fighters are left out.
+platform::Surface ComposeStage(const std::string& dir, const std::string& ground, const std::string& backdrop);
+
+// The largest jump of a row's mean colour (sum of the three channels, 0 to 765) between
+// neighbouring rows from `top` to `bottom`: a hard horizontal seam shows as a large jump.
+double LargestRowStep(const platform::Surface& frame, int top, int bottom);
+
+}  // namespace talvara::asset_report
