@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Scripts end these runs once their last step is done; this only ends a run that got stuck.
+constexpr const char* UntilStuck = "120000";
+
 // A port for this test process's host, apart from other tests running at the same time.
 int FreePort(int offset) {
     return 30000 + static_cast<int>(getpid() % 9000) * 3 + offset;
@@ -123,19 +126,21 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
     Relay relay(port, {"--delay", "30", "--jitter", "30", "--loss", "3", "--duplicate", "3", "--reorder", "3",
                        "--seed", "5"});
     // The host forfeits the first fight, the one who joins the second, the host the third; in
-    // between both choose on the selection.
+    // between both choose on the selection. Both leave once the third fight is over.
     const std::string hostScript =
-        "2500 down D\n3000 up D\n3400 tap ESC\n"
-        "5500 tap ENTER\n"
-        "12500 tap RIGHT\n12700 tap ENTER\n"
-        "16000 tap COMMA\n17000 tap ESC\n";
+        "pass:80 down D\n+500 up D\n+400 tap ESC\n"
+        "open:Start1\n+1500 tap ENTER\n"
+        "open:Start1\n+1500 tap RIGHT\n+200 tap ENTER\n"
+        "pass:150 tap COMMA\n+1000 tap ESC\n"
+        "open:Start1\n+1000 end\n";
     const std::string joinScript =
-        "2600 down LEFT\n3200 up LEFT\n"
-        "5600 tap ENTER\n"
-        "7000 tap PERIOD\n8000 tap ESC\n"
-        "12600 tap ENTER\n";
-    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", "19500"},
-                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", "19500"},
+        "pass:90 down LEFT\n+600 up LEFT\n"
+        "open:Start1\n+1600 tap ENTER\n"
+        "pass:60 tap PERIOD\n+1000 tap ESC\n"
+        "open:Start1\n+1600 tap ENTER\n"
+        "open:Start1\n+1000 end\n";
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
                                    joinScript, false);
     ASSERT_EQ(host.Run.ExitCode, 0) << host.Run.Stderr;
     ASSERT_EQ(join.Run.ExitCode, 0) << join.Run.Stderr;
@@ -165,9 +170,12 @@ TEST(OnlinePlay, ThreeFightsInOneSessionAgreeOverAFaultyLink) {
 // back to the online screen.
 TEST(OnlinePlay, ADesyncIsFoundOnBothSides) {
     const int port = FreePort(1);
+    // Each side leaves once its fight screen has closed on the mismatch.
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--fault", "desync@120",
-                                    "--until", "6000"},
-                                   "", {"--join", "127.0.0.1:" + std::to_string(port), "--until", "6000"}, "");
+                                    "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   "close:Form1\n+300 end\n");
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> desync = NetEvents(side->Run, "desync");
         ASSERT_EQ(desync.size(), 1u) << side->Run.Stderr;
@@ -217,14 +225,17 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
 TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     const std::string toOnline =
         "300 tap ENTER\n600 tap DOWN\n700 tap LEFT\n800 tap ENTER\n"
-        "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n";
-    const std::string hostScript = toOnline + "1800 tap ENTER\n4500 tap D\n4700 tap ENTER\n";
-    std::string joinScript = toOnline + "1800 tap RIGHT\n1900 tap ENTER\n";
+        "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n"
+        "open:Online1\n";
+    // Both leave when the selection comes back after the fight.
+    const std::string hostScript = toOnline + "+400 tap ENTER\nopen:Start1\n+300 tap D\n+200 tap ENTER\n"
+                                              "open:Start1\n+500 end\n";
+    std::string joinScript = toOnline + "+400 tap RIGHT\n+100 tap ENTER\n";
     for (const char* key : {"49", "50", "55", "PERIOD", "48", "PERIOD", "48", "PERIOD", "49", "186", "55", "54",
                             "48", "48", "ENTER"})
         joinScript += std::string("+60 tap ") + key + "\n";
-    joinScript += "4600 tap LEFT\n4800 tap ENTER\n7500 tap ESC\n";
-    auto [host, join] = PlayOnline({"--until", "9500"}, hostScript, {"--until", "9500"}, joinScript);
+    joinScript += "open:Start1\n+300 tap LEFT\n+200 tap ENTER\npass:120 tap ESC\nopen:Start1\n+500 end\n";
+    auto [host, join] = PlayOnline({"--until", UntilStuck}, hostScript, {"--until", UntilStuck}, joinScript);
     for (const Side* side : {&host, &join}) {
         const std::vector<Json> ends = NetEvents(side->Run, "end");
         ASSERT_EQ(ends.size(), 1u) << side->Run.Stderr;

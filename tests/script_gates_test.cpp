@@ -27,7 +27,9 @@ std::vector<std::pair<int64_t, int>> Drain(Script& script) {
 TEST(ScriptGates, GatedLinesWaitForTheirMilestoneInOrderAndCountFromIt) {
     Script script = Script::FromText(
         "100 down A\n"
+        "close:Start1\n+30 down P\n"
         "open:Form1 down D\n+200 up D\n"
+        "open:Form1 down A\n"
         "pass:60 down W\n+50 up W\n"
         "pass:60 down S\n",
         "gates");
@@ -36,12 +38,19 @@ TEST(ScriptGates, GatedLinesWaitForTheirMilestoneInOrderAndCountFromIt) {
 
     // Neither another screen nor a pass opens a screen's gate, and the pass gate waits behind it.
     script.Reach({Milestone::Kind::Open, "Start1"}, 500);
+    script.Reach({Milestone::Kind::Close, "Form1"}, 550);
+    script.Reach({Milestone::Kind::Open, "Form1"}, 560);
     script.Reach({Milestone::Kind::Pass, {}, 90}, 600);
     EXPECT_EQ(script.NextTime(), Never);
+    script.Reach({Milestone::Kind::Close, "Start1"}, 700);
+    EXPECT_EQ(Drain(script), (std::vector<std::pair<int64_t, int>>{{730, platform::vk::P}}));
 
+    // One opening opens one gate, even where the next waits for the same screen.
     script.Reach({Milestone::Kind::Open, "Form1"}, 1000);
     EXPECT_EQ(Drain(script),
               (std::vector<std::pair<int64_t, int>>{{1000, platform::vk::D}, {1200, -platform::vk::D}}));
+    script.Reach({Milestone::Kind::Open, "Form1"}, 1500);
+    EXPECT_EQ(Drain(script), (std::vector<std::pair<int64_t, int>>{{1500, platform::vk::A}}));
 
     script.Reach({Milestone::Kind::Pass, {}, 59}, 1900);
     EXPECT_EQ(script.NextTime(), Never);
@@ -58,6 +67,7 @@ TEST(ScriptGates, BadGateLinesNameTheirProblem) {
         const char* problem;
     } cases[] = {
         {"open: tap A\n", "open: needs a screen"},
+        {"close:\n", "close: needs a screen"},
         {"pass:x tap A\n", "bad pass"},
         {"pass:-1 tap A\n", "bad pass"},
         {"pass:5 tap A\n100 tap D\n", "after a gate, times are +N or another gate"},

@@ -86,8 +86,9 @@ void Application::Open(Screen& screen) {
     for (Timer* timer : screen.timers_) timer->ResetToDesign();
     screen.ResetControls();
     TraceScreen("open", screen);
-    screen.Load();
+    // Before Load: a screen's load may run the event pump itself for as long as the screen is up.
     backend_.Reach({Milestone::Kind::Open, screen.Name()});
+    screen.Load();
 }
 
 void Application::Close(Screen& screen) {
@@ -97,6 +98,7 @@ void Application::Close(Screen& screen) {
     open_.erase(std::find(open_.begin(), open_.end(), &screen));
     for (Timer* timer : screen.timers_) timer->enabled_ = false;
     screen.Unload();
+    backend_.Reach({Milestone::Kind::Close, screen.Name()});
 }
 
 void Application::DeliverKey(const InputEvent& event) {

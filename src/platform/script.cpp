@@ -115,16 +115,21 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             return UsageError(name + ":" + std::to_string(number) + ": " + why + ": " + line);
         };
         int64_t time = 0;
-        if (w[0].starts_with("open:") || w[0].starts_with("pass:")) {
+        const bool screenGate = w[0].starts_with("open:") || w[0].starts_with("close:");
+        if (screenGate || w[0].starts_with("pass:")) {
             Gated gated;
-            if (w[0].starts_with("open:")) {
-                gated.Gate.Screen = w[0].substr(5);
-                if (gated.Gate.Screen.empty()) throw fail("open: needs a screen");
+            if (screenGate) {
+                const size_t colon = w[0].find(':');
+                gated.Gate.Type = colon == 4 ? Milestone::Kind::Open : Milestone::Kind::Close;
+                gated.Gate.Screen = w[0].substr(colon + 1);
+                if (gated.Gate.Screen.empty()) throw fail(w[0] + " needs a screen");
             } else {
                 gated.Gate.Type = Milestone::Kind::Pass;
                 if (!ParseInt(w[0].substr(5), gated.Gate.Pass) || gated.Gate.Pass < 0) throw fail("bad pass");
             }
             parsed.gated_.push_back(std::move(gated));
+            previous = 0;
+            if (w.size() == 1) continue;  // a gate alone only waits
         } else if (w[0][0] == '+') {
             if (!ParseInt(w[0].substr(1), time) || time < 0) throw fail("bad time");
             time += previous;
@@ -206,15 +211,17 @@ int64_t Script::NextTime() const {
 void Script::Reach(const Milestone& reached, int64_t nowMs) {
     while (!gated_.empty()) {
         const Milestone& gate = gated_.front().Gate;
-        const bool opens = gate.Type == reached.Type && (gate.Type == Milestone::Kind::Open
-                                                             ? gate.Screen == reached.Screen
-                                                             : reached.Pass >= gate.Pass);
+        const bool opens = gate.Type == reached.Type && (gate.Type == Milestone::Kind::Pass
+                                                             ? reached.Pass >= gate.Pass
+                                                             : gate.Screen == reached.Screen);
         if (!opens) return;
         for (ScriptEvent& e : gated_.front().Events) {
             e.TimeMs += nowMs;
             Push(std::move(e));
         }
         gated_.pop_front();
+        // A screen's opening or closing is one event, for one gate; a pass reached stays reached.
+        if (reached.Type != Milestone::Kind::Pass) return;
     }
 }
 

@@ -28,18 +28,20 @@ struct ScriptEvent {
     int Line = 0;
 };
 
-// Something the game reached that a script may wait for: a screen opened, or a fight's pass run.
+// Something the game reached that a script may wait for: a screen opened or closed, or a fight's
+// pass run.
 struct Milestone {
-    enum class Kind { Open, Pass };
+    enum class Kind { Open, Close, Pass };
     Kind Type = Kind::Open;
-    std::string Screen;  // for Open
+    std::string Screen;  // for Open and Close
     int64_t Pass = 0;    // for Pass
 };
 
 // Scripted input: one event per line, "TIME ACTION [ARGS]" with TIME in ms or "+N" after the
 // previous line. Events come out in time order, file order among equal times. TIME may instead be
-// a gate, "open:SCREEN" or "pass:N": the line waits until that screen opens or a fight runs pass
-// N, however long the machine takes to get there, and the "+N" lines after it count from then.
+// a gate, "open:SCREEN", "close:SCREEN" or "pass:N": the line waits until that screen opens or
+// closes or a fight runs pass N, however long the machine takes to get there, and the "+N" lines
+// after it count from then. A gate alone on its line only waits.
 class Script {
 public:
     static Script FromFile(const std::string& path);  // throws UsageError naming the line
