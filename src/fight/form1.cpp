@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "fight/fight_recording.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "net/online_session.h"
@@ -101,10 +100,14 @@ void Form1::KeyDown(int code) {
         return;
     }
     if (code == vk::Escape && !Fight.Paused) {
-        if (looping_ && !replaying_) FightRecording::WriteEnd("escape", Fight);
-        Fight.Player1Lost = true;
-        Application::Get().Close(*this);
+        if (looping_) source_->End("escape", Fight);
+        EscapeFight();
     }
+}
+
+void Form1::EscapeFight() {
+    Fight.Player1Lost = true;
+    Application::Get().Close(*this);
 }
 
 void Form1::KeyUp(int code) {

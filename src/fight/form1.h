@@ -9,6 +9,7 @@
 #include "core/advance.h"
 #include "core/pass_schedule.h"
 #include "fight/fight_input.h"
+#include "fight/pass_source.h"
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "media/pad_seats.h"
@@ -30,7 +31,7 @@ void OpenScreenAfterFight(bool player1Lost);
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
 // both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
 // fixed 60 passes a second and presents what the passes drew.
-class Form1 : public platform::Screen, private Presenter {
+class Form1 : public platform::Screen, private Presenter, private PassSourceHost {
 public:
     Form1();
     static Form1& Get();
@@ -67,7 +68,6 @@ private:
     void SetLoading(int width);
     void StartPassLoop();
     void RunPass();
-    bool ReplayedInput(PassInput& input);
     void SyncTest();
     void ReadJoystick();
     void WaitInPause();
@@ -96,6 +96,10 @@ private:
     void PlayEffect(int player, const std::string& file) override;
     void Draw(const platform::Surface& surface, platform::Rect src, int x, int y);
 
+    // PassSourceHost
+    void RunCommand(const std::string& words) override { Command(words, 0); }
+    void EscapeFight() override;
+
     // Loading view
     std::array<platform::PictureBox, 9> PicturePlay1, PicturePlay2;
     platform::PictureBox Picture1, Picture2;
@@ -115,8 +119,8 @@ private:
     FightInput input_;
     PadSeats pads_;
     PassSchedule schedule_;
-    bool looping_ = false;    // the pass loop has begun
-    bool replaying_ = false;  // the passes come from the run's record
+    bool looping_ = false;  // the pass loop has begun
+    std::unique_ptr<PassSource> source_;
     std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
 
     bool online_ = false;

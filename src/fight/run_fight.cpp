@@ -1,6 +1,5 @@
 #include "core/fight_checksum.h"
 #include "core/stage_hud.h"
-#include "fight/fight_recording.h"
 #include "fight/form1.h"
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
@@ -172,7 +171,7 @@ void Form1::RunFight() {
         while (Fight.FightRunning) {
             int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
             // A replay runs its recorded passes at full speed: they do not depend on it.
-            if (Training.On() && !replaying_) due = Training.PassesToRun(due, backend.NowMs());
+            if (Training.On() && source_->Live()) due = Training.PassesToRun(due, backend.NowMs());
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
@@ -185,7 +184,7 @@ void Form1::RunFight() {
         // (a replay does not pause, so a pause the run ended in is not part of it).
         FightState last = Fight;
         last.Paused = false;
-        if (looping_ && !replaying_) FightRecording::WriteEnd("stop", last);
+        if (looping_) source_->End("stop", last);
         throw;
     }
 }
@@ -209,22 +208,20 @@ void Form1::StartPassLoop() {
 
     const GameSettings& settings = Module1::Settings();
     platform::Journal& journal = platform::Journal::Get();
-    replaying_ = journal.Replaying();
+    source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
-    if (replaying_)
-        FightRecording::ReadStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
-    else if (!online_)
-        FightRecording::WriteStart(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    // An online fight's record is made of its confirmed passes when it ends.
+    if (!online_ || !source_->Live()) source_->Start(Fight, settings.Player1Fighter, settings.Player2Fighter);
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
-    PassInput input = input_.Next();
-    if (replaying_) {
-        if (!ReplayedInput(input)) return;
-    } else if (Training.On()) {
+    const std::optional<PassInput> next = source_->Next(input_.Next(), Fight, *this);
+    if (!next) return;
+    PassInput input = *next;
+    if (Training.On() && source_->Live()) {
         // The joystick's and a pad's read replace player 1's flags in `input`; keys come from training's own.
         const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
         input = Training.InputFor(Fight, input, onDevice);
@@ -247,42 +244,16 @@ void Form1::RunPass() {
     }
     if (!Fight.FightRunning) {
         // DelayOut's tick at the head of the pass ended the fight.
-        if (replaying_)
-            FightRecording::CheckEnd(Fight);
-        else
-            FightRecording::WriteEnd("out", Fight);
+        source_->End("out", Fight);
         Application::Get().Close(*this);
         return;
     }
-    if (!replaying_) FightRecording::WritePass(input);
+    source_->Ran(input);
     TracePass();
     if (SyncTestDepth > 0) SyncTest();
     input_.StartFrom(Fight);
     input_.Joystick(JoystickState, Fight);
     for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
-}
-
-// The record's next pass; false where the record's fight ends before it.
-bool Form1::ReplayedInput(PassInput& input) {
-    for (const std::string& words : FightRecording::TakeCommands()) Command(words, 0);
-    const std::string ending = FightRecording::EndReason();
-    if (ending == "escape") {
-        FightRecording::CheckEnd(Fight);
-        Fight.Player1Lost = true;
-        Application::Get().Close(*this);
-        return false;
-    }
-    // An online fight that the connection ended stops as one the program ended.
-    if (ending == "stop" || ending == "disconnect") {
-        FightRecording::CheckEnd(Fight);
-        throw platform::ProgramEnd{platform::Journal::Get().EndCode()};
-    }
-    if (ending == "out") {
-        input = {};  // DelayOut ends the fight at this pass's head
-        return true;
-    }
-    input = *FightRecording::ReadPass();
-    return true;
 }
 
 void Form1::SyncTest() {
@@ -296,7 +267,7 @@ void Form1::SyncTest() {
 }
 
 void Form1::ReadJoystick() {
-    if (!replaying_ && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
+    if (source_->Live() && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
         basDInput::ReadState(JoystickState);
     ignoreFailures_ = false;
     input_.Joystick(JoystickState, InputView());
@@ -305,7 +276,7 @@ void Form1::ReadJoystick() {
 
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
-    if (!replaying_ && pads_.Read(Application::Get().GetBackend())) SwitchPause();
+    if (source_->Live() && pads_.Read(Application::Get().GetBackend())) SwitchPause();
     for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), InputView());
 }
 

@@ -1,0 +1,25 @@
+// The players' devices feed the passes, and the run's record notes them.
+#include "fight/fight_recording.h"
+#include "fight/pass_source.h"
+
+namespace talvara {
+namespace {
+class DevicePasses final : public PassSource {
+public:
+    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
+        FightRecording::WriteStart(fight, fighter1, fighter2);
+    }
+    std::optional<PassInput> Next(const PassInput& held, const FightState&, PassSourceHost&) override {
+        return held;
+    }
+    void Ran(const PassInput& input) override { FightRecording::WritePass(input); }
+    void End(const char* reason, const FightState& lastPass) override { FightRecording::WriteEnd(reason, lastPass); }
+    bool Live() const override { return true; }
+};
+}  // namespace
+
+std::unique_ptr<PassSource> LivePasses() {
+    return std::make_unique<DevicePasses>();
+}
+
+}  // namespace talvara

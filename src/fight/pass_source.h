@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/advance.h"
+
+namespace talvara {
+
+// What a pass source may ask of the fight screen between two passes.
+class PassSourceHost {
+public:
+    // A "train ..." change that came between two passes.
+    virtual void RunCommand(const std::string& words) = 0;
+    // The fight ends as Esc ends it: a loss, and the screen closes.
+    virtual void EscapeFight() = 0;
+
+protected:
+    ~PassSourceHost() = default;
+};
+
+// Where the passes' inputs come from and where the fight's start, passes and end are noted: the
+// players' devices, with the run's record written, or the run's record played back.
+class PassSource {
+public:
+    virtual ~PassSource() = default;
+    // The pass loop begins with `fight`.
+    virtual void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) = 0;
+    // The next pass's input, given what the devices hold and the fight as the last pass left it;
+    // nothing when the fight ends before it.
+    virtual std::optional<PassInput> Next(const PassInput& held, const FightState& fight, PassSourceHost& host) = 0;
+    // The pass ran on `input` and the fight goes on.
+    virtual void Ran(const PassInput& input) = 0;
+    // The fight ended: "out" (DelayOut closed it), "escape", or "stop" (the run ended inside it).
+    virtual void End(const char* reason, const FightState& lastPass) = 0;
+    // Whether the passes come from the players now: the devices are read and training's speed holds.
+    virtual bool Live() const = 0;
+};
+
+std::unique_ptr<PassSource> LivePasses();
+std::unique_ptr<PassSource> ReplayedPasses();
+
+// The run's source: its record when it replays one, else the devices.
+std::unique_ptr<PassSource> PassSourceOfRun();
+
+}  // namespace talvara
