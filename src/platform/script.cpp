@@ -49,6 +49,13 @@ int KeypadCode(int code, bool numLock) {
 }
 
 namespace {
+// After every event of the same time: file order among equal times.
+void InsertInTimeOrder(std::deque<ScriptEvent>& events, ScriptEvent event) {
+    auto at = std::upper_bound(events.begin(), events.end(), event.TimeMs,
+                               [](int64_t t, const ScriptEvent& e) { return t < e.TimeMs; });
+    events.insert(at, std::move(event));
+}
+
 bool ParseInt(const std::string& text, int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
@@ -94,10 +101,7 @@ Script Script::FromText(const std::string& text, const std::string& name) {
         Script& script;
         void Push(ScriptEvent e) {
             if (script.gated_.empty()) return script.Push(std::move(e));
-            auto& events = script.gated_.back().Events;
-            auto at = std::upper_bound(events.begin(), events.end(), e.TimeMs,
-                                       [](int64_t t, const ScriptEvent& x) { return t < x.TimeMs; });
-            events.insert(at, std::move(e));
+            InsertInTimeOrder(script.gated_.back().Events, std::move(e));
         }
     } script{parsed};
     std::istringstream lines(text);
@@ -243,9 +247,7 @@ ScriptEvent Script::Pop() {
 }
 
 void Script::Push(ScriptEvent event) {
-    auto at = std::upper_bound(events_.begin(), events_.end(), event.TimeMs,
-                               [](int64_t t, const ScriptEvent& e) { return t < e.TimeMs; });
-    events_.insert(at, std::move(event));
+    InsertInTimeOrder(events_, std::move(event));
 }
 
 }  // namespace talvara::platform
