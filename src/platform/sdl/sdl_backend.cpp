@@ -168,7 +168,8 @@ public:
     // Only the rows that changed since the last flip go into the texture, when it holds that flip.
     void PresentFlip(const Surface& frame, const FlipFacts& flip) override {
         const Uint64 called = SDL_GetPerformanceCounter();
-        const double cpuCalled = ThreadCpuMs();
+        // The thread's CPU clock is a system call: read only for the report.
+        const double cpuCalled = latency_ ? ThreadCpuMs() : 0;
         if (!window_) CreateWindow();
         if (!textureHoldsFlip_) {
             SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 2);
@@ -309,7 +310,7 @@ private:
             }
         }
         workStarted_ = static_cast<int64_t>(SDL_GetPerformanceCounter());
-        cpuAtWake_ = ThreadCpuMs();
+        if (latency_) cpuAtWake_ = ThreadCpuMs();
     }
 
     // Milliseconds since start on the fine clock, the same clock as SDL's event times.
