@@ -90,7 +90,9 @@ void DrawList::DrawChanges(Surface& target) {
 
 // The blits of both frames are matched in order (their longest common subsequence); a pixel that
 // only matched blits cover comes out of the same blits in the same order, so it stays as it is.
-bool DrawList::ChangedBlits(std::vector<const Blit*>& added, std::vector<const Blit*>& removed) const {
+bool DrawList::ChangedBlits() {
+    added_.clear();
+    removed_.clear();
     size_t head = 0;
     while (head < blits_.size() && head < last_.size() && blits_[head] == last_[head]) ++head;
     size_t tail = 0;
@@ -101,9 +103,10 @@ bool DrawList::ChangedBlits(std::vector<const Blit*>& added, std::vector<const B
     const Blit* before = last_.data() + head;
     const size_t n = blits_.size() - head - tail, m = last_.size() - head - tail;
     if ((n + 1) * (m + 1) > MaxComparedCells) return false;
-    // common[i][j]: the longest common subsequence of now[i..] and before[j..]
-    std::vector<uint16_t> common((n + 1) * (m + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return common[i * (m + 1) + j]; };
+    // common_[i][j]: the longest common subsequence of now[i..] and before[j..]; kept between
+    // frames so that the frame loop does not allocate it each time
+    common_.assign((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return common_[i * (m + 1) + j]; };
     for (size_t i = n; i-- > 0;)
         for (size_t j = m; j-- > 0;)
             at(i, j) = now[i] == before[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
@@ -114,27 +117,26 @@ bool DrawList::ChangedBlits(std::vector<const Blit*>& added, std::vector<const B
             ++i;
             ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
-            added.push_back(&now[i++]);
+            added_.push_back(&now[i++]);
         } else {
-            removed.push_back(&before[j++]);
+            removed_.push_back(&before[j++]);
         }
     }
-    for (; i < n; ++i) added.push_back(&now[i]);
-    for (; j < m; ++j) removed.push_back(&before[j]);
+    for (; i < n; ++i) added_.push_back(&now[i]);
+    for (; j < m; ++j) removed_.push_back(&before[j]);
     return true;
 }
 
 // Only the pixels the differing blits draw can come out differently: where none of them
 // draws, the same blits draw in the same order.
 bool DrawList::FindChanges() {
-    std::vector<const Blit*> added, removed;
-    if (!ChangedBlits(added, removed)) return false;
+    if (!ChangedBlits()) return false;
     damage_.resize(static_cast<size_t>(height_));
     for (auto& row : damage_) row.clear();
-    for (const Blit* blit : removed)
+    for (const Blit* blit : removed_)
         for (int row = 0; row < blit->Src.Height(); ++row)
             damage_[blit->Y + row].push_back({blit->X, blit->X + blit->Src.Width()});
-    for (const Blit* blit : added) {
+    for (const Blit* blit : added_) {
         const int shift = blit->X - blit->Src.Left;
         for (int row = 0; row < blit->Src.Height(); ++row)
             for (const Surface::Run& run : blit->Source->OpaqueRuns(blit->Src.Top + row)) {

@@ -45,9 +45,9 @@ private:
     // Notes, row by row, the spans that the blits differing from the last frame's draw; false
     // where they add up to a quarter of the screen, which is then drawn whole.
     bool FindChanges();
-    // The blits of this frame and of the last that the other has not in the same order; false
-    // where there are too many to compare.
-    bool ChangedBlits(std::vector<const Blit*>& added, std::vector<const Blit*>& removed) const;
+    // Into added_ and removed_: the blits of this frame and of the last that the other has not in
+    // the same order; false where there are too many to compare.
+    bool ChangedBlits();
     void DrawWhole(Surface& target);
     void DrawChanges(Surface& target);
     // Copies the parts of [from, to) of screen row y that are not covered yet, and covers it.
@@ -59,6 +59,8 @@ private:
     std::vector<std::vector<Surface::Run>> covered_;  // per screen row: sorted, disjoint runs
     std::vector<std::vector<Surface::Run>> damage_;   // per screen row: sorted, disjoint changed spans
     std::vector<RowSpan> changedRows_;
+    std::vector<const Blit*> added_, removed_;
+    std::vector<uint16_t> common_;
     bool drewWhole_ = true;
 };
 
