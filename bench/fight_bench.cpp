@@ -83,7 +83,7 @@ FightState BusyFight() {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = Player1;
         settings.Player2Fighter = Player2;
-        settings.Player2Device = "Computer";
+        settings.Player2Device = PlayerDevice::Computer;
         app.Open(Form1::Get());
         app.Run();
     } catch (const platform::ProgramEnd&) {

@@ -29,7 +29,7 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
     menu.StartsTitleProgram = cl.FightPlayer1.empty() && !cl.Online();
     app.Open(menu);
     if (cl.Online()) {
-        Module1::Settings().Player2Device = "Network";
+        Module1::Settings().Player2Device = PlayerDevice::Network;
         Online1Screen& online = Online1Screen::Get();
         app.Open(online);
         if (!cl.FightPlayer1.empty()) online.AutoFight = {cl.FightPlayer1, cl.FightPlayer2};
@@ -45,8 +45,8 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = cl.FightPlayer1;
         settings.Player2Fighter = cl.FightPlayer2;
-        settings.Player1Device = "Keyboard";
-        settings.Player2Device = cl.TwoPlayer || cl.Training ? "Keyboard" : "Computer";
+        settings.Player1Device = PlayerDevice::Keyboard;
+        settings.Player2Device = cl.TwoPlayer || cl.Training ? PlayerDevice::Keyboard : PlayerDevice::Computer;
         settings.LevelBonus = 0;
         app.Open(Form1::Get());
     }

@@ -185,7 +185,7 @@ TEST_P(NextScreen, IsChosenByTheUnload) {
     GameSettings& settings = Module1::Settings();
     settings.Player1Fighter = "n";
     settings.Player2Fighter = "m";
-    settings.Player2Device = c.Player2Device;
+    settings.Player2Device = *ParseDevice(c.Player2Device);
     settings.ArcadeStage = static_cast<int16_t>(c.ArcadeStage);
     settings.ContinueUsed = c.ContinueUsed;
     Form1& form = Form1::Get();

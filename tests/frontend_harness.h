@@ -26,7 +26,7 @@ protected:
 
     ~ScreensHarness() override {
         // A two-player setting makes the fight screen's unload open nothing.
-        Module1::Settings().Player2Device = "Keyboard";
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;
         Module1::Settings().ArcadeStage = 0;
         while (app_.Top()) app_.Close(*app_.Top());
     }

@@ -110,7 +110,7 @@ TEST(MissingCompanion, CreditsProgramIsAnErrorReportOutOfTheFightsEnd) {
             EXPECT_EQ(std::string(error.what()).rfind("cannot start Staff.exe: not found", 0), 0u)
                 << error.what();
         }
-        settings.Player2Device = "Keyboard";
+        settings.Player2Device = PlayerDevice::Keyboard;
         settings.ArcadeStage = 0;
         while (app.Top()) app.Close(*app.Top());
     }

@@ -156,7 +156,7 @@ class RandomPlayer : public platform::Backend {
         Then(150);
         if (name == "Menu1") {
             const int16_t wanted =
-                twoPlayers_ && settings.Player2Device != "Keyboard" ? 0 : 3;  // Mode or Play
+                twoPlayers_ && settings.Player2Device != PlayerDevice::Keyboard ? 0 : 3;  // Mode or Play
             Menu1Screen& menu = Menu1Screen::Get();
             if (menu.MenuIndex != wanted) return Tap(Chance(50) ? vk::Up : vk::Down);
             Tap(vk::Enter);
@@ -251,7 +251,7 @@ void PlayHundredFights(bool twoPlayers) {
             app.Run();
         } catch (const platform::ProgramEnd&) {
         }
-        Module1::Settings().Player2Device = "Keyboard";  // closing the fight screen then opens nothing
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;  // closing the fight screen then opens nothing
         Module1::Settings().ArcadeStage = 0;
         while (app.Top()) app.Close(*app.Top());
     }

@@ -18,14 +18,6 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
-namespace {
-InputDevice DeviceOf(const std::string& setting) {
-    if (setting == "Joystick") return InputDevice::Joystick;
-    if (setting == "Computer") return InputDevice::Computer;
-    return InputDevice::Keyboard;
-}
-}  // namespace
-
 void Form1::SetLoading(int width) {
     Loading.Width = width;
     Application::Get().Refresh();
@@ -125,13 +117,13 @@ void Form1::SetUpFight() {
     // Online, both machines start from the same state whatever they played before: the fight sees two
     // players' held controls, and the level a two-player fight has.
     if (online_) Fight = FightState{};
-    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, "Keyboard", 0)
+    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, PlayerDevice::Keyboard, 0)
                                   : OpponentLevelFor(settings.Player2Fighter, settings.Player2Device,
                                                      settings.LevelBonus);
-    Fight.Player1Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player1Device);
-    Fight.Player2Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player2Device);
+    Fight.Player1Device = online_ ? InputDevice::Keyboard : FightDevice(settings.Player1Device);
+    Fight.Player2Device = online_ ? InputDevice::Keyboard : FightDevice(settings.Player2Device);
     inputView_ = Fight;
-    inputView_.Player1Device = DeviceOf(settings.Player1Device);
+    inputView_.Player1Device = FightDevice(settings.Player1Device);
 
     display_.IniciaDirectDraw();
     LoadPictures();

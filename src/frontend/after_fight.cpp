@@ -8,7 +8,7 @@ namespace talvara {
 void OpenScreenAfterFight(bool player1Lost) {
     const GameSettings& settings = Module1::Settings();
     platform::Application& app = platform::Application::Get();
-    const bool computer = settings.Player2Device == "Computer";
+    const bool computer = settings.Player2Device == PlayerDevice::Computer;
     // Online, the online screen lies beneath and brings the selection back for a rematch.
     if (settings.ArcadeStage == 5 && !player1Lost) {
         platform::LaunchProgram("Staff.exe");

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "fighters/player_device.h"
+
 namespace talvara {
 
 // The settings every screen reads and writes; the only state that passes between screens.
 struct GameSettings {
     std::string Player1Fighter;
     std::string Player2Fighter;
-    std::string Player1Device;  // "Keyboard" or "Joystick"
-    std::string Player2Device;  // "Computer", "Keyboard", or "Network" in an online fight
+    PlayerDevice Player1Device = PlayerDevice::Keyboard;  // the keyboard or the joystick
+    PlayerDevice Player2Device = PlayerDevice::Keyboard;  // the computer, the keyboard, or the network online
     int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
     bool NoJoystick = false;
     int16_t ArcadeStage = 0;
