@@ -163,7 +163,7 @@ TEST_F(ArcadeTest, GameOverClosesOnEveryKeyThatGivesACharacter) {
                     vk::Numpad0 + 9, vk::Decimal}) {
         Module1::Settings().Player2Device = PlayerDevice::Computer;
         Module1::Settings().ContinueUsed = true;
-        app_.Open(Form1::Get());
+        OpenFight();
         EndFight(true);
         ASSERT_EQ(TopName(), "GameOver1");
         for (int ignored : {vk::Left, vk::Right, vk::Up, vk::Down, vk::Insert, vk::Delete}) Press(ignored);
@@ -196,8 +196,8 @@ TEST(ArcadeDeathTest, CreditsThatCannotStartEndTheProgramWithAReport) {
             GameSettings& settings = Module1::Settings();
             settings.Player2Device = PlayerDevice::Computer;
             settings.ArcadeStage = 5;
-            app.Open(Form1::Get());
-            Form1::Get().DelayIn.Stop();
+            OpenFight();
+            FightScreenProbe::StopLoading(Form1::Get());
             try {
                 app.Close(Form1::Get());
             } catch (const platform::ErrorReport& error) {

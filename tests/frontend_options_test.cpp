@@ -95,10 +95,10 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
     };
     for (const Case& c : cases) {
         Module1::Settings().Player2Device = *ParseDevice(c.before);
-        Form1::Get().Training.Wanted = false;
+        RunFightChoices().Training = false;
         const int selected = OpenAndPress(Mode1(), c.keys);
         EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after) << c.before << " " << c.keys.size();
-        EXPECT_EQ(Form1::Get().Training.Wanted, c.training) << c.before << " " << c.keys.size();
+        EXPECT_EQ(RunFightChoices().Training, c.training) << c.before << " " << c.keys.size();
         EXPECT_EQ(selected, c.selected) << c.before << " " << c.keys.size();
         EXPECT_TRUE(ShowsPicture(
             Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, 245));
@@ -107,7 +107,7 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
             ShowsPicture(Mode1(), online ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, 245));
         Press(vk::Enter);
     }
-    Form1::Get().Training.Wanted = false;
+    RunFightChoices().Training = false;
     Module1::Settings().Player2Device = PlayerDevice::Computer;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fight/form1.h"
+#include "fight_screen_probe.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
@@ -146,7 +147,7 @@ class RandomPlayer : public platform::Backend {
         }
         if (!queue_.empty() || NowMs() < nextPlanAt_) return;
         const std::string name = top ? top->Name() : "";
-        if (name == "Form1" && form.Fight.FightRunning) return PlanFight(form);
+        if (name == "Form1" && form.State().FightRunning) return PlanFight(form);
         PlanScreen(name);
         ++step_;
     }
@@ -197,15 +198,15 @@ class RandomPlayer : public platform::Backend {
         }
         Then(Uniform(20, 200));
         if (NowMs() >= fightEndsAt_) {
-            if (form.Fight.Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
+            if (form.State().Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
             if (!knockOut_) return Tap(vk::Escape);
             if (!ended_) {
                 // One player is one blow from the end; in one-player mode it is always the computer.
                 ended_ = true;
                 if (!twoPlayers_ || Chance(50))
-                    form.Fight.Player2Damage = 263;
+                    FightScreenProbe::State(form).Player2Damage = 263;
                 else
-                    form.Fight.Player1Damage = 262;
+                    FightScreenProbe::State(form).Player1Damage = 262;
             }
         }
         static constexpr int Player1Keys[] = {vk::A, vk::D, vk::W, vk::S, vk::Comma, vk::Period};

@@ -36,6 +36,11 @@ Form1& Form1::Get() {
     return form;
 }
 
+void Form1::Open(FightRequest request) {
+    Get().request_ = std::move(request);
+    Application::Get().Open(Get());
+}
+
 void Form1::ResetControls() {
     for (int k = 0; k < 9; ++k) {
         const std::string code = Module1::CodeOfSlot(k);
@@ -51,17 +56,17 @@ void Form1::ResetControls() {
 }
 
 void Form1::Load() {
-    const GameSettings& settings = Module1::Settings();
-    if (int slot = Module1::SlotOfCode(settings.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
-    if (int slot = Module1::SlotOfCode(settings.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (request_.Seed) Fight.Random.Reseed(*std::exchange(request_.Seed, std::nullopt));
     Fight.FrameStarted = false;
     Fight.Paused = false;
     // The announced fight is played once, and only while its session lasts; Esc while it loads
     // already gives it up.
-    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
+    onlineSetup_ = std::exchange(request_.Online, std::nullopt);
     online_ = onlineSetup_ && net::OnlineSession::Get().Active();
     forfeitWanted_ = askingForfeit_ = false;
-    if (Training.Wanted) Training.Start(std::cerr);
+    if (request_.Kind == FightKind::Training) Training.Start(std::cerr);
     DelayIn.Start();
 }
 
@@ -153,8 +158,10 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
-    OpenScreenAfterFight(Fight.Player1Lost);
+    const FightOutcome outcome{Fight.Player1Lost};
     Fight.Player1Lost = false;
+    // The front end may open the next fight from here, with a request of its own.
+    if (auto then = std::exchange(request_.Then, nullptr)) then(outcome);
 }
 
 }  // namespace talvara

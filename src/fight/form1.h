@@ -9,6 +9,7 @@
 #include "core/advance.h"
 #include "core/pass_schedule.h"
 #include "fight/fight_input.h"
+#include "fight/fight_request.h"
 #include "fight/pass_source.h"
 #include "media/fight_display.h"
 #include "media/music.h"
@@ -24,17 +25,15 @@ namespace net {
 class RollbackSession;
 }
 
-// Opens the screen that follows a fight, from the settings and whether player 1 lost. The front end
-// makes that choice (frontend/after_fight.cpp); the fight screen only calls it from its unload.
-void OpenScreenAfterFight(bool player1Lost);
-
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
 // both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
-// fixed 60 passes a second and presents what the passes drew.
+// fixed 60 passes a second and presents what the passes drew. It is opened with a request, and hands
+// the fight's outcome back to the request when it closes.
 class Form1 : public platform::Screen, private Presenter, private PassSourceHost {
 public:
     Form1();
     static Form1& Get();
+    static void Open(FightRequest request);
 
     void ResetControls() override;
     void Load() override;
@@ -44,6 +43,11 @@ public:
     void Paint(platform::Surface& frame) override;
     void Command(const std::string& words, int line) override;
 
+    const FightState& State() const { return Fight; }
+
+private:
+    friend class FightScreenProbe;  // tests end a loading fight with the result they choose
+
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
 
@@ -52,16 +56,9 @@ public:
     platform::Timer DelayIn, TimerPlay;
     MciControl mciTest;
 
-    // --synctest N: every pass is computed again from N passes back and must come out the same.
-    int SyncTestDepth = 0;
-
-    // --training: the fights run as training sessions against a dummy.
+    FightRequest request_;
     TrainingSession Training;
 
-    // The online fight the session's host announced; the online screen sets it before opening this one.
-    std::optional<net::SetupPacket> OnlineFight;
-
-private:
     void RunFight();
     void SetUpFight();
     void LoadPictures();

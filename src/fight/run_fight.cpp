@@ -24,13 +24,13 @@ void Form1::SetLoading(int width) {
 }
 
 void Form1::LoadPictures() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     int progress = 0;
     auto shared = [&](const std::string& name, int owner = 0) {
         return display_.LoadBitmapSurface(SharedPicturePath(name), owner, progress);
     };
     auto fighter = [&](int player, const char* suffix) {
-        const std::string& code = player == 1 ? settings.Player1Fighter : settings.Player2Fighter;
+        const std::string& code = player == 1 ? request.Player1Fighter : request.Player2Fighter;
         return display_.LoadBitmapSurface(FighterPicturePath(code, suffix), player, progress);
     };
     auto step = [&](int width) {
@@ -95,7 +95,7 @@ void Form1::LoadPictures() {
 }
 
 void Form1::SetUpFight() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     Application& app = Application::Get();
 
     if (platform::Faults::Get().Has("sound-device") || !(FightSound = app.GetBackend().CreateSoundDevice()))
@@ -107,23 +107,23 @@ void Form1::SetUpFight() {
     DelayIn.Stop();
 
     mciTest.SetDevice(app.GetBackend().CreateMusicDevice());
-    mciTest.FileName = "Music-" + settings.Player2Fighter + ".mid";
+    mciTest.FileName = "Music-" + request.Player2Fighter + ".mid";
     mciTest.Command("Open");
     mciTest.Command("Play");
 
-    const StageLayers stage = StageFor(settings.Player2Fighter);
+    const StageLayers stage = StageFor(request.Player2Fighter);
     groundFile_ = stage.Ground;
     backdropFile_ = stage.Backdrop;
     // Online, both machines start from the same state whatever they played before: the fight sees two
     // players' held controls, and the level a two-player fight has.
     if (online_) Fight = FightState{};
-    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, PlayerDevice::Keyboard, 0)
-                                  : OpponentLevelFor(settings.Player2Fighter, settings.Player2Device,
-                                                     settings.LevelBonus);
-    Fight.Player1Device = online_ ? InputDevice::Keyboard : FightDevice(settings.Player1Device);
-    Fight.Player2Device = online_ ? InputDevice::Keyboard : FightDevice(settings.Player2Device);
+    Fight.OpponentLevel = online_ ? OpponentLevelFor(request.Player2Fighter, PlayerDevice::Keyboard, 0)
+                                  : OpponentLevelFor(request.Player2Fighter, request.Player2Device,
+                                                     request.LevelBonus);
+    Fight.Player1Device = online_ ? InputDevice::Keyboard : FightDevice(request.Player1Device);
+    Fight.Player2Device = online_ ? InputDevice::Keyboard : FightDevice(request.Player2Device);
     inputView_ = Fight;
-    inputView_.Player1Device = FightDevice(settings.Player1Device);
+    inputView_.Player1Device = FightDevice(request.Player1Device);
 
     display_.IniciaDirectDraw();
     LoadPictures();
@@ -198,13 +198,13 @@ void Form1::StartPassLoop() {
         Fight.Random.Reseed(onlineSetup_->Seed);
     }
 
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     platform::Journal& journal = platform::Journal::Get();
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
     // An online fight's record is made of its confirmed passes when it ends.
-    if (!online_ || !source_->Live()) source_->Start(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    if (!online_ || !source_->Live()) source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
@@ -218,9 +218,9 @@ void Form1::RunPass() {
         const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
         input = Training.InputFor(Fight, input, onDevice);
     }
-    if (SyncTestDepth > 0) {
+    if (request_.SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
-        if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
+        if (static_cast<int>(history_.size()) > request_.SyncTestDepth) history_.pop_front();
     }
     if (Training.On()) {
         Training.Pass(Fight, input, *this);
@@ -242,7 +242,7 @@ void Form1::RunPass() {
     }
     source_->Ran(input);
     TracePass();
-    if (SyncTestDepth > 0) SyncTest();
+    if (request_.SyncTestDepth > 0) SyncTest();
     input_.StartFrom(Fight);
     input_.Joystick(JoystickState, Fight);
     for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);

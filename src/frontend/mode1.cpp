@@ -1,4 +1,4 @@
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
 #include "frontend/screen_pictures.h"
@@ -23,7 +23,7 @@ public:
     void Load() override {
         if (Module1::Settings().Player2Device == PlayerDevice::Keyboard) Select(1);
         online_ = Module1::Settings().Player2Device == PlayerDevice::Network;
-        secondRow_ = Form1::Get().Training.Wanted || online_;
+        secondRow_ = RunFightChoices().Training || online_;
     }
 
     void KeyDown(int code) override {
@@ -33,19 +33,19 @@ public:
         if (code == vk::Down && !secondRow_) {
             secondRow_ = true;
             online_ = Selected() == 0;
-            Form1::Get().Training.Wanted = !online_;
+            RunFightChoices().Training = !online_;
             settings.Player2Device = online_ ? PlayerDevice::Network : PlayerDevice::Keyboard;
         }
         if (code == vk::Up && secondRow_) {
             secondRow_ = false;
             Select(online_ ? 0 : 1);
             online_ = false;
-            Form1::Get().Training.Wanted = false;
+            RunFightChoices().Training = false;
             settings.Player2Device = Selected() == 1 ? PlayerDevice::Keyboard : PlayerDevice::Computer;
         }
         if (secondRow_ && (code == vk::Left || code == vk::Right)) {
             online_ = code == vk::Left;
-            Form1::Get().Training.Wanted = !online_;
+            RunFightChoices().Training = !online_;
             settings.Player2Device = online_ ? PlayerDevice::Network : PlayerDevice::Keyboard;
         }
         if (code == vk::Left && !secondRow_) {

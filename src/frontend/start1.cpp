@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
@@ -225,7 +225,7 @@ void Start1Screen::KeyDown(int code) {
         if (settings.Player2Device == PlayerDevice::Computer)
             Application::Get().Open(Order1());
         else
-            Application::Get().Open(Form1::Get());
+            OpenFight();
         Application::Get().Close(*this);
     }
     if (code == vk::Escape) Application::Get().Close(*this);

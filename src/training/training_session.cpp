@@ -46,7 +46,6 @@ FightState KeyboardRound() {
 
 void TrainingSession::Start(std::ostream& problems) {
     *this = TrainingSession{};
-    Wanted = true;
     on_ = true;
     problems_ = &problems;
     keys_.StartFrom(KeyboardRound());

@@ -29,9 +29,6 @@ enum class Playback : uint8_t { Once, Loop, Random, AfterHit };
 
 class TrainingSession {
 public:
-    // Whether the next fights are training sessions (--training, or TRAINING on the MODE screen).
-    bool Wanted = false;
-
     bool On() const { return on_; }
     // A fresh session: the dummy stands, the fighters on their own sides; the slots are read, and one
     // that cannot be used is reported on `problems`.
