@@ -1,5 +1,6 @@
 #include "fight/form1.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "frontend/module1.h"
@@ -98,8 +99,9 @@ void Form1::KeyDown(int code) {
         askingForfeit_ = false;
         return;
     }
-    if (!input_.IsGameKey(code) && code != vk::Escape) return;
-    input_.KeyDown(code, InputView());
+    if (!IsGameKey(code) && code != vk::Escape) return;
+    for (auto& side : sides_)
+        if (side) side->KeyDown(code, InputView().FightActive);
     if (code == vk::Escape && online_) {
         askingForfeit_ = true;
         return;
@@ -117,18 +119,39 @@ void Form1::EscapeFight() {
 
 void Form1::KeyUp(int code) {
     if (Training.On()) Training.KeyUp(code);
-    if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
-    input_.KeyUp(code);
-    if (input_.IsPauseKey(code)) SwitchPause();
+    if (!IsGameKey(code) && !IsPauseKey(code)) return;
+    for (auto& side : sides_)
+        if (side) side->KeyUp(code);
+    if (IsPauseKey(code)) SwitchPause();
 }
 
 // Online there is no pause: the other player's fight goes on.
+bool Form1::IsGameKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(), [code](const auto& side) { return side && side->OwnsKey(code); });
+}
+
+bool Form1::IsPauseKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(),
+                       [code](const auto& side) { return side && side->IsPauseKey(code); });
+}
+
+PassInput Form1::HeldInput() const {
+    return {sides_[0]->Flags(), sides_[1]->Flags(), resumed_};
+}
+
+// After every pass each side starts again from the flags the pass left it.
+void Form1::SidesFrom(const FightState& fight, bool inPlay) {
+    sides_[0]->StartFrom(fight.Player1Flags, inPlay);
+    sides_[1]->StartFrom(fight.Player2Flags, inPlay);
+    resumed_ = false;
+}
+
 void Form1::SwitchPause() {
     if (!Fight.FightActive || !Fight.FrameStarted || online_) return;
     if (Fight.Paused) {
         Fight.Paused = false;
         mciTest.Command("Play");
-        input_.Resumed();  // the round clock's second starts again with the next pass
+        resumed_ = true;  // the round clock's second starts again with the next pass
     } else {
         Fight.Paused = true;
         mciTest.Command("Pause");

@@ -8,7 +8,7 @@
 
 #include "core/advance.h"
 #include "core/pass_schedule.h"
-#include "fight/fight_input.h"
+#include "fight/control_source.h"
 #include "fight/fight_request.h"
 #include "fight/pass_source.h"
 #include "media/fight_display.h"
@@ -71,6 +71,10 @@ private:
     void ReadPads();
     void SwitchPause();
     void TracePass() const;
+    PassInput HeldInput() const;
+    void SidesFrom(const FightState& fight, bool inPlay);
+    bool IsGameKey(int code) const;
+    bool IsPauseKey(int code) const;
 
     // Online (online_fight.cpp)
     void RunOnlineFight();
@@ -106,14 +110,15 @@ private:
     FightDisplay display_;
     std::unique_ptr<platform::SoundDevice> FightSound;
     std::shared_ptr<platform::SoundBuffer> Player1EffectBuffer, Player2EffectBuffer;
-    platform::JoystickState JoystickState;
     bool ignoreFailures_ = false;  // the first pass of a joystick fight
 
     std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
     std::array<const platform::Surface*, HudPictureCount> hud_{};
     std::string groundFile_, backdropFile_;
 
-    FightInput input_;
+    // Each side's controls for the next pass, and whether the pause ended since the last pass.
+    std::array<std::unique_ptr<ControlSource>, 2> sides_;
+    bool resumed_ = false;
     PadSeats pads_;
     PassSchedule schedule_;
     bool looping_ = false;  // the pass loop has begun

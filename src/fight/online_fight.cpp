@@ -48,8 +48,7 @@ platform::JsonLine NetEvent(const char* kind) {
 
 // Each machine's player plays with player 1's controls, and player 2's keys work for them too.
 ControlFlags Form1::LocalControls() const {
-    const PassInput& held = input_.Next();
-    return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
+    return ControlFlags::FromBits(sides_[0]->Flags().Bits() | sides_[1]->Flags().Bits());
 }
 
 void Form1::RunOnlineFight() {

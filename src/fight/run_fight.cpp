@@ -134,12 +134,12 @@ void Form1::SetUpFight() {
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
-    input_.UseControls(own);
-    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && InputView().Player1Device == InputDevice::Keyboard,
-               input_.PlaysOnPad(2) && InputView().Player2Device == InputDevice::Keyboard);
-    input_.StartFrom(Fight);
+    sides_ = {ControlSourceFor(1, InputView().Player1Device, own.Player1, pads_),
+              ControlSourceFor(2, InputView().Player2Device, own.Player2, pads_)};
+    pads_.Seat(app.GetBackend(), own, sides_[0]->Reads() == ControlSource::Kind::Pad,
+               sides_[1]->Reads() == ControlSource::Kind::Pad);
+    SidesFrom(Fight, false);  // no device has been read yet
     Fight.FightRunning = true;
-    JoystickState = {};
 
     if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
@@ -210,12 +210,12 @@ void Form1::StartPassLoop() {
 }
 
 void Form1::RunPass() {
-    const std::optional<PassInput> next = source_->Next(input_.Next(), Fight, *this);
+    const std::optional<PassInput> next = source_->Next(HeldInput(), Fight, *this);
     if (!next) return;
     PassInput input = *next;
     if (Training.On() && source_->Live()) {
         // The joystick's and a pad's read replace player 1's flags in `input`; keys come from training's own.
-        const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
+        const bool onDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
         input = Training.InputFor(Fight, input, onDevice);
     }
     if (request_.SyncTestDepth > 0) {
@@ -243,9 +243,7 @@ void Form1::RunPass() {
     source_->Ran(input);
     TracePass();
     if (request_.SyncTestDepth > 0) SyncTest();
-    input_.StartFrom(Fight);
-    input_.Joystick(JoystickState, Fight);
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
+    SidesFrom(Fight, Fight.FightActive);
 }
 
 void Form1::SyncTest() {
@@ -259,17 +257,20 @@ void Form1::SyncTest() {
 }
 
 void Form1::ReadJoystick() {
-    if (source_->Live() && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
-        basDInput::ReadState(JoystickState);
+    for (auto& side : sides_) {
+        if (side->Reads() != ControlSource::Kind::Joystick) continue;
+        if (source_->Live()) side->Poll();
+        side->TakeRead(InputView().FightActive);
+    }
     ignoreFailures_ = false;
-    input_.Joystick(JoystickState, InputView());
     ReadPads();
 }
 
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
     if (source_->Live() && pads_.Read(Application::Get().GetBackend())) SwitchPause();
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), InputView());
+    for (auto& side : sides_)
+        if (side->Reads() == ControlSource::Kind::Pad) side->TakeRead(InputView().FightActive);
 }
 
 void Form1::WaitInPause() {
