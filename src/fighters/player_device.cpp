@@ -18,6 +18,10 @@ const char* DeviceWord(InputDevice device) {
     return DeviceWord(static_cast<PlayerDevice>(device));
 }
 
+const char* DeviceWord(std::optional<PlayerDevice> device) {
+    return device ? DeviceWord(*device) : "";
+}
+
 std::optional<PlayerDevice> ParseDevice(std::string_view word) {
     for (size_t i = 0; i < Words.size(); ++i)
         if (word == Words[i]) return static_cast<PlayerDevice>(i);

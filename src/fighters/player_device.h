@@ -12,6 +12,8 @@ enum class PlayerDevice : uint8_t { Keyboard, Joystick, Computer, Network };
 
 const char* DeviceWord(PlayerDevice device);
 const char* DeviceWord(InputDevice device);
+// The empty word while none is chosen.
+const char* DeviceWord(std::optional<PlayerDevice> device);
 // Nothing for a word that names no device.
 std::optional<PlayerDevice> ParseDevice(std::string_view word);
 

@@ -18,8 +18,9 @@ void OpenFight(const std::optional<net::SetupPacket>& online) {
     FightRequest request;
     request.Player1Fighter = settings.Player1Fighter;
     request.Player2Fighter = settings.Player2Fighter;
-    request.Player1Device = settings.Player1Device;
-    request.Player2Device = settings.Player2Device;
+    // A fight opened before the menu chose the devices plays at the keyboard.
+    request.Player1Device = settings.Player1Device.value_or(PlayerDevice::Keyboard);
+    request.Player2Device = settings.Player2Device.value_or(PlayerDevice::Keyboard);
     request.LevelBonus = settings.LevelBonus;
     request.Kind = online ? FightKind::Online : choices.Training ? FightKind::Training : FightKind::Offline;
     request.Online = online;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fighters/player_device.h"
@@ -11,8 +12,9 @@ namespace talvara {
 struct GameSettings {
     std::string Player1Fighter;
     std::string Player2Fighter;
-    PlayerDevice Player1Device = PlayerDevice::Keyboard;  // the keyboard or the joystick
-    PlayerDevice Player2Device = PlayerDevice::Keyboard;  // the computer, the keyboard, or the network online
+    // None until the menu chooses them.
+    std::optional<PlayerDevice> Player1Device;  // the keyboard or the joystick
+    std::optional<PlayerDevice> Player2Device;  // the computer, the keyboard, or the network online
     int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
     bool NoJoystick = false;
     int16_t ArcadeStage = 0;
