@@ -157,10 +157,9 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
-    const FightOutcome outcome{Fight.Player1Lost};
+    // The front end opens what follows; it may be the next fight, with a request of its own.
+    if (auto then = std::exchange(request_.Then, nullptr)) then(FightOutcome{Fight.Player1Lost});
     Fight.Player1Lost = false;
-    // The front end may open the next fight from here, with a request of its own.
-    if (auto then = std::exchange(request_.Then, nullptr)) then(outcome);
 }
 
 }  // namespace talvara
