@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "common/value_noise.h"
 #include "screens/choice_plates.h"
 #include "screens/ornament.h"
 #include "screens/picture_sets.h"
@@ -40,8 +43,32 @@ Image ContinuePanel() {
     return panel;
 }
 
+// Smoke lit from behind by a dying fire: the glow sits behind the words and the ends darken
+// towards the screen around them, but stay above black so the banner reads as a lit place.
+void EmberSmoke(Image& image) {
+    const double cx = image.Width() / 2.0, cy = image.Height() / 2.0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const double u = (x - cx) / cx, v = (y - cy) / cy;
+            const double glow = std::exp(-(u * u * 2.4 + v * v * 2.2));
+            const double smoke = Turbulence(x, y * 1.8, 70, 71, 4);
+            Rgb c = Mix({44, 14, 22}, {132, 34, 20}, glow);
+            c = Mix(c, {236, 120, 50}, glow * glow * glow * 0.55);
+            c = Mix(c, {96, 70, 84}, smoke * 0.45 * (1 - glow * 0.6));
+            image.At(x, y) = Scale(c, 0.75 + 0.25 * (1 - std::abs(u)));
+        }
+    for (int i = 0; i < 70; ++i) {
+        const double x = Hash01(i, 0, 72) * image.Width(), y = Hash01(i, 1, 72) * image.Height();
+        const double r = 0.6 + 1.4 * Hash01(i, 2, 72);
+        FillEllipse(image, x, y, r, r, Mix({255, 150, 60}, {255, 230, 160}, Hash01(i, 3, 72)));
+    }
+    Flourish(image, cx, 7, cx - 20);
+    Flourish(image, cx, image.Height() - 8, cx - 20);
+}
+
 Image GameOver() {
     Image image(569, 196);
+    EmberSmoke(image);
     TextStyle style;
     style.Size = 96;
     style.Spacing = 4;
@@ -53,6 +80,7 @@ Image GameOver() {
     style.ShadowColour = {90, 70, 70};
     style.Size = FitSize("GAME OVER", style, 569 - 16);
     DrawText(image, "GAME OVER", style, 284, 96);
+    MakeOpaque(image);
     return image;
 }
 

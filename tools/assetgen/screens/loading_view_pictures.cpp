@@ -1,11 +1,40 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/fighter_looks.h"
 #include "screens/picture_sets.h"
 #include "screens/portraits.h"
+#include "screens/raster.h"
 #include "screens/text_art.h"
 
 namespace assetgen::screens {
+namespace {
+
+// A flash of light behind the VS: rays from a hot centre into deep crimson.
+void Burst(Image& image) {
+    const double cx = image.Width() / 2.0, cy = image.Height() / 2.0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const double d = std::hypot((x - cx) / cx, (y - cy) / cy);
+            const double rays = 0.5 + 0.5 * std::cos(std::atan2(y - cy, x - cx) * 12);
+            const double light = std::clamp(1 - d * 0.8, 0.0, 1.0) * (0.65 + 0.35 * rays);
+            image.At(x, y) =
+                Mix(Mix({70, 16, 18}, {200, 60, 20}, light), {255, 210, 120}, light * light * 0.7);
+        }
+}
+
+// The word sits on a lacquered plate with a gold rim, lit from above.
+void Plate(Image& image) {
+    const int w = image.Width(), h = image.Height();
+    FillPolygon(image, RoundedRect(0.5, 0.5, w - 1, h - 1, 10),
+                VerticalGradient(0, {150, 120, 60}, h, {70, 46, 16}));
+    FillPolygon(image, RoundedRect(3, 3, w - 6, h - 6, 8),
+                VerticalGradient(3, {34, 78, 52}, h - 3, {12, 34, 22}));
+    FillEllipse(image, w / 2.0, 8, w / 2.0 - 10, 6, Rgb{60, 112, 80});
+}
+
+}  // namespace
 
 void AddLoadingViewPictures(PackWriter& pack) {
     for (const FighterLook& look : FighterLooks()) {
@@ -14,6 +43,7 @@ void AddLoadingViewPictures(PackWriter& pack) {
         pack.Add("form1/p2-" + code + ".bmp", LoadingPortrait(look, true));
     }
     Image vs(87, 60);
+    Burst(vs);
     TextStyle big;
     big.Size = 50;
     big.Top = {255, 250, 220};
@@ -24,9 +54,11 @@ void AddLoadingViewPictures(PackWriter& pack) {
     big.ShadowColour = {90, 60, 10};
     big.Spacing = -2;
     DrawText(vs, "VS", big, 42, 29);
+    MakeOpaque(vs);
     pack.Add("form1/vs.bmp", vs);
 
     Image loading(132, 47);
+    Plate(loading);
     TextStyle word;
     word.Family = PlainFont;
     word.Size = 24;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screens/bust.h"
+#include "screens/ornament.h"
 #include "screens/raster.h"
 #include "screens/text_art.h"
 
@@ -62,13 +63,19 @@ Image LoadingPortrait(const FighterLook& look, bool facingLeft) {
     Image figure(Width, CardHeight);
     Backdrop(figure, look, 100, 70, 150);
     DrawBust(figure, look, {80, 72, 29});
-    // The chest fades into the dark so that the name below stands out.
+    // The chest fades into the costume's shade so that the name below stands out.
     for (int y = CardHeight - 40; y < CardHeight; ++y)
-        for (int x = 0; x < Width; ++x) figure.Blend(x, y, {8, 8, 8}, (y - (CardHeight - 40)) / 40.0 * 0.9);
+        for (int x = 0; x < Width; ++x)
+            figure.Blend(x, y, Scale(look.Costume, 0.22), (y - (CardHeight - 40)) / 40.0 * 0.8);
     if (facingLeft) figure = figure.Mirrored();
     Frame(figure, {60, 40, 16}, {236, 196, 100});
 
     Image image(Width, Height);
+    // The name's plate: the costume's colour in shade, lit from the card above it.
+    FillPolygon(image, RoundedRect(2, CardHeight - 4, Width - 4, Height - CardHeight + 2, 8),
+                VerticalGradient(CardHeight, Mix(Scale(look.Costume, 0.55), DeepGold, 0.3), Height,
+                                 Scale(look.Costume, 0.2)));
+    Flourish(image, Width / 2.0, Height - 4, Width / 2.0 - 14);
     image.Paste(figure, 0, 0);
     TextStyle name;
     name.Family = ThaiFont;
@@ -80,6 +87,7 @@ Image LoadingPortrait(const FighterLook& look, bool facingLeft) {
     name.ShadowX = 2, name.ShadowY = 2;
     name.ShadowColour = Scale(look.Costume, 0.6);
     DrawText(image, look.Name, name, Width / 2.0, 227);
+    MakeOpaque(image);
     return image;
 }
 
