@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "platform/font_text.h"
 #include "platform/forms.h"
+#include "screen_measures.h"
 
 namespace talvara {
 namespace {
@@ -96,6 +98,20 @@ TEST(ScreenPictures, FullScreenBackgroundsHaveNoTransparentHoles) {
         SCOPED_TRACE(name);
         const Surface& picture = ScreenPicture(name);
         EXPECT_EQ(std::count(picture.Pixels().begin(), picture.Pixels().end(), 0), 0);
+    }
+}
+
+TEST(ScreenPictures, LoadingViewAndGameOverPicturesAreLitBackdropsNotBlack) {
+    // These screens show black around their pictures; the pictures themselves must carry a lit
+    // backdrop, or the screens read as empty.
+    std::vector<std::pair<std::string, double>> limits = {
+        {"form1/vs.bmp", 0.02}, {"form1/loading.bmp", 0.05}, {"gameover/gameover.bmp", 0.02}};
+    for (const RosterEntry& fighter : Roster)
+        for (const char* side : {"form1/p1-", "form1/p2-"})
+            limits.push_back({side + std::string(fighter.Code) + ".bmp", 0.06});
+    for (const auto& [name, limit] : limits) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(asset_report::NearBlackShare(ScreenPicture(name)), limit);
     }
 }
 

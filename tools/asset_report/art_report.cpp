@@ -9,6 +9,7 @@
 #include "frontend/screen_pictures.h"
 #include "likeness_measures.h"
 #include "platform/bmp_reader.h"
+#include "screen_measures.h"
 #include "stage_measures.h"
 
 namespace talvara::asset_report {
@@ -130,6 +131,18 @@ void ReportStages(const std::string& dir) {
     }
     std::printf("\n");
 }
+void ReportScreens() {
+    std::printf("Pictures of the loading view and the game over screen: share of near-black pixels\n");
+    double worstPortrait = 0;
+    for (char code : Codes)
+        for (const char* side : {"form1/p1-", "form1/p2-"})
+            worstPortrait =
+                std::max(worstPortrait, NearBlackShare(ScreenPicture(side + std::string(1, code) + ".bmp")));
+    std::printf("  portraits with their names: worst %.0f%%\n", 100 * worstPortrait);
+    for (const char* name : {"form1/vs.bmp", "form1/loading.bmp", "gameover/gameover.bmp"})
+        std::printf("  %-22s %.0f%%\n", name, 100 * NearBlackShare(ScreenPicture(name)));
+    std::printf("\n");
+}
 }  // namespace
 
 void ReportFightArt(const std::string& dir) {
@@ -139,6 +152,7 @@ void ReportFightArt(const std::string& dir) {
     ReportWalks(dir, sheets);
     ReportLikeness(dir, sheets);
     ReportStages(dir);
+    ReportScreens();
 }
 
 }  // namespace talvara::asset_report
