@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/value_noise.h"
 #include "fight/stage_backdrops.h"
@@ -9,20 +10,77 @@ namespace assetgen::fight {
 namespace {
 constexpr int W = 720, H = 250;
 
-// A line of pointed tree tops: each tree a triangle `height` high on the line y = base.
+// A line of tree tops on the line y = base: pointed firs of uneven height and breadth, with now
+// and then a round crown among them.
 double Treeline(int x, double base, double height, double spacing, uint32_t seed) {
     double top = base;
     const int i0 = static_cast<int>(x / spacing);
-    for (int i = i0 - 2; i <= i0 + 2; ++i) {
+    for (int i = i0 - 3; i <= i0 + 3; ++i) {
         const double cx = (i + Hash01(i, 0, seed)) * spacing;
-        const double h = height * (0.6 + 0.5 * Hash01(i, 1, seed));
-        top = std::min(top, base - h + std::abs(x - cx) * 2.6);
+        const double h = height * (0.45 + 0.7 * Hash01(i, 1, seed));
+        const double dx = std::abs(x - cx);
+        if (Hash01(i, 2, seed) < 0.2) {
+            const double r = h * 0.4;
+            if (dx < r) top = std::min(top, base - h + r - std::sqrt(r * r - dx * dx));
+        } else {
+            top = std::min(top, base - h + dx * (1.8 + 1.8 * Hash01(i, 3, seed)));
+        }
     }
     return top;
 }
 
 Rgb Fog(Rgb c, Rgb fog, double amount) {
     return MixRgb(c, fog, std::clamp(amount, 0.0, 1.0));
+}
+
+struct ForestTree {
+    double X;
+    double Depth;  // 0 nearest, 1 furthest
+    int Seed;
+};
+
+// A fir of stacked tiers, a broad crown of leaf clumps, or a tall trunk with a high crown; the
+// further off, the smaller, paler and flatter it is.
+void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
+    const int i = tree.Seed;
+    const double scale = 1 - 0.6 * tree.Depth, haze = 0.04 + 0.6 * tree.Depth;
+    const double base = 250 - 14 * tree.Depth, height = (175 + 65 * Hash01(i, 4, 26)) * scale;
+    const Paint bark{Fog(MixRgb({46, 32, 24}, {84, 62, 44}, Hash01(i, 5, 26)), fog, haze), tree.Depth < 0.5,
+                     0.05};
+    const Rgb leafDark = MixRgb({22, 58, 38}, {44, 80, 40}, Hash01(i, 6, 26));
+    const Paint leaves{Fog(leafDark, fog, haze), tree.Depth < 0.5, 0.05};
+    const double kind = Hash01(i, 7, 26), x = tree.X;
+    if (kind < 0.4) {
+        canvas.Fill(Capsule{{x, base}, {x, base - height * 0.9}, 5 * scale, 2 * scale}, bark);
+        const int tiers = 3 + static_cast<int>(3 * Hash01(i, 8, 26));
+        for (int t = 0; t < tiers; ++t) {
+            const double f = static_cast<double>(t) / tiers, y = base - height * (0.3 + 0.7 * f);
+            const double half = (34 - 22 * f) * scale * (0.8 + 0.4 * Hash01(i, 9 + t, 26));
+            canvas.Fill(
+                Polygon{{{x - half, y + 22 * scale}, {x, y - 26 * scale}, {x + half, y + 22 * scale}}, 3},
+                leaves);
+        }
+    } else if (kind < 0.75 || tree.Depth > 0.4) {
+        const double trunkTop = base - height * 0.55;
+        canvas.Fill(Capsule{{x, base}, {x + 6 * scale, trunkTop}, 9 * scale, 5 * scale}, bark);
+        const int clumps = 4 + static_cast<int>(4 * Hash01(i, 8, 26));
+        for (int k = 0; k < clumps; ++k) {
+            const double a = k * 2.4 + Hash01(i, 10 + k, 26), r = (22 + 16 * Hash01(i, 20 + k, 26)) * scale;
+            const Vec2 at{x + 6 * scale + std::cos(a) * 34 * scale,
+                          trunkTop - 20 * scale + std::sin(a) * 24 * scale};
+            canvas.Fill(Ellipse{at, r, r * 0.75, 0}, leaves);
+        }
+    } else {
+        const double crown = base - height;
+        canvas.Fill(Capsule{{x, base}, {x + 4, crown + 20 * scale}, 10 * scale, 5 * scale}, bark);
+        for (int k = 0; k < 6; ++k)
+            canvas.Fill(
+                Ellipse{{x + (k - 2.5) * 14 * scale, crown + (6 + 22 * Hash01(i, 30 + k, 26)) * scale},
+                        (22 + 10 * Hash01(i, 40 + k, 26)) * scale,
+                        18 * scale,
+                        0},
+                leaves);
+    }
 }
 }  // namespace
 
@@ -46,18 +104,20 @@ Image PaintMothwood() {
             return Fog(MixRgb({24, 60, 46}, {44, 86, 60}, FractalNoise(x, y, 6, 25, 2)), fog,
                        0.12 - d * 0.002);
         });
-    // Near trunks with their crowns, then mist along the forest floor.
+    // Trees of three kinds at uneven gaps and depths, the far ones first: smaller, flatter and
+    // sunk in the fog; then mist along the forest floor.
     Canvas near(W, H);
-    // Trunks of different girths at uneven gaps: thin ones stand further off, paler and smaller.
-    for (int i = 0; i < 7; ++i) {
-        const double x = 30 + i * 104 + 60 * Hash01(i, 0, 26), girth = 0.55 + 0.7 * Hash01(i, 2, 26);
-        const double crown = 44 + 40 * (1 - girth) + 10 * Hash01(i, 3, 26);
-        const Rgb bark = MixRgb({74, 54, 40}, {120, 130, 120}, 1.1 - girth);
-        near.Fill(Capsule{{x, 250}, {x + 4, crown + 20}, 12 * girth, 7 * girth}, {bark, true, 0.05});
-        for (int k = 0; k < 5; ++k)
-            near.Fill(Ellipse{{x + (k - 2) * 15 * girth, crown + 14 * Hash01(i, k, 27)}, 26 * girth, 18 * girth, 0},
-                      {MixRgb({38, 88, 56}, {110, 140, 126}, 1.1 - girth), true, 0.05});
+    std::vector<ForestTree> trees;
+    for (double x = -20; x < W + 40; x += 40 + 80 * Hash01(static_cast<int>(trees.size()), 0, 26)) {
+        // About every third tree stands near; the rest are scattered through the depth behind.
+        const int i = static_cast<int>(trees.size());
+        const double depth =
+            Hash01(i, 1, 26) < 0.35 ? 0.15 * Hash01(i, 2, 26) : 0.35 + 0.65 * Hash01(i, 3, 26);
+        trees.push_back({x, depth, i});
     }
+    std::sort(trees.begin(), trees.end(),
+              [](const ForestTree& a, const ForestTree& b) { return a.Depth > b.Depth; });
+    for (const ForestTree& tree : trees) PaintTree(near, tree, fog);
     near.CompositeOnto(img, 0, 0);
     for (int y = 170; y < H; ++y)
         for (int x = 0; x < W; ++x)
