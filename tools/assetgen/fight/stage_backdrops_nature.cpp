@@ -44,7 +44,7 @@ struct ForestTree {
 void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
     const int i = tree.Seed;
     const double scale = 1 - 0.6 * tree.Depth, haze = 0.04 + 0.6 * tree.Depth;
-    const double base = 250 - 14 * tree.Depth, height = (175 + 65 * Hash01(i, 4, 26)) * scale;
+    const double base = 250 - 14 * tree.Depth, height = (185 + 60 * Hash01(i, 4, 26)) * scale;
     const Paint bark{Fog(MixRgb({46, 32, 24}, {84, 62, 44}, Hash01(i, 5, 26)), fog, haze), tree.Depth < 0.5,
                      0.05};
     const Rgb leafDark = MixRgb({22, 58, 38}, {44, 80, 40}, Hash01(i, 6, 26));
@@ -109,10 +109,10 @@ Image PaintMothwood() {
     Canvas near(W, H);
     std::vector<ForestTree> trees;
     for (double x = -20; x < W + 40; x += 40 + 80 * Hash01(static_cast<int>(trees.size()), 0, 26)) {
-        // About every third tree stands near; the rest are scattered through the depth behind.
+        // Nearly every second tree stands near; the rest are scattered through the depth behind.
         const int i = static_cast<int>(trees.size());
         const double depth =
-            Hash01(i, 1, 26) < 0.35 ? 0.15 * Hash01(i, 2, 26) : 0.35 + 0.65 * Hash01(i, 3, 26);
+            Hash01(i, 1, 26) < 0.45 ? 0.15 * Hash01(i, 2, 26) : 0.35 + 0.65 * Hash01(i, 3, 26);
         trees.push_back({x, depth, i});
     }
     std::sort(trees.begin(), trees.end(),
