@@ -2,8 +2,6 @@
 // on its own (updates, sync, QUIC), so that it talks to the page on 127.0.0.1 alone.
 import puppeteer from 'puppeteer-core';
 
-export const Skip = 77;
-
 export async function openBrowser(profile) {
   const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
   try {
@@ -17,6 +15,6 @@ export async function openBrowser(profile) {
     });
   } catch (error) {
     console.log(`skipped: Chromium (${executablePath}) cannot start here: ${error.message.split('\n')[0]}`);
-    process.exit(Skip);
+    process.exit(77);  // CTest's mark of a skipped test
   }
 }

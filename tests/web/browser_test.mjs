@@ -2,16 +2,23 @@
 //   node browser_test.mjs CASE SITE_FOLDER NATIVE_TALVARA WORK_FOLDER
 // CASE is one of the scenarios below. Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start).
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { PNG } from 'pngjs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { scenarios } from './scenarios.mjs';
-import { openBrowser, Skip } from './browser.mjs';
 import { serveSite } from './site_server.mjs';
 
+const Skip = 77;
 const [caseName, siteArg, nativeArg, workArg] = process.argv.slice(2);
 const site = resolve(siteArg), native = resolve(nativeArg), work = resolve(workArg, caseName);
+const modules = join(dirname(fileURLToPath(import.meta.url)), 'node_modules');
+if (!existsSync(join(site, 'talvara.wasm')) || !existsSync(modules)) {
+  console.log(`skipped: no browser build in ${site} or no ${modules} (make web builds and installs both)`);
+  process.exit(Skip);
+}
+const { PNG } = (await import('pngjs')).default;
+const { openBrowser } = await import('./browser.mjs');
 rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 
