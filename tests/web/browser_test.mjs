@@ -137,6 +137,27 @@ async function effectsReachWebAudio(page) {
   console.log(`${starts.length} effects, each started through Web Audio at its moment`);
 }
 
+// A damaged settings file in the browser's storage gives the page the lines the desktop game
+// writes on stderr for the same file, and the player sees them below the picture.
+async function damagedSettingsReported(page) {
+  const damaged = '[display]\nwindow_scale = 9\nscaling = sideways\n[player1]\nleft = NoSuchKey\nthis is no setting\n';
+  const settings = join(work, 'settings');
+  mkdirSync(settings, { recursive: true });
+  writeFileSync(join(settings, 'talvara.ini'), damaged);
+  const run = spawnSync(native, ['--headless', '--until', '100'], { env: { ...process.env, TALVARA_CONFIG_DIR: settings }, encoding: 'utf8' });
+  const said = (lines, path) => lines.filter((l) => l.startsWith('talvara: ')).map((l) => l.replace(path, 'SETTINGS'));
+  const nativeLines = said(run.stderr.split('\n'), join(settings, 'talvara.ini'));
+  await page.evaluate((text) => talvaraTest.start(['--headless', '--until', '100'], { '/settings/talvara.ini': text }), damaged);
+  await page.waitForFunction(() => talvaraTest.exitCode !== null, { timeout: 0, polling: 50 });
+  const [stderr, shown] = await page.evaluate(() => [talvaraTest.stderr, document.getElementById('notes').textContent]);
+  const pageLines = said(stderr, '/settings/talvara.ini');
+  check(nativeLines.length >= 3, `the native game named only ${nativeLines.length} problems`);
+  check(JSON.stringify(pageLines) === JSON.stringify(nativeLines),
+        `the page said ${JSON.stringify(pageLines)} where the desktop said ${JSON.stringify(nativeLines)}`);
+  check(stderr.every((line) => shown.includes(line)), 'the page does not show every line to the player');
+  console.log(`${pageLines.length} problems named as on the desktop`);
+}
+
 const browser = await openBrowser(mkdtempSync(join(tmpdir(), 'tv-web31-chromium-')));
 const { server, stats, url } = await serveSite(site);
 let code = 0;
@@ -149,6 +170,7 @@ try {
   await page.waitForFunction(() => typeof talvaraTest !== 'undefined' && Module.calledRun, { timeout: 0, polling: 50 });
   if (caseName === 'keys') await keysMoveFighters(page);
   else if (caseName === 'audio') await effectsReachWebAudio(page);
+  else if (caseName === 'settings') await damagedSettingsReported(page);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {

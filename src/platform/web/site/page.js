@@ -43,7 +43,7 @@
   const sounds = new Map();
   let nextSound = 1;
   const test = {
-    started: false, exitCode: null, firstFrameMs: null, pendingShot: null, messages: [], soundStarts: [],
+    started: false, exitCode: null, firstFrameMs: null, pendingShot: null, messages: [], soundStarts: [], stderr: [],
     launches: [],
     start(args, files = {}) {
       if (test.started) return;
@@ -114,15 +114,45 @@
     freeSound(id) { sounds.delete(id); },
   };
 
+  // The settings file and the training slots live in the browser's storage (IndexedDB), read
+  // before the game starts and written back while it runs and when the page is left. A test's page
+  // starts from none.
+  function keepSettings() {
+    FS.mkdir('/settings');
+    if (query.has('test')) return;
+    FS.mount(IDBFS, {}, '/settings');
+    addRunDependency('settings');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn(`talvara: the settings kept in this browser cannot be read (${error}); using the defaults`);
+      removeRunDependency('settings');
+    });
+    let saving = false;
+    const save = () => {
+      if (saving) return;
+      saving = true;
+      FS.syncfs(false, () => { saving = false; });
+    };
+    setInterval(save, 2000);
+    addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && save());
+  }
+
   window.Module = {
     canvas,
     arguments: [],
     preRun: [() => {
       ENV.TALVARA_DATA_DIR = '/game';
       ENV.TALVARA_CONFIG_DIR = '/settings';
+      keepSettings();
     }],
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    // What the desktop game says on stderr (a damaged settings file, say) the player reads here.
+    printErr: (text) => {
+      console.warn(text);
+      test.stderr.push(text);
+      const notes = document.getElementById('notes');
+      notes.hidden = false;
+      notes.textContent += `${text}\n`;
+    },
     setStatus: (text) => { if (text) status.textContent = text; },
     onRuntimeInitialized() {
       status.textContent = 'Keys below the picture.';
