@@ -158,6 +158,26 @@ async function damagedSettingsReported(page) {
   console.log(`${pageLines.length} problems named as on the desktop`);
 }
 
+// A pad through the Gamepad API (a stand-in for navigator.getGamepads with the standard mapping)
+// moves player 1 whose device is a pad: its D-pad's left is the desktop's.
+async function padMovesPlayer(page) {
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--two-player', '--trace', '/work/pad.jsonl'],
+                                              { '/settings/talvara.ini': '[player1]\ndevice = pad\n' }));
+  const lastPass = (trace) => trace.filter((e) => e.ev === 'pass').at(-1);
+  const before = await awaitTrace(page, '/work/pad.jsonl', lastPass);
+  await page.evaluate(() => { window.fakePad.buttons[14].pressed = true; });
+  const moved = await awaitTrace(page, '/work/pad.jsonl',
+                                 (t) => t.find((e) => e.ev === 'pass' && e.n > before.n && e.Player1X < before.Player1X));
+  check(moved.Player1Flags.includes('L'), `player 1 moved without holding left: ${moved.Player1Flags}`);
+  console.log(`the pad's D-pad moved player 1 from x ${before.Player1X} to ${moved.Player1X}`);
+}
+
+const fakePad = () => {
+  window.fakePad = { index: 0, id: 'Test pad (STANDARD GAMEPAD)', connected: true, mapping: 'standard',
+                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  navigator.getGamepads = () => [window.fakePad];
+};
+
 const browser = await openBrowser(mkdtempSync(join(tmpdir(), 'tv-web31-chromium-')));
 const { server, stats, url } = await serveSite(site);
 let code = 0;
@@ -166,11 +186,13 @@ try {
   await page.setViewport({ width: 800, height: 700 });
   page.on('console', (message) => message.type() !== 'error' && console.log(`page: ${message.text()}`));
   page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+  if (caseName === 'pad') await page.evaluateOnNewDocument(fakePad);
   await page.goto(`${url}?test`);
   await page.waitForFunction(() => typeof talvaraTest !== 'undefined' && Module.calledRun, { timeout: 0, polling: 50 });
   if (caseName === 'keys') await keysMoveFighters(page);
   else if (caseName === 'audio') await effectsReachWebAudio(page);
   else if (caseName === 'settings') await damagedSettingsReported(page);
+  else if (caseName === 'pad') await padMovesPlayer(page);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {

@@ -11,6 +11,7 @@
 #include "platform/web/rgba_picture.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_pads.h"
 #include "platform/web/web_sound.h"
 
 namespace talvara::platform {
@@ -75,6 +76,7 @@ public:
     }
     std::unique_ptr<MusicDevice> CreateMusicDevice() override;
     std::unique_ptr<Joystick> OpenJoystick() override { return nullptr; }
+    PadPort& Pads() override { return pads_; }
 
 private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -90,6 +92,7 @@ private:
     double start_;
     std::deque<InputEvent> keys_;
     web::RgbaPicture rgba_;
+    web::WebPads pads_;
 };
 
 class SilentMusic : public MusicDevice {

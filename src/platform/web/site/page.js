@@ -40,6 +40,21 @@
   let wake = null;
   addEventListener('keydown', () => wake && wake());
 
+  // Each connection of a pad is a new instance, as on the desktop.
+  const padInstances = new Map();
+  let nextPadInstance = 1;
+  addEventListener('gamepadconnected', (e) => padInstances.set(e.gamepad.index, nextPadInstance++));
+  addEventListener('gamepaddisconnected', (e) => padInstances.delete(e.gamepad.index));
+  function padsNow() {
+    const pads = [];
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad || !pad.connected) continue;
+      if (!padInstances.has(pad.index)) padInstances.set(pad.index, nextPadInstance++);
+      pads.push({ instance: padInstances.get(pad.index), pad });
+    }
+    return pads;
+  }
+
   const sounds = new Map();
   let nextSound = 1;
   const test = {
@@ -87,6 +102,13 @@
     exited(code) {
       test.exitCode = code;
       status.textContent = code === 0 ? 'The game has ended. Reload the page to play again.' : `The game ended (code ${code}).`;
+    },
+    padsConnected() {
+      return padsNow().map(({ instance, pad }) => `${instance}\t${pad.id.replace(/[\t\n]/g, ' ')}\n`).join('');
+    },
+    padRead(instance) {
+      const found = padsNow().find((p) => p.instance === instance);
+      return found ? found.pad : null;
     },
     createSound(samples, channels, frames, rate) {
       const id = nextSound++;
