@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/script_input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/rgba_picture.h"
 #include "platform/web/web_keys.h"
@@ -37,15 +38,8 @@ public:
         keys_.clear();
         const int64_t now = NowMs();
         while (!script_.Empty() && script_.NextTime() <= now) {
-            const ScriptEvent s = script_.Pop();
-            if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
-                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
-                                                                    : InputEvent::Kind::KeyUp,
-                               KeypadCode(s.Code, true)});
-            else if (s.Type == ScriptEvent::Kind::Command)
-                out.push_back({InputEvent::Kind::Command, s.Line, s.File});
-            else if (s.Type == ScriptEvent::Kind::End)
-                out.push_back({InputEvent::Kind::Quit, 0});
+            // The page cannot ask for Num Lock's state: the script's keypad keys are digits.
+            if (auto input = RealTimeInputOf(script_.Pop(), true)) out.push_back(*input);
         }
     }
 
