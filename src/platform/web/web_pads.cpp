@@ -9,7 +9,7 @@
 // Pads plugged in, as "instance\tid\n" lines (the page numbers each connection anew).
 EM_JS(char*, talvara_pads_connected, (), {
     const page = globalThis.talvaraPage;
-    const text = page ? page.padsConnected() : '';
+    const text = page ? page.padsConnected() : "";
     const bytes = lengthBytesUTF8(text) + 1;
     const out = _malloc(bytes);
     stringToUTF8(text, out, bytes);
