@@ -16,6 +16,7 @@
 #include "platform/error_report.h"
 #include "platform/frame_pacer.h"
 #include "platform/latency_report.h"
+#include "platform/script_input.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_display.h"
@@ -137,14 +138,7 @@ public:
             ScriptEvent s = script_.Pop();
             if ((s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp) && latency_)
                 latency_->EventArrived(static_cast<double>(s.TimeMs));
-            if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
-                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
-                                                                    : InputEvent::Kind::KeyUp,
-                               KeypadCode(s.Code, (SDL_GetModState() & KMOD_NUM) != 0)});
-            else if (s.Type == ScriptEvent::Kind::Command)
-                out.push_back({InputEvent::Kind::Command, s.Line, s.File});
-            else if (s.Type == ScriptEvent::Kind::End)
-                out.push_back({InputEvent::Kind::Quit, 0});
+            if (auto input = RealTimeInputOf(s, (SDL_GetModState() & KMOD_NUM) != 0)) out.push_back(*input);
         }
     }
 
