@@ -70,7 +70,7 @@ void Form1::RunOnlineFight() {
     int forfeiting = 0;
     bool stalled = false;
     try {
-        while (onlineProblem_.empty() && !endAfter) {
+        while (onlineProblem_.empty() && !endAfter && Fight.FightRunning) {
             ServiceOnline(session);
             const int due = schedule_.Due(backend.ClockTicks(), slots);
             // What arrived this frame was read above; the passes due run on it.
@@ -109,7 +109,6 @@ void Form1::RunOnlineFight() {
                 display_.Flip();
             ReadJoystick();
             app.DoEvents();
-            if (!IsOpen()) return;
         }
         if (endAfter && SettleOnlineFight(session, *endAfter))
             FinishOnlineFight(session, start, *endAfter, forfeiting != 0, forfeiting);

@@ -151,7 +151,7 @@ void Form1::SetUpFight() {
 
     if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
-        if (!IsOpen()) return;
+        if (!Fight.FightRunning) return;
         basDInput::FightSetUp();
         ignoreFailures_ = true;
     }
@@ -292,7 +292,7 @@ void Form1::WaitInPause() {
         display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
     };
     show();
-    while (Fight.Paused && Fight.FightActive) {
+    while (Fight.Paused && Fight.FightActive && Fight.FightRunning) {
         app.WaitForEvents();
         app.DoEvents();
         ReadPads();
