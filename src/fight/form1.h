@@ -43,6 +43,8 @@ public:
     void KeyUp(int code) override;
     void Paint(platform::Surface& frame) override;
     void Command(const std::string& words, int line) override;
+    // The fight loop ends at its next test; the screen closes once the loop's tick returns.
+    void CloseAsked() override { Fight.FightRunning = false; }
 
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
