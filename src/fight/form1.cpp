@@ -1,5 +1,6 @@
 #include "fight/form1.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "frontend/module1.h"
@@ -36,6 +37,11 @@ Form1& Form1::Get() {
     return form;
 }
 
+void Form1::Open(FightRequest request) {
+    Get().request_ = std::move(request);
+    Application::Get().Open(Get());
+}
+
 void Form1::ResetControls() {
     for (int k = 0; k < 9; ++k) {
         const std::string code = Module1::CodeOfSlot(k);
@@ -51,17 +57,17 @@ void Form1::ResetControls() {
 }
 
 void Form1::Load() {
-    const GameSettings& settings = Module1::Settings();
-    if (int slot = Module1::SlotOfCode(settings.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
-    if (int slot = Module1::SlotOfCode(settings.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (request_.Seed) Fight.Random.Reseed(*std::exchange(request_.Seed, std::nullopt));
     Fight.FrameStarted = false;
     Fight.Paused = false;
     // The announced fight is played once, and only while its session lasts; Esc while it loads
     // already gives it up.
-    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
+    onlineSetup_ = std::exchange(request_.Online, std::nullopt);
     online_ = onlineSetup_ && net::OnlineSession::Get().Active();
     forfeitWanted_ = askingForfeit_ = false;
-    if (Training.Wanted) Training.Start(std::cerr);
+    if (request_.Kind == FightKind::Training) Training.Start(std::cerr);
     DelayIn.Start();
 }
 
@@ -93,8 +99,9 @@ void Form1::KeyDown(int code) {
         askingForfeit_ = false;
         return;
     }
-    if (!input_.IsGameKey(code) && code != vk::Escape) return;
-    input_.KeyDown(code, InputView());
+    if (!IsGameKey(code) && code != vk::Escape) return;
+    for (auto& side : sides_)
+        if (side) side->KeyDown(code, InputView().FightActive);
     if (code == vk::Escape && online_) {
         askingForfeit_ = true;
         return;
@@ -112,18 +119,39 @@ void Form1::EscapeFight() {
 
 void Form1::KeyUp(int code) {
     if (Training.On()) Training.KeyUp(code);
-    if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
-    input_.KeyUp(code);
-    if (input_.IsPauseKey(code)) SwitchPause();
+    if (!IsGameKey(code) && !IsPauseKey(code)) return;
+    for (auto& side : sides_)
+        if (side) side->KeyUp(code);
+    if (IsPauseKey(code)) SwitchPause();
 }
 
 // Online there is no pause: the other player's fight goes on.
+bool Form1::IsGameKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(), [code](const auto& side) { return side && side->OwnsKey(code); });
+}
+
+bool Form1::IsPauseKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(),
+                       [code](const auto& side) { return side && side->IsPauseKey(code); });
+}
+
+PassInput Form1::HeldInput() const {
+    return {sides_[0]->Flags(), sides_[1]->Flags(), resumed_};
+}
+
+// After every pass each side starts again from the flags the pass left it.
+void Form1::SidesFrom(const FightState& fight, bool inPlay) {
+    sides_[0]->StartFrom(fight.Player1Flags, inPlay);
+    sides_[1]->StartFrom(fight.Player2Flags, inPlay);
+    resumed_ = false;
+}
+
 void Form1::SwitchPause() {
     if (!Fight.FightActive || !Fight.FrameStarted || online_) return;
     if (Fight.Paused) {
         Fight.Paused = false;
         mciTest.Command("Play");
-        input_.Resumed();  // the round clock's second starts again with the next pass
+        resumed_ = true;  // the round clock's second starts again with the next pass
     } else {
         Fight.Paused = true;
         mciTest.Command("Pause");
@@ -153,8 +181,10 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
-    OpenScreenAfterFight(Fight.Player1Lost);
+    const FightOutcome outcome{Fight.Player1Lost};
     Fight.Player1Lost = false;
+    // The front end may open the next fight from here, with a request of its own.
+    if (auto then = std::exchange(request_.Then, nullptr)) then(outcome);
 }
 
 }  // namespace talvara

@@ -8,7 +8,8 @@
 
 #include "core/advance.h"
 #include "core/pass_schedule.h"
-#include "fight/fight_input.h"
+#include "fight/control_source.h"
+#include "fight/fight_request.h"
 #include "fight/pass_source.h"
 #include "media/fight_display.h"
 #include "media/music.h"
@@ -24,17 +25,15 @@ namespace net {
 class RollbackSession;
 }
 
-// Opens the screen that follows a fight, from the settings and whether player 1 lost. The front end
-// makes that choice (frontend/after_fight.cpp); the fight screen only calls it from its unload.
-void OpenScreenAfterFight(bool player1Lost);
-
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
 // both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
-// fixed 60 passes a second and presents what the passes drew.
+// fixed 60 passes a second and presents what the passes drew. It is opened with a request, and hands
+// the fight's outcome back to the request when it closes.
 class Form1 : public platform::Screen, private Presenter, private PassSourceHost {
 public:
     Form1();
     static Form1& Get();
+    static void Open(FightRequest request);
 
     void ResetControls() override;
     void Load() override;
@@ -46,6 +45,11 @@ public:
     // The fight loop ends at its next test; the screen closes once the loop's tick returns.
     void CloseAsked() override { Fight.FightRunning = false; }
 
+    const FightState& State() const { return Fight; }
+
+private:
+    friend class FightScreenProbe;  // tests end a loading fight with the result they choose
+
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
 
@@ -54,16 +58,9 @@ public:
     platform::Timer DelayIn, TimerPlay;
     MciControl mciTest;
 
-    // --synctest N: every pass is computed again from N passes back and must come out the same.
-    int SyncTestDepth = 0;
-
-    // --training: the fights run as training sessions against a dummy.
+    FightRequest request_;
     TrainingSession Training;
 
-    // The online fight the session's host announced; the online screen sets it before opening this one.
-    std::optional<net::SetupPacket> OnlineFight;
-
-private:
     void RunFight();
     void SetUpFight();
     void LoadPictures();
@@ -76,6 +73,10 @@ private:
     void ReadPads();
     void SwitchPause();
     void TracePass() const;
+    PassInput HeldInput() const;
+    void SidesFrom(const FightState& fight, bool inPlay);
+    bool IsGameKey(int code) const;
+    bool IsPauseKey(int code) const;
 
     // Online (online_fight.cpp)
     void RunOnlineFight();
@@ -111,14 +112,15 @@ private:
     FightDisplay display_;
     std::unique_ptr<platform::SoundDevice> FightSound;
     std::shared_ptr<platform::SoundBuffer> Player1EffectBuffer, Player2EffectBuffer;
-    platform::JoystickState JoystickState;
     bool ignoreFailures_ = false;  // the first pass of a joystick fight
 
     std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
     std::array<const platform::Surface*, HudPictureCount> hud_{};
     std::string groundFile_, backdropFile_;
 
-    FightInput input_;
+    // Each side's controls for the next pass, and whether the pause ended since the last pass.
+    std::array<std::unique_ptr<ControlSource>, 2> sides_;
+    bool resumed_ = false;
     PadSeats pads_;
     PassSchedule schedule_;
     bool looping_ = false;  // the pass loop has begun

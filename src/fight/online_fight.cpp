@@ -48,8 +48,7 @@ platform::JsonLine NetEvent(const char* kind) {
 
 // Each machine's player plays with player 1's controls, and player 2's keys work for them too.
 ControlFlags Form1::LocalControls() const {
-    const PassInput& held = input_.Next();
-    return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
+    return ControlFlags::FromBits(sides_[0]->Flags().Bits() | sides_[1]->Flags().Bits());
 }
 
 void Form1::RunOnlineFight() {
@@ -194,11 +193,11 @@ FightState Form1::RecordOnlineFight(const net::RollbackSession& session, const F
     // After a round's end the last pass only ends the fight; a record's "out" runs it.
     if (std::string(endReason) == "out") inputs.pop_back();
     const uint64_t checksum = passes > 0 ? session.ConfirmedChecksum(passes - 1) : Checksum(start);
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     try {
         if (Checksum(end) != checksum)
             throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
-        const std::string path = OnlineRecords::SaveRecording(settings.Player1Fighter, settings.Player2Fighter,
+        const std::string path = OnlineRecords::SaveRecording(request.Player1Fighter, request.Player2Fighter,
                                                               start, inputs, endReason, end);
         if (platform::Trace::Get().Enabled()) platform::Trace::Get().Write(NetEvent("recording").Str("file", path));
     } catch (const platform::ErrorReport& error) {

@@ -18,27 +18,19 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
-namespace {
-InputDevice DeviceOf(const std::string& setting) {
-    if (setting == "Joystick") return InputDevice::Joystick;
-    if (setting == "Computer") return InputDevice::Computer;
-    return InputDevice::Keyboard;
-}
-}  // namespace
-
 void Form1::SetLoading(int width) {
     Loading.Width = width;
     Application::Get().Refresh();
 }
 
 void Form1::LoadPictures() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     int progress = 0;
     auto shared = [&](const std::string& name, int owner = 0) {
         return display_.LoadBitmapSurface(SharedPicturePath(name), owner, progress);
     };
     auto fighter = [&](int player, const char* suffix) {
-        const std::string& code = player == 1 ? settings.Player1Fighter : settings.Player2Fighter;
+        const std::string& code = player == 1 ? request.Player1Fighter : request.Player2Fighter;
         return display_.LoadBitmapSurface(FighterPicturePath(code, suffix), player, progress);
     };
     auto step = [&](int width) {
@@ -103,7 +95,7 @@ void Form1::LoadPictures() {
 }
 
 void Form1::SetUpFight() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     Application& app = Application::Get();
 
     if (platform::Faults::Get().Has("sound-device") || !(FightSound = app.GetBackend().CreateSoundDevice()))
@@ -115,23 +107,23 @@ void Form1::SetUpFight() {
     DelayIn.Stop();
 
     mciTest.SetDevice(app.GetBackend().CreateMusicDevice());
-    mciTest.FileName = "Music-" + settings.Player2Fighter + ".mid";
+    mciTest.FileName = "Music-" + request.Player2Fighter + ".mid";
     mciTest.Command("Open");
     mciTest.Command("Play");
 
-    const StageLayers stage = StageFor(settings.Player2Fighter);
+    const StageLayers stage = StageFor(request.Player2Fighter);
     groundFile_ = stage.Ground;
     backdropFile_ = stage.Backdrop;
     // Online, both machines start from the same state whatever they played before: the fight sees two
     // players' held controls, and the level a two-player fight has.
     if (online_) Fight = FightState{};
-    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, "Keyboard", 0)
-                                  : OpponentLevelFor(settings.Player2Fighter, settings.Player2Device,
-                                                     settings.LevelBonus);
-    Fight.Player1Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player1Device);
-    Fight.Player2Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player2Device);
+    Fight.OpponentLevel = online_ ? OpponentLevelFor(request.Player2Fighter, PlayerDevice::Keyboard, 0)
+                                  : OpponentLevelFor(request.Player2Fighter, request.Player2Device,
+                                                     request.LevelBonus);
+    Fight.Player1Device = online_ ? InputDevice::Keyboard : FightDevice(request.Player1Device);
+    Fight.Player2Device = online_ ? InputDevice::Keyboard : FightDevice(request.Player2Device);
     inputView_ = Fight;
-    inputView_.Player1Device = DeviceOf(settings.Player1Device);
+    inputView_.Player1Device = FightDevice(request.Player1Device);
 
     display_.IniciaDirectDraw();
     LoadPictures();
@@ -142,12 +134,12 @@ void Form1::SetUpFight() {
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
-    input_.UseControls(own);
-    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && InputView().Player1Device == InputDevice::Keyboard,
-               input_.PlaysOnPad(2) && InputView().Player2Device == InputDevice::Keyboard);
-    input_.StartFrom(Fight);
+    sides_ = {ControlSourceFor(1, InputView().Player1Device, own.Player1, pads_),
+              ControlSourceFor(2, InputView().Player2Device, own.Player2, pads_)};
+    pads_.Seat(app.GetBackend(), own, sides_[0]->Reads() == ControlSource::Kind::Pad,
+               sides_[1]->Reads() == ControlSource::Kind::Pad);
+    SidesFrom(Fight, false);  // no device has been read yet
     Fight.FightRunning = true;
-    JoystickState = {};
 
     if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
@@ -206,29 +198,29 @@ void Form1::StartPassLoop() {
         Fight.Random.Reseed(onlineSetup_->Seed);
     }
 
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     platform::Journal& journal = platform::Journal::Get();
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
     // An online fight's record is made of its confirmed passes when it ends.
-    if (!online_ || !source_->Live()) source_->Start(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    if (!online_ || !source_->Live()) source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
-    const std::optional<PassInput> next = source_->Next(input_.Next(), Fight, *this);
+    const std::optional<PassInput> next = source_->Next(HeldInput(), Fight, *this);
     if (!next) return;
     PassInput input = *next;
     if (Training.On() && source_->Live()) {
         // The joystick's and a pad's read replace player 1's flags in `input`; keys come from training's own.
-        const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
+        const bool onDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
         input = Training.InputFor(Fight, input, onDevice);
     }
-    if (SyncTestDepth > 0) {
+    if (request_.SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
-        if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
+        if (static_cast<int>(history_.size()) > request_.SyncTestDepth) history_.pop_front();
     }
     if (Training.On()) {
         Training.Pass(Fight, input, *this);
@@ -250,10 +242,8 @@ void Form1::RunPass() {
     }
     source_->Ran(input);
     TracePass();
-    if (SyncTestDepth > 0) SyncTest();
-    input_.StartFrom(Fight);
-    input_.Joystick(JoystickState, Fight);
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
+    if (request_.SyncTestDepth > 0) SyncTest();
+    SidesFrom(Fight, Fight.FightActive);
 }
 
 void Form1::SyncTest() {
@@ -267,17 +257,20 @@ void Form1::SyncTest() {
 }
 
 void Form1::ReadJoystick() {
-    if (source_->Live() && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
-        basDInput::ReadState(JoystickState);
+    for (auto& side : sides_) {
+        if (side->Reads() != ControlSource::Kind::Joystick) continue;
+        if (source_->Live()) side->Poll();
+        side->TakeRead(InputView().FightActive);
+    }
     ignoreFailures_ = false;
-    input_.Joystick(JoystickState, InputView());
     ReadPads();
 }
 
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
     if (source_->Live() && pads_.Read(Application::Get().GetBackend())) SwitchPause();
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), InputView());
+    for (auto& side : sides_)
+        if (side->Reads() == ControlSource::Kind::Pad) side->TakeRead(InputView().FightActive);
 }
 
 void Form1::WaitInPause() {
