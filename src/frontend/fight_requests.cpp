@@ -12,7 +12,7 @@ FightChoices& RunFightChoices() {
     return choices;
 }
 
-void OpenFight(const std::optional<net::SetupPacket>& online) {
+void OpenFight(const std::optional<net::SetupPacket>& online, std::function<void(const FightOutcome&)> then) {
     const GameSettings& settings = Module1::Settings();
     FightChoices& choices = RunFightChoices();
     FightRequest request;
@@ -26,7 +26,7 @@ void OpenFight(const std::optional<net::SetupPacket>& online) {
     request.Online = online;
     request.Seed = std::exchange(choices.Seed, std::nullopt);
     request.SyncTestDepth = choices.SyncTestDepth;
-    request.Then = OpenScreenAfter;
+    request.Then = std::move(then);
     Form1::Open(std::move(request));
 }
 
