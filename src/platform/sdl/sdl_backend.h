@@ -9,7 +9,7 @@
 namespace talvara::platform {
 
 struct SdlOptions {
-    bool Windowed = false;  // a window instead of the full screen, whatever the settings file says
+    bool Windowed = false;  // a window instead of the full screen, whatever `Display` says
     std::string WindowTitle = "Talvara";
     // Prints at exit the latency from each key and pad event to the frame that shows it, and
     // the CPU each frame costs.
