@@ -1,11 +1,9 @@
 #include "fight/form1.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
-#include "net/online_session.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
 
@@ -62,12 +60,9 @@ void Form1::Load() {
     if (request_.Seed) Fight.Random.Reseed(*std::exchange(request_.Seed, std::nullopt));
     Fight.FrameStarted = false;
     Fight.Paused = false;
-    // The announced fight is played once, and only while its session lasts; Esc while it loads
-    // already gives it up.
-    onlineSetup_ = std::exchange(request_.Online, std::nullopt);
-    online_ = onlineSetup_ && net::OnlineSession::Get().Active();
-    forfeitWanted_ = askingForfeit_ = false;
-    if (request_.Kind == FightKind::Training) Training.Start(std::cerr);
+    // The announced fight is played once, and only while its session lasts.
+    mode_ = PickFightMode(request_);
+    request_.Online.reset();
     DelayIn.Start();
 }
 
@@ -82,30 +77,11 @@ void Form1::Paint(platform::Surface& frame) {
 }
 
 void Form1::KeyDown(int code) {
-    if (Training.On()) {
-        Training.KeyDown(code, Fight);
-        const std::string words = Fight.Paused ? Training.MenuCommandOfKey(code) : Training.CommandOfKey(code);
-        if (!words.empty()) {
-            platform::Journal& journal = platform::Journal::Get();
-            if (journal.InFight()) journal.Record("fightcommand", words);
-            Command(words, 0);
-        }
-    }
-    if (online_ && code == vk::F1) overlayOn_ = !overlayOn_;
-    // Online, Esc asks whether to give the fight up; on Enter the pass loop tells the other player
-    // and ends it. The fight goes on meanwhile: the other player's does.
-    if (online_ && askingForfeit_ && (code == vk::Enter || code == vk::Escape)) {
-        forfeitWanted_ = code == vk::Enter;
-        askingForfeit_ = false;
-        return;
-    }
+    if (mode_->KeyDown(code, *this)) return;
     if (!IsGameKey(code) && code != vk::Escape) return;
     for (auto& side : sides_)
         if (side) side->KeyDown(code, InputView().FightActive);
-    if (code == vk::Escape && online_) {
-        askingForfeit_ = true;
-        return;
-    }
+    if (code == vk::Escape && mode_->Escape()) return;
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_) source_->End("escape", Fight);
         EscapeFight();
@@ -118,14 +94,13 @@ void Form1::EscapeFight() {
 }
 
 void Form1::KeyUp(int code) {
-    if (Training.On()) Training.KeyUp(code);
+    mode_->KeyUp(code);
     if (!IsGameKey(code) && !IsPauseKey(code)) return;
     for (auto& side : sides_)
         if (side) side->KeyUp(code);
     if (IsPauseKey(code)) SwitchPause();
 }
 
-// Online there is no pause: the other player's fight goes on.
 bool Form1::IsGameKey(int code) const {
     return std::any_of(sides_.begin(), sides_.end(), [code](const auto& side) { return side && side->OwnsKey(code); });
 }
@@ -147,7 +122,7 @@ void Form1::SidesFrom(const FightState& fight, bool inPlay) {
 }
 
 void Form1::SwitchPause() {
-    if (!Fight.FightActive || !Fight.FrameStarted || online_) return;
+    if (!Fight.FightActive || !Fight.FrameStarted || !mode_->Pauses()) return;
     if (Fight.Paused) {
         Fight.Paused = false;
         mciTest.Command("Play");
@@ -159,16 +134,15 @@ void Form1::SwitchPause() {
 }
 
 void Form1::Command(const std::string& words, int line) {
-    Training.Command(words, line, Fight);
-    if (Training.TakeSpeedChange() && looping_) {
+    if (mode_->Command(words, line, Fight) && looping_) {
         platform::Backend& backend = Application::Get().GetBackend();
-        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
     }
 }
 
 void Form1::Unload() {
     Fight.FightRunning = false;
-    Training.Stop();
+    mode_->End();
     if (looping_) {
         looping_ = false;
         platform::Journal::Get().EndFight();

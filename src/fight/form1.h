@@ -9,27 +9,22 @@
 #include "core/advance.h"
 #include "core/pass_schedule.h"
 #include "fight/control_source.h"
+#include "fight/fight_mode.h"
 #include "fight/fight_request.h"
 #include "fight/pass_source.h"
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "media/pad_seats.h"
-#include "net/packets.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
-#include "training/overlay_atlas.h"
-#include "training/training_session.h"
 
 namespace talvara {
-namespace net {
-class RollbackSession;
-}
 
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
 // both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
 // fixed 60 passes a second and presents what the passes drew. It is opened with a request, and hands
 // the fight's outcome back to the request when it closes.
-class Form1 : public platform::Screen, private Presenter, private PassSourceHost {
+class Form1 : public platform::Screen, private Presenter, private PassSourceHost, private FightScreenPort {
 public:
     Form1();
     static Form1& Get();
@@ -59,7 +54,7 @@ private:
     MciControl mciTest;
 
     FightRequest request_;
-    TrainingSession Training;
+    std::unique_ptr<FightMode> mode_ = OfflineMode();
 
     void RunFight();
     void SetUpFight();
@@ -72,35 +67,32 @@ private:
     void WaitInPause();
     void ReadPads();
     void SwitchPause();
-    void TracePass() const;
-    PassInput HeldInput() const;
     void SidesFrom(const FightState& fight, bool inPlay);
     bool IsGameKey(int code) const;
     bool IsPauseKey(int code) const;
 
-    // Online (online_fight.cpp)
-    void RunOnlineFight();
-    void ServiceOnline(net::RollbackSession& session);
-    bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
-    void OnlineEvents(net::RollbackSession& session);
-    void ShowOnlineOverlay(const net::RollbackSession& session);
-    void ShowWarningOverFrame();
-    FightState RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                                 const char* endReason);
-    void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                           bool forfeit, int forfeitingPlayer);
-    ControlFlags LocalControls() const;
     // The keys' rules read this: the fight itself, or online this machine's devices and the round's play.
-    const FightState& InputView() const { return online_ ? inputView_ : Fight; }
+    const FightState& InputView() const { return mode_->LocalView(Fight); }
 
     // Presenter
     void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
     void DrawHud(HudPicture picture, platform::Rect src, int x, int y) override;
     void PlayEffect(int player, const std::string& file) override;
-    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y);
+
+    // FightScreenPort
+    FightState& Current() override { return Fight; }
+    PassInput HeldInput() const override;
+    PassSchedule& Schedule() override { return schedule_; }
+    Presenter& Pictures() override { return *this; }
+    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y) override;
+    void Flip() override { display_.Flip(); }
+    void ShowOverFrame(const platform::Surface& over) override;
+    void ReadDevicesAndEvents() override;
+    void TracePass() override;
+    void CloseScreen() override { platform::Application::Get().Close(*this); }
 
     // PassSourceHost
-    void RunCommand(const std::string& words) override { Command(words, 0); }
+    void RunCommand(const std::string& words) override { Command(words, 0); }  // also FightScreenPort's
     void EscapeFight() override;
 
     // Loading view
@@ -126,16 +118,6 @@ private:
     bool looping_ = false;  // the pass loop has begun
     std::unique_ptr<PassSource> source_;
     std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
-
-    bool online_ = false;
-    std::optional<net::SetupPacket> onlineSetup_;
-    FightState inputView_;
-    bool askingForfeit_ = false;  // Esc in an online fight asks first
-    bool forfeitWanted_ = false;  // and Enter confirms
-    bool overlayOn_ = false;      // F1: the connection's figures
-    std::string onlineProblem_;   // why the session ended during the fight
-    std::string onlineWarning_;   // shown while the other player is silent
-    OverlayAtlas onlineText_;
 };
 
 }  // namespace talvara
