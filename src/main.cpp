@@ -46,7 +46,8 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         settings.Player1Fighter = cl.FightPlayer1;
         settings.Player2Fighter = cl.FightPlayer2;
         settings.Player1Device = PlayerDevice::Keyboard;
-        settings.Player2Device = cl.TwoPlayer || cl.Training ? PlayerDevice::Keyboard : PlayerDevice::Computer;
+        settings.Player2Device =
+            cl.TwoPlayer || cl.Training ? PlayerDevice::Keyboard : PlayerDevice::Computer;
         settings.LevelBonus = 0;
         OpenFight();
     }

@@ -68,7 +68,8 @@ TEST_F(OptionsTest, ModeScreenWritesTheDeviceOfPlayer2AtOnce) {
         EXPECT_TRUE(Mode1().IsOpen()) << "only Enter closes it";
         Press(vk::Enter);
         EXPECT_FALSE(Mode1().IsOpen());
-        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after) << "closing keeps the last choice";
+        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after)
+            << "closing keeps the last choice";
     }
 }
 
@@ -97,7 +98,8 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
         Module1::Settings().Player2Device = *ParseDevice(c.before);
         RunFightChoices().Training = false;
         const int selected = OpenAndPress(Mode1(), c.keys);
-        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after) << c.before << " " << c.keys.size();
+        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after)
+            << c.before << " " << c.keys.size();
         EXPECT_EQ(RunFightChoices().Training, c.training) << c.before << " " << c.keys.size();
         EXPECT_EQ(selected, c.selected) << c.before << " " << c.keys.size();
         EXPECT_TRUE(ShowsPicture(

@@ -252,7 +252,8 @@ void PlayHundredFights(bool twoPlayers) {
             app.Run();
         } catch (const platform::ProgramEnd&) {
         }
-        Module1::Settings().Player2Device = PlayerDevice::Keyboard;  // closing the fight screen then opens nothing
+        // Closing the fight screen then opens nothing.
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;
         Module1::Settings().ArcadeStage = 0;
         while (app.Top()) app.Close(*app.Top());
     }

@@ -36,8 +36,8 @@ void ControlSource::TakeRead(bool inPlay) {
     if (inPlay) Over(held_);
 }
 
-std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device, const settings::PlayerControls& keys,
-                                                const PadSeats& pads) {
+std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device,
+                                                const settings::PlayerControls& keys, const PadSeats& pads) {
     if (device == InputDevice::Computer) return ComputerControls(keys);
     if (device == InputDevice::Joystick) return JoystickControls(keys);
     if (keys.Pad) return PadControls(keys, pads, player);

@@ -48,11 +48,12 @@ private:
 
 std::unique_ptr<ControlSource> KeyboardControls(const settings::PlayerControls& keys);
 std::unique_ptr<ControlSource> JoystickControls(const settings::PlayerControls& keys);
-std::unique_ptr<ControlSource> PadControls(const settings::PlayerControls& keys, const PadSeats& pads, int player);
+std::unique_ptr<ControlSource> PadControls(const settings::PlayerControls& keys, const PadSeats& pads,
+                                           int player);
 std::unique_ptr<ControlSource> ComputerControls(const settings::PlayerControls& keys);
 
 // The source of a side the fight plays by `device`, with the player's keys and whether they chose a pad.
-std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device, const settings::PlayerControls& keys,
-                                                const PadSeats& pads);
+std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device,
+                                                const settings::PlayerControls& keys, const PadSeats& pads);
 
 }  // namespace talvara

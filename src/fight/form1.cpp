@@ -102,7 +102,8 @@ void Form1::KeyUp(int code) {
 }
 
 bool Form1::IsGameKey(int code) const {
-    return std::any_of(sides_.begin(), sides_.end(), [code](const auto& side) { return side && side->OwnsKey(code); });
+    return std::any_of(sides_.begin(), sides_.end(),
+                       [code](const auto& side) { return side && side->OwnsKey(code); });
 }
 
 bool Form1::IsPauseKey(int code) const {
@@ -136,7 +137,8 @@ void Form1::SwitchPause() {
 void Form1::Command(const std::string& words, int line) {
     if (mode_->Command(words, line, Fight) && looping_) {
         platform::Backend& backend = Application::Get().GetBackend();
-        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
+        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(),
+                          Fight.Pass);
     }
 }
 
@@ -155,10 +157,9 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
-    const FightOutcome outcome{Fight.Player1Lost};
+    // The front end opens what follows; it may be the next fight, with a request of its own.
+    if (auto then = std::exchange(request_.Then, nullptr)) then(FightOutcome{Fight.Player1Lost});
     Fight.Player1Lost = false;
-    // The front end may open the next fight from here, with a request of its own.
-    if (auto then = std::exchange(request_.Then, nullptr)) then(outcome);
 }
 
 }  // namespace talvara

@@ -21,9 +21,9 @@
 namespace talvara {
 
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
-// both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
-// fixed 60 passes a second and presents what the passes drew. It is opened with a request, and hands
-// the fight's outcome back to the request when it closes.
+// both players, the pause, and the unload that ends the fight. It is opened with a request, picks
+// the fight's mode from it at Load, runs the mode's passes at a fixed 60 a second, presents what
+// they drew, and hands the fight's outcome back to the request when it closes.
 class Form1 : public platform::Screen, private Presenter, private PassSourceHost, private FightScreenPort {
 public:
     Form1();

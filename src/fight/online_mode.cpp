@@ -253,8 +253,8 @@ void Online::FinishOnlineFight(const net::RollbackSession& session, const FightS
 
 // The record is made of the confirmed inputs alone, and checked against the session's checksum.
 // Returns the state after the last of them.
-FightState Online::RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                                     const char* endReason) {
+FightState Online::RecordOnlineFight(const net::RollbackSession& session, const FightState& start,
+                                     int32_t passes, const char* endReason) {
     std::vector<PassInput> inputs = session.ConfirmedInputs();
     inputs.resize(passes);
     FightState end = start;

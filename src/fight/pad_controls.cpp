@@ -17,7 +17,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<ControlSource> PadControls(const settings::PlayerControls& keys, const PadSeats& pads, int player) {
+std::unique_ptr<ControlSource> PadControls(const settings::PlayerControls& keys, const PadSeats& pads,
+                                           int player) {
     return std::make_unique<Pad>(keys, pads, player);
 }
 

@@ -187,7 +187,8 @@ void Form1::StartPassLoop() {
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
-    if (mode_->RecordsAsItRuns() || !source_->Live()) source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
+    if (mode_->RecordsAsItRuns() || !source_->Live())
+        source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
 }
@@ -196,7 +197,8 @@ void Form1::RunPass() {
     const std::optional<PassInput> next = source_->Next(HeldInput(), Fight, *this);
     if (!next) return;
     PassInput input = *next;
-    if (source_->Live()) input = mode_->InputFor(Fight, input, sides_[0]->Reads() != ControlSource::Kind::Keys);
+    const bool player1OnDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
+    if (source_->Live()) input = mode_->InputFor(Fight, input, player1OnDevice);
     if (request_.SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
         if (static_cast<int>(history_.size()) > request_.SyncTestDepth) history_.pop_front();

@@ -23,8 +23,8 @@ public:
         for (const OverlayBlit& blit : session_.DisplayBlits())
             screen.Draw(session_.DisplayPicture(), blit.Src, blit.X, blit.Y);
         for (const StateLabels::Placed& picture : session_.PictureBlits())
-            screen.Draw(*picture.Picture, {0, 0, picture.Picture->Width(), picture.Picture->Height()}, picture.X,
-                        picture.Y);
+            screen.Draw(*picture.Picture, {0, 0, picture.Picture->Width(), picture.Picture->Height()},
+                        picture.X, picture.Y);
     }
     int SlowDown() const override { return session_.SlowDown(); }
 
@@ -32,7 +32,8 @@ public:
     bool KeyDown(int code, FightScreenPort& screen) override {
         FightState& fight = screen.Current();
         session_.KeyDown(code, fight);
-        const std::string words = fight.Paused ? session_.MenuCommandOfKey(code) : session_.CommandOfKey(code);
+        const std::string words =
+            fight.Paused ? session_.MenuCommandOfKey(code) : session_.CommandOfKey(code);
         if (!words.empty()) {
             platform::Journal& journal = platform::Journal::Get();
             if (journal.InFight()) journal.Record("fightcommand", words);
