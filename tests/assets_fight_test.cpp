@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "fight_measures.h"
+#include "frontend/screen_pictures.h"
+#include "likeness_measures.h"
 #include "stage_measures.h"
 #include "platform/bmp_reader.h"
 #include "platform/surface.h"
@@ -344,6 +346,20 @@ TEST(FightPictures, EachBodyTypeWalksItsOwnGaitOnPlantedFeet) {
     EXPECT_GT(apart(0, 1), 3.0);
     EXPECT_GT(apart(0, 3), 3.0);
     EXPECT_GT(apart(1, 3), 3.0);
+}
+
+TEST(FightPictures, FiguresWearTheirPortraitsColoursAndShowAFace) {
+    // The figure on the stage is the person on the selection screen: the portrait's chest colours
+    // and the figure's own lie close in L*a*b* (a coat of another colour alone puts them 60 apart),
+    // and the head carries eyes, brows and a mouth on its skin.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const auto stand = talvara::platform::LoadBmpFile(PathOf(code, std::string(code) + "-stand.bmp"));
+        const auto& portrait = talvara::ScreenPicture(std::string("select/colour-") + code + ".bmp");
+        const CellRef cell = StandardCell(stand, 0, 0);
+        EXPECT_LE(PaletteDistance(PortraitCostume(portrait), FigureColours(cell)), 25);
+        EXPECT_GE(FaceMarks(cell, PortraitSkin(portrait), 36), 10);
+    }
 }
 
 TEST(FightPictures, CellsShowWhatTheirStateDoes) {

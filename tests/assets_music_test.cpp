@@ -72,13 +72,8 @@ TEST(Music, EverySectionHasChordsOfItsOwn) {
     }
 }
 
-// The blows, each with the least it stands above every piece's loud moments in 1-4 kHz: the clash of
-// two projectiles spends part of its energy on its boom and its sparks.
-const struct {
-    const char* Name;
-    double BandMargin;
-} Hits[] = {{"punch.wav", 6},  {"bam1.wav", 6},  {"jumpk.wav", 6},     {"jumpk2.wav", 6},
-            {"grab.wav", 6},   {"block.wav", 6}, {"gridstop.wav", 5}};
+// The blows: each stands at least 6 LU above every piece's loud moments, also in 1-4 kHz.
+const char* const Hits[] = {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav", "gridstop.wav"};
 
 // Each piece renders whole (about a second of CPU time each), so each is a case of its own.
 class MusicAsHeard : public ::testing::TestWithParam<const char*> {};
@@ -100,10 +95,10 @@ TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
 
     // Every blow stands out of the music at its loudest, also where the ear is keenest.
     const double loud = LoudMoments(audio), loudBand = LoudMoments(Band(audio, 1000, 4000));
-    for (const auto& hit : Hits) {
-        const StereoAudio played = AsPlayed(ReadEffect(ProgramPath(hit.Name)));
-        EXPECT_GE(PeakShortLoudness(played) - loud, 6) << hit.Name;
-        EXPECT_GE(PeakShortLoudness(Band(played, 1000, 4000)) - loudBand, hit.BandMargin) << hit.Name;
+    for (const char* hit : Hits) {
+        const StereoAudio played = AsPlayed(ReadEffect(ProgramPath(hit)));
+        EXPECT_GE(PeakShortLoudness(played) - loud, 6) << hit;
+        EXPECT_GE(PeakShortLoudness(Band(played, 1000, 4000)) - loudBand, 6) << hit;
     }
 
     const std::vector<Effect> effects = AllEffects();

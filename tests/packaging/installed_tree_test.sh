@@ -43,7 +43,9 @@ mkdir -p "$work/sdl-cwd"
 (cd "$work/sdl-cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$root/usr/games/talvara" \
     --windowed --script "$work/end.script" >"$work/sdl.txt" 2>&1) ||
     fail "the installed game failed with real devices: $(cat "$work/sdl.txt")"
-for _ in $(seq 50); do [ -s "$probe" ] && break; sleep 0.1; done
+# The title program runs on after the game has ended, so wait for its note; the bound is only there
+# so that a game that never starts it fails instead of hanging, and a busy machine never reaches it.
+for _ in $(seq 1800); do [ -s "$probe" ] && break; sleep 0.1; done
 [ "$(cat "$probe" 2>/dev/null)" = "$root/usr/lib/games/talvara/Title.exe --windowed" ] ||
     fail "the installed game did not start the installed title program: $(cat "$work/sdl.txt")"
 

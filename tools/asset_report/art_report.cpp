@@ -6,12 +6,16 @@
 #include <map>
 
 #include "fight_measures.h"
+#include "frontend/screen_pictures.h"
+#include "likeness_measures.h"
 #include "platform/bmp_reader.h"
 #include "stage_measures.h"
 
 namespace talvara::asset_report {
 namespace {
 constexpr char Codes[] = {'n', 'p', 's', 'u', 'm', 'r', 'g', 'i', 't'};
+// The head and whatever it wears, from the figure's top.
+constexpr int FaceRows = 36;
 
 struct Sheets {
     std::map<std::string, platform::Surface> Of;
@@ -95,6 +99,20 @@ void ReportWalks(const std::string& dir, Sheets& sheets) {
     std::printf("  the closest two fighters' feet on the ground differ by %.1f px a cell on average\n", least);
 }
 
+void ReportLikeness(const std::string& dir, Sheets& sheets) {
+    std::printf("Figures beside their portraits (stand cell 0)\n");
+    std::printf("  costume: CIE L*a*b* distance between the portrait's chest colours and the figure's upper body, both ways;\n"
+                "  face: marks on the skin of the figure's top %d rows (eyes, brows, lids, mouth)\n",
+                FaceRows);
+    for (char code : Codes) {
+        const CellRef cell = StandardCell(sheets.Get(dir, code, "-stand.bmp"), 0, 0);
+        const platform::Surface& portrait = ScreenPicture(std::string("select/colour-") + code + ".bmp");
+        std::printf("  %c: costume %5.1f, face %3d\n", code,
+                    PaletteDistance(PortraitCostume(portrait), FigureColours(cell)),
+                    FaceMarks(cell, PortraitSkin(portrait), FaceRows));
+    }
+}
+
 void ReportStages(const std::string& dir) {
     std::printf("Stages (first pass of a fight: sky, backdrop, ground)\n");
     for (const char* ground : {"cenario.bmp", "cenario1.bmp", "cenario_1.bmp"})
@@ -119,6 +137,7 @@ void ReportFightArt(const std::string& dir) {
     ReportBodies(dir, sheets);
     ReportSparks(dir, sheets);
     ReportWalks(dir, sheets);
+    ReportLikeness(dir, sheets);
     ReportStages(dir);
 }
 

@@ -43,6 +43,7 @@ struct FighterLook {
     Build Body;
     Rgb Legs, Feet, Hands;
     bool Sleeves = false;  // the costume covers the whole arm
+    bool Gloves = false;   // hands in the glove colour; otherwise bare, with a wrap or cuff in it
     bool Barefoot = false;
     Projectile Shot;
     Rgb Energy, EnergyCore;

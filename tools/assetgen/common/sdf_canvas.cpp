@@ -104,10 +104,19 @@ Rgb Shade(const Paint& paint, Vec2 normal) {
     const double diffuse = std::max(0.0, normal.X * LightX + normal.Y * LightY + nz * LightZ);
     // Half vector between the light and the viewer, for a small highlight.
     const double hx = LightX, hy = LightY, hz = LightZ + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const double spec = std::pow(std::max(0.0, (normal.X * hx + normal.Y * hy + nz * hz) / hl), 24);
-    const double k = 0.5 + 0.62 * diffuse;
+    double spec = std::pow(std::max(0.0, (normal.X * hx + normal.Y * hy + nz * hz) / hl), 24);
+    double k = 0.5 + 0.62 * diffuse;
+    if (paint.Cel) {
+        auto step = [diffuse](double edge) { return Clamp01((diffuse - edge) / 0.08 + 0.5); };
+        k = 0.64 + 0.26 * step(0.36) + 0.14 * step(0.84);
+        // Only glossy things (metal, jewels) keep a highlight, and it is hard-edged.
+        spec = paint.Gloss >= 0.3 ? Clamp01((spec - 0.55) / 0.1) : 0;
+    }
+    // A cel highlight moves part of the way to white and keeps the colour's hue.
     auto channel = [&](uint8_t c) {
-        return static_cast<uint8_t>(std::clamp(c * k + 255 * paint.Gloss * spec, 0.0, 255.0));
+        const double lit = std::min(c * k, 255.0);
+        const double v = paint.Cel ? lit + (255 - lit) * paint.Gloss * spec : c * k + 255 * paint.Gloss * spec;
+        return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
     };
     return {channel(paint.Colour.R), channel(paint.Colour.G), channel(paint.Colour.B)};
 }

@@ -46,10 +46,13 @@ struct ShapeSample {
 ShapeSample Sample(const Shape& shape, Vec2 p);
 
 // How a filled shape is coloured: lit as a rounded solid (light from the upper left and front) or flat.
+// Cel-shaded paint keeps three flat tones (light, middle, shade) with a narrow soft step between
+// them and a hard highlight, so that a small figure reads like the drawn portraits, not like plastic.
 struct Paint {
     Rgb Colour;
     bool Lit = true;
     double Gloss = 0.15;
+    bool Cel = false;
 };
 
 // A picture with coverage, built by painting shapes over each other with anti-aliased edges; turned

@@ -9,13 +9,48 @@ namespace {
 // or legs in front of a cape, still read as two.
 constexpr double FarShade = 0.6;
 
-Paint Lit(Rgb c, double gloss = 0.12) {
-    return {c, true, gloss};
-}
-
 // Points of the trunk by distance up from the hip and forward of its axis.
 Vec2 OnTrunk(const Joints& j, double up, double forward) {
     return j.Hip + Direction(j.TrunkAngle) * up + Direction(j.TrunkAngle - 90) * forward;
+}
+
+// A hand at the end of the forearm. A fist is a squared block with the thumb along its top and the
+// knuckles and fingers marked, so it reads as a hand and not a ball; an open hand is a palm standing
+// across the forearm with its fingers spread upwards and the thumb apart.
+void PaintHand(const FigureContext& f, Vec2 wrist, Vec2 along, Rgb colour) {
+    const Frame& fr = f.Place;
+    const double size = f.Bones.Fist;
+    Vec2 side{-along.Y, along.X};
+    if (side.Y > 0) side = side * -1.0;  // towards the top of the hand
+    const Rgb crease = ScaleRgb(colour, 0.5);
+    if (f.Body.OpenHands) {
+        const Vec2 palm = wrist + along * (size * 0.7);
+        Vec2 up = along * 0.35 + side * 0.94;
+        up = up * (1.0 / std::max(1e-6, Length(up)));
+        std::vector<Piece> hand = {{fr.Oval(palm, size * 0.62, size * 0.85, -AngleOf(side)), Lit(colour)}};
+        for (int finger = 0; finger < 4; ++finger) {
+            const double at = (finger - 1.5) * 0.36;
+            const Vec2 root = palm + along * (size * at) + side * (size * 0.4);
+            hand.push_back({fr.Cap(root, root + up * (size * (1.15 - 0.12 * std::abs(at) * 3)) + along * (size * at * 0.5),
+                                   size * 0.2, size * 0.17),
+                            Lit(colour)});
+        }
+        hand.push_back({fr.Cap(palm - along * (size * 0.45), palm - along * (size * 1.05) - side * (size * 0.35),
+                               size * 0.24, size * 0.2),
+                        Lit(colour)});
+        FillPart(f.Target, hand, f.Look.Outline, f.OutlineWidth * 0.8);
+        return;
+    }
+    const Vec2 c = wrist + along * (size * 0.85);
+    auto at = [&](double a, double b) { return c + along * (size * a) + side * (size * b); };
+    FillPart(f.Target,
+             {{fr.Poly({at(-0.85, 0.7), at(0.95, 0.85), at(1.0, -0.85), at(-0.85, -0.72)}, size * 0.45),
+               Lit(colour, 0.2)},
+              {fr.Cap(at(-0.55, 0.72), at(0.45, 0.95), size * 0.28, size * 0.26), Lit(colour, 0.2)}},
+             f.Look.Outline, f.OutlineWidth * 0.8);
+    f.Target.Fill(fr.Cap(at(0.42, 0.55), at(0.42, -0.75), 0.45, 0.45), {crease, false});
+    for (double b : {-0.35, 0.1})
+        f.Target.Fill(fr.Cap(at(0.45, b), at(0.98, b), 0.4, 0.4), {crease, false});
 }
 
 void PaintArm(const FigureContext& f, bool nearSide) {
@@ -29,30 +64,24 @@ void PaintArm(const FigureContext& f, bool nearSide) {
     const bool shortSleeve = l.Clothes == Garb::Gi || l.Clothes == Garb::Armour;
     const Rgb upper = ScaleRgb(l.Sleeves || shortSleeve ? l.Costume : l.Skin, k);
     const Rgb lower = ScaleRgb(l.Sleeves ? l.Costume : l.Skin, k);
-    const Rgb hand = ScaleRgb(l.Hands, k);
+    const Rgb hand = ScaleRgb(l.Gloves ? l.Hands : l.Skin, k);
     const double bulk = l.Sleeves ? 1.12 : 1.0;
     std::vector<Piece> arm;
     arm.push_back({fr.Cap(shoulder, elbow, s.UpperArmRadius * bulk, s.ElbowRadius * bulk), Lit(upper)});
     arm.push_back({fr.Cap(elbow, wrist, s.ElbowRadius * bulk, s.WristRadius * bulk), Lit(lower)});
     const Vec2 along = (wrist - elbow) * (1.0 / std::max(1e-6, Length(wrist - elbow)));
-    if (!(l.Hands == l.Skin) && !(l.Hands == l.Costume && l.Sleeves))
+    // A wrap or cuff at the wrist in the costume's glove colour, where the hand itself is bare.
+    if (!l.Gloves && !(l.Hands == l.Skin) && !(l.Hands == l.Costume && l.Sleeves))
         arm.push_back(
-            {fr.Cap(wrist - along * (s.Forearm * 0.32), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
-             Lit(hand)});
-    if (f.Body.OpenHands) {
-        // The palm stands across the forearm, so that an open hand never reads as the arm going on.
-        arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.9), s.Fist * 1.3, s.Fist * 0.75, -AngleOf(along)),
-                       Lit(ScaleRgb(l.Hands == l.Costume ? l.Skin : l.Hands, k))});
-    } else {
-        arm.push_back({fr.Oval(wrist + along * (s.Fist * 0.85), s.Fist * 1.05, s.Fist, -AngleOf(along)),
-                       Lit(hand, 0.2)});
-    }
+            {fr.Cap(wrist - along * (s.Forearm * 0.22), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
+             Lit(ScaleRgb(l.Hands, k))});
     FillPart(f.Target, arm, l.Outline, f.OutlineWidth);
+    PaintHand(f, wrist, along, hand);
     if (nearSide && (l.Clothes == Garb::Armour || l.Clothes == Garb::Mantle)) {
         const Vec2 pad = Lerp(shoulder, elbow, 0.18);
         FillPart(f.Target,
                  {{fr.Oval(pad, s.UpperArmRadius * 1.5, s.UpperArmRadius * 1.15, -AngleOf(elbow - shoulder)),
-                   Lit(l.Clothes == Garb::Armour ? l.Trim : l.Costume, 0.35)}},
+                   Lit(l.Trim, 0.35)}},
                  l.Outline, f.OutlineWidth);
     }
 }
@@ -174,10 +203,9 @@ void PaintTrunk(const FigureContext& f) {
     const Frame& fr = f.Place;
     const double angle = -j.TrunkAngle;
     const Vec2 waist = OnTrunk(j, 9, 0), chest = OnTrunk(j, s.Torso - s.ChestRadius * 0.55, -1);
-    const Rgb top = l.Clothes == Garb::Mantle ? l.Legs : l.Costume;
-    std::vector<Piece> trunk;
+        std::vector<Piece> trunk;
     trunk.push_back({fr.Oval(j.Hip, s.PelvisRy, s.PelvisRx, angle + 90), Lit(l.Legs)});
-    trunk.push_back({fr.Cap(waist, chest, s.WaistRadius, s.ChestRadius), Lit(top)});
+    trunk.push_back({fr.Cap(waist, chest, s.WaistRadius, s.ChestRadius), Lit(l.Costume)});
     FillPart(f.Target, trunk, l.Outline, f.OutlineWidth);
 
     const double c = s.ChestRadius, t = s.Torso;
@@ -188,7 +216,7 @@ void PaintTrunk(const FigureContext& f) {
                                 OnTrunk(j, t * 0.55, 0.8 * c)},
                                3),
                        Lit(l.Skin)}},
-                     ScaleRgb(l.Costume, 0.55), 1.2);
+                     l.Trim, 1.5);
             break;
         case Garb::Vest:
             FillPart(f.Target,
@@ -239,6 +267,10 @@ void PaintTrunk(const FigureContext& f) {
     FillPart(f.Target, sash, l.Outline, 1.2);
 }
 }  // namespace
+
+Paint Lit(Rgb c, double gloss) {
+    return {c, true, gloss, true};
+}
 
 void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,
                  const Frame& frame) {

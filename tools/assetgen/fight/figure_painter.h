@@ -14,6 +14,9 @@ constexpr Rgb SparkCore{255, 248, 200}, SparkRim{255, 176, 40}, SmearColour{226,
 void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,
                  const Frame& frame);
 
+// A figure's paint: cel-shaded in the three tones of the portraits.
+Paint Lit(Rgb c, double gloss = 0.12);
+
 // What the painters of a figure's parts share.
 struct FigureContext {
     Canvas& Target;

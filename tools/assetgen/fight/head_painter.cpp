@@ -1,14 +1,11 @@
 #include <cmath>
+#include <utility>
 
 #include "fight/figure_painter.h"
 
 namespace assetgen::fight {
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-
-Paint Lit(Rgb c, double gloss = 0.12) {
-    return {c, true, gloss};
-}
 
 // Head-local coordinates: x forward in units of the head's half width, y down in units of its half
 // height, turned with the head.
@@ -42,34 +39,44 @@ std::vector<Vec2> SpikeRing(double from, double to, int spikes, double base, dou
     return out;
 }
 
-// Where the hair meets the face, from the back of the neck round to the forehead.
-const std::vector<Vec2> Hairline = {
-    {-0.75, 0.85}, {-0.35, 0.35}, {-0.05, -0.05}, {0.35, -0.4}, {0.85, -0.55}};
+// Where the hair meets the face, from the back of the neck round to the forehead, where two locks
+// fall over it.
+const std::vector<Vec2> Hairline = {{-0.75, 0.85}, {-0.35, 0.35}, {-0.05, -0.05}, {0.3, -0.36},
+                                    {0.48, -0.34}, {0.58, -0.5},  {0.74, -0.38},  {0.92, -0.55}};
 
 std::vector<Vec2> HairCap(std::vector<Vec2> outer) {
     for (auto it = Hairline.rbegin(); it != Hairline.rend(); ++it) outer.push_back(*it);
     return outer;
 }
 
+// The face in profile, drawn for 1x: an eye of white and a dark iris under a lid line, a small
+// nose and ear, and a mouth, each a pixel or two wide so that it stays in the picture at full speed.
 void PaintFace(const FigureContext& f, const HeadSpace& h) {
     const FighterLook& l = f.Look;
     const Frame& fr = f.Place;
     const double r = h.Rx;
-    const Rgb dark = ScaleRgb(l.Skin, 0.55);
-    FillPart(f.Target, {{fr.Oval(h(-0.15, 0.05), r * 0.22, r * 0.3, 0), Lit(ScaleRgb(l.Skin, 0.9))}},
-             l.Outline, 1.0);
-    FillPart(f.Target, {{fr.Oval(h(1.0, 0.08), r * 0.2, r * 0.22, 0), Lit(l.Skin)}}, l.Outline, 0.9);
+    const Rgb line = MixRgb(ScaleRgb(l.Skin, 0.45), l.Outline, 0.4);
+    f.Target.Fill(fr.Oval(h(-0.12, 0.1), r * 0.15, r * 0.2, 0), {ScaleRgb(l.Skin, 0.82), false});
+    f.Target.Fill(fr.Cap(h(-0.08, 0.0), h(-0.1, 0.2), 0.5, 0.5), {ScaleRgb(l.Skin, 0.62), false});
+    FillPart(f.Target, {{fr.Oval(h(1.0, 0.14), r * 0.14, r * 0.17, 0), Lit(l.Skin)}}, l.Outline, 0.8);
     if (l.GlowingEyes) {
-        f.Target.Glow(fr.Map(h(0.62, -0.08)), r * 0.7, l.Eyes, 0.9);
-        f.Target.Fill(fr.Oval(h(0.62, -0.08), r * 0.2, r * 0.11, 0), {l.Eyes, false});
+        f.Target.Glow(fr.Map(h(0.62, -0.06)), r * 0.7, l.Eyes, 0.9);
+        f.Target.Fill(fr.Oval(h(0.62, -0.06), r * 0.24, r * 0.12, 0), {ScaleRgb(l.Eyes, 1.2), false});
     } else if (f.Body.EyesShut) {
-        f.Target.Fill(fr.Cap(h(0.5, -0.05), h(0.78, -0.02), 0.7, 0.7), {dark, false});
+        f.Target.Fill(fr.Cap(h(0.45, -0.02), h(0.82, 0.02), 0.8, 0.8), {line, false});
     } else {
-        f.Target.Fill(fr.Oval(h(0.64, -0.08), r * 0.15, r * 0.12, 0), {{246, 242, 236}, false});
-        f.Target.Fill(fr.Oval(h(0.72, -0.08), r * 0.09, r * 0.11, 0), {ScaleRgb(l.Eyes, 0.8), false});
+        f.Target.Fill(fr.Oval(h(0.64, -0.03), r * 0.26, r * 0.19, 0), {{248, 244, 238}, false});
+        f.Target.Fill(fr.Oval(h(0.74, -0.02), r * 0.13, r * 0.19, 0), {ScaleRgb(l.Eyes, 0.45), false});
+        f.Target.Fill(fr.Cap(h(0.4, -0.21), h(0.92, -0.18), 0.75, 0.6), {l.Outline, false});
     }
-    f.Target.Fill(fr.Cap(h(0.38, -0.32), h(0.88, -0.26), 1.2, 1.0), {ScaleRgb(l.HairColour, 0.8), false});
-    if (!l.Mask) f.Target.Fill(fr.Cap(h(0.62, 0.5), h(0.86, 0.47), 0.8, 0.8), {dark, false});
+    if (!l.Mask) f.Target.Fill(fr.Cap(h(0.64, 0.56), h(0.9, 0.52), 0.75, 0.7), {line, false});
+}
+
+// The brow over the eye, in the hair's colour darkened, drawn over any fringe so the face keeps it.
+void PaintBrow(const FigureContext& f, const HeadSpace& h) {
+    const FighterLook& l = f.Look;
+    const Rgb brow = MixRgb(l.HairColour, l.Outline, l.HairStyle == Hair::HornedHelm ? 0.8 : 0.45);
+    f.Target.Fill(f.Place.Cap(h(0.36, -0.36), h(0.94, -0.3), 1.2, 1.0), {brow, false});
 }
 
 void PaintBeard(const FigureContext& f, const HeadSpace& h) {
@@ -185,6 +192,16 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
             break;
         }
     }
+    // Strands and a sheen, so that hair reads as hair and not as a cap.
+    const bool capped = l.HairStyle == Hair::Spiky || l.HairStyle == Hair::Ponytail ||
+                        l.HairStyle == Hair::Long || l.HairStyle == Hair::Bun || l.HairStyle == Hair::Swept;
+    if (!capped) return;
+    const Rgb strand = MixRgb(l.HairColour, l.Outline, 0.5);
+    for (const auto& [from, to] : {std::pair{Vec2{-0.8, -0.2}, Vec2{-0.15, -0.98}}, std::pair{Vec2{-0.45, 0.0}, Vec2{0.3, -0.82}}})
+        f.Target.Fill(fr.Cap(h(from.X, from.Y), h(to.X, to.Y), 0.45, 0.4), {strand, false});
+    if (l.HairStyle != Hair::Spiky)
+        f.Target.Fill(fr.Cap(h(-0.4, -0.86), h(0.25, -0.98), 0.8, 0.5),
+                      {MixRgb(l.HairColour, {255, 255, 255}, 0.3), false});
 }
 
 void PaintHeadgear(const FigureContext& f, const HeadSpace& h) {
@@ -274,6 +291,7 @@ void PaintHead(const FigureContext& f) {
     PaintBeard(f, h);
     PaintHair(f, h);
     PaintHeadgear(f, h);
+    PaintBrow(f, h);
 }
 
 }  // namespace assetgen::fight

@@ -132,13 +132,16 @@ Signal BlockClang() {
     return Pressed(out, 2);
 }
 
-// Two projectiles meet: a boom, a ringing burst, two zaps torn apart and a hiss of sparks.
+// Two projectiles meet: a boom, a ringing burst, two zaps torn apart and a hiss of sparks. The boom
+// stays under the ringing partials, which carry the clash over the music where the ear is keenest.
 Signal Clash() {
     Signal out = Decaying(Glide(0.6, 90, 35, 0.2), 0.004, 0.15);
+    for (double& sample : out) sample *= 0.6;
     MixInto(
         out,
         Partials(0.6,
-                 {{311, 0.6, 0.2}, {467, 0.5, 0.15}, {733, 0.4, 0.1}, {1570, 0.5, 0.08}, {2390, 0.4, 0.06}}),
+                 {{311, 0.4, 0.2}, {467, 0.3, 0.15}, {733, 0.4, 0.1}, {1570, 0.3, 0.08}, {2390, 0.5, 0.06},
+                  {2930, 0.9, 0.07}, {3410, 0.6, 0.05}}),
         1.5);
     MixInto(out, Decaying(LowPass(Glide(0.4, 700, 150, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
     MixInto(out, Decaying(LowPass(Glide(0.4, 1100, 180, 0.25, Wave::Saw), 3000), 0.002, 0.12), 0.25);
