@@ -138,7 +138,7 @@ bool Online::Run(FightScreenPort& screen) {
     int forfeiting = 0;
     bool stalled = false;
     try {
-        while (onlineProblem_.empty() && !endAfter) {
+        while (onlineProblem_.empty() && !endAfter && fight.FightRunning) {
             ServiceOnline(session);
             const int due = screen.Schedule().Due(backend.ClockTicks(), slots);
             // What arrived this frame was read above; the passes due run on it.
@@ -176,7 +176,6 @@ bool Online::Run(FightScreenPort& screen) {
             else
                 screen.Flip();
             screen.ReadDevicesAndEvents();
-            if (!screen.StillOpen()) return true;
         }
         if (endAfter && SettleOnlineFight(session, *endAfter))
             FinishOnlineFight(session, start, *endAfter, forfeiting != 0, forfeiting);

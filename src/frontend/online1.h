@@ -45,6 +45,8 @@ private:
     int choice_ = 0;
     std::string typed_;
     int64_t callStartMs_ = 0;
+    // A fight of the session is on: it keeps the session going itself, and holds on to it.
+    bool fighting_ = false;
     platform::PictureBox background_;
     platform::Label Title, Problem;
     std::array<platform::Label, 2> Choice;

@@ -23,7 +23,6 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_pads.h"
-#include "settings/settings_file.h"
 
 namespace talvara::platform {
 namespace {
@@ -79,7 +78,9 @@ bool VideoDriverChosen() {
 class SdlBackend : public Backend {
 public:
     SdlBackend(const SdlOptions& options, Script script)
-        : options_(options), script_(std::move(script)), display_(options.Windowed) {
+        : options_(options),
+          script_(std::move(script)),
+          display_(options.Display, options.Windowed, [this](const DisplaySettings& shown) { DisplaySwitched(shown); }) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -218,13 +219,13 @@ public:
         if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         return OpenSdlJoystick();
     }
-    void ApplyDisplay(const settings::DisplaySettings& wanted) override {
+    void ApplyDisplay(const DisplaySettings& wanted) override {
         display_.Apply(wanted, window_, renderer_);
         pacer_.Reset();
         ShowLastFrame();
     }
     PadPort& Pads() override {
-        if (!pads_) pads_ = std::make_unique<SdlPads>(settings::SettingsFile::Get().Folder());
+        if (!pads_) pads_ = std::make_unique<SdlPads>(options_.PadMappingsFolder);
         return *pads_;
     }
 
