@@ -96,6 +96,7 @@ namespace {
 class HalfOpenCaller {
 public:
     explicit HalfOpenCaller(uint16_t port) : client_(enet_host_create(nullptr, 1, 1, 0, 0)) {
+        client_->checksum = enet_crc32;  // as the game's own, so that the host takes its call
         ENetAddress to{};
         enet_address_set_host(&to, "127.0.0.1");
         to.port = port;

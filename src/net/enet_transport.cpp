@@ -28,6 +28,14 @@ void StartEnet() {
     (void)started;
 }
 
+// Every datagram carries a checksum that ENet mixes with the connection's own id, which only the two
+// ends know: a stranger who sends ENet's commands from the other player's address (a disconnection,
+// a throttle, a hello before the seal) cannot make one that ENet takes.
+ENetHost* WithChecksums(ENetHost* host) {
+    if (host) host->checksum = enet_crc32;
+    return host;
+}
+
 std::string Name(const ENetAddress& address) {
     char ip[64] = "?";
     enet_address_get_host_ip(&address, ip, sizeof ip);
@@ -43,7 +51,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = enet_host_create(&address, HostSlots, 1, 0, 0);
+    ENetHost* host = WithChecksums(enet_host_create(&address, HostSlots, 1, 0, 0));
     if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
 }
@@ -54,7 +62,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
     if (enet_address_set_host(&to, address.c_str()) != 0)
         throw NetError("cannot find the address " + address);
     to.port = port;
-    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetHost* host = WithChecksums(enet_host_create(nullptr, 1, 1, 0, 0));
     if (!host) throw NetError("the network could not be started");
     ENetPeer* peer = enet_host_connect(host, &to, 1, ConnectTag);
     if (!peer) {
