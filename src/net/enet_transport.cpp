@@ -1,9 +1,13 @@
 #include "net/enet_transport.h"
 
 #include <enet/enet.h>
+#include <linux/sockios.h>
+#include <string.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "net/datagram_seal.h"
 #include "net/packets.h"
@@ -18,6 +22,31 @@ constexpr size_t HostSlots = 16;
 // A flood beyond this waits in ENet, or is lost; the session resends what matters.
 constexpr size_t MaxArrived = 1024;
 constexpr int MaxEventsPerService = 4096;
+// Datagrams whose arrival is kept for one Service; in a flood, later packets take the Service's time.
+constexpr size_t MaxReadKept = 256;
+
+// The transport whose Service is reading, for ENet's callback.
+thread_local std::vector<EnetTransport::Read>* reading = nullptr;
+
+int64_t ClockUs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// ENet calls this for every datagram it reads. The system stamped its arrival (on the wall clock),
+// which may be most of a frame before Service came round to it; the round trip is timed from there.
+int NoteArrival(ENetHost* host, ENetEvent*) {
+    if (!reading || reading->size() >= MaxReadKept) return 0;
+    // The wall clock first: a pause between the two readings can only make the arrival later.
+    const int64_t wallNow = ClockUs(CLOCK_REALTIME);
+    int64_t arrived = ClockUs(CLOCK_MONOTONIC);
+    timeval stamp{};
+    if (ioctl(host->socket, SIOCGSTAMP, &stamp) == 0)
+        arrived -= std::clamp<int64_t>(wallNow - (int64_t(stamp.tv_sec) * 1000000 + stamp.tv_usec), 0, 1000000);
+    reading->push_back({{host->receivedData, host->receivedData + host->receivedDataLength}, arrived});
+    return 0;
+}
 
 void StartEnet() {
     static const bool started = [] {
@@ -31,8 +60,14 @@ void StartEnet() {
 // Every datagram carries a checksum that ENet mixes with the connection's own id, which only the two
 // ends know: a stranger who sends ENet's commands from the other player's address (a disconnection,
 // a throttle, a hello before the seal) cannot make one that ENet takes.
+// ENet's callback also notes when each datagram arrived, from the system's stamps (asked for once
+// here, which turns them on).
 ENetHost* WithChecksums(ENetHost* host) {
-    if (host) host->checksum = enet_crc32;
+    if (!host) return host;
+    host->checksum = enet_crc32;
+    host->intercept = NoteArrival;
+    timeval stamp{};
+    ioctl(host->socket, SIOCGSTAMP, &stamp);
     return host;
 }
 
@@ -82,13 +117,6 @@ EnetTransport::~EnetTransport() {
         enet_host_flush(host_);
     }
     enet_host_destroy(host_);
-}
-
-// The smoothed figure starts from ENet's guess of 500 ms and comes down slowly; the lowest of the
-// last few seconds is the nearer to the link's own.
-int EnetTransport::RoundTripMs() const {
-    if (!peer_ || !connected_) return 0;
-    return static_cast<int>(std::min(peer_->roundTripTime, peer_->lowestRoundTripTime));
 }
 
 uint16_t EnetTransport::Port() const {
@@ -149,6 +177,8 @@ void EnetTransport::ForgetHalfOpen() {
 }
 
 void EnetTransport::Service(uint32_t waitMs) {
+    read_.clear();
+    reading = &read_;
     ENetEvent event;
     for (int i = 0; i < MaxEventsPerService && enet_host_service(host_, &event, i == 0 ? waitMs : 0) > 0;
          ++i) {
@@ -171,7 +201,8 @@ void EnetTransport::Service(uint32_t waitMs) {
                 // Bytes more than a packet: the session link's channel and the seal.
                 if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 + SealBytes &&
                     arrived_.size() < MaxArrived)
-                    arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                    arrived_.push_back({{event.packet->data, event.packet->data + event.packet->dataLength},
+                                        ArrivalOf(event.packet->data, event.packet->dataLength)});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -192,7 +223,15 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
         }
     }
+    reading = nullptr;
     ForgetHalfOpen();
+}
+
+// The datagram that carried the packet is the one that holds its bytes.
+int64_t EnetTransport::ArrivalOf(const uint8_t* packet, size_t size) const {
+    for (const Read& datagram : read_)
+        if (memmem(datagram.Bytes.data(), datagram.Bytes.size(), packet, size)) return datagram.ArrivedUs;
+    return NowUs();
 }
 
 void EnetTransport::Send(std::span<const uint8_t> datagram) {
@@ -204,9 +243,10 @@ void EnetTransport::Send(std::span<const uint8_t> datagram) {
 
 std::optional<std::vector<uint8_t>> EnetTransport::Receive() {
     if (arrived_.empty()) return std::nullopt;
-    std::vector<uint8_t> datagram = std::move(arrived_.front());
+    Read packet = std::move(arrived_.front());
     arrived_.pop_front();
-    return datagram;
+    lastArrivedUs_ = packet.ArrivedUs;
+    return std::move(packet.Bytes);
 }
 
 }  // namespace talvara::net

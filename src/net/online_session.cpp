@@ -28,7 +28,7 @@ int OnlineSession::ChooseDelay() {
 }
 
 int OnlineSession::RoundTripMs() const {
-    return Active() ? transport_->RoundTripMs() : 0;
+    return Active() ? link_->RoundTripMs() : 0;
 }
 
 std::string OnlineSession::Figures() const {

@@ -39,7 +39,7 @@ public:
     // The delay of this fight (or the next), as ChooseDelay last chose it.
     int FightDelay = 2;
     int ChooseDelay();
-    // The round trip to the other player as ENet measures it, in ms; 0 before it has.
+    // The round trip to the other player in ms, from the times the datagrams carry; 0 before the first.
     int RoundTripMs() const;
     // What the players see before a fight: the ping, the share of the other side's datagrams lost
     // and the delay the next fight will use.
