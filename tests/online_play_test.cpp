@@ -242,6 +242,72 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
     }
 }
 
+namespace {
+// The relay's counts of one way, from its --stats file.
+struct WayCounts {
+    long Forwarded = 0, Dropped = 0;
+    double Loss() const { return Forwarded + Dropped == 0 ? 0 : double(Dropped) / double(Forwarded + Dropped); }
+};
+WayCounts ReadCounts(const std::string& statsFile, const std::string& way) {
+    std::ifstream in(statsFile);
+    std::string line;
+    WayCounts counts;
+    while (std::getline(in, line))
+        if (line.starts_with(way + " "))
+            std::sscanf(line.c_str() + way.size(), " forwarded=%ld dropped=%ld", &counts.Forwarded, &counts.Dropped);
+    return counts;
+}
+}  // namespace
+
+// PING and LOSS in the fight are the link's own: through the relay at a fixed delay each way, the
+// ping is twice the delay and the loss each side counts is the share the relay dropped towards it.
+// Each figure is the least round trip of the last three seconds, and a busy machine only ever adds
+// to a sample (a relay or a game that runs late), so the least figure of the fight is held within
+// 5 ms above, and every figure within 1 ms below: nothing arrives before the relay lets it go.
+TEST(OnlinePlay, TheFiguresAreTheRelaysOwn) {
+    const struct {
+        int DelayMs, LossPct;
+    } links[] = {{0, 0}, {150, 10}};
+    int offset = 4;
+    for (const auto& link : links) {
+        SCOPED_TRACE("delay " + std::to_string(link.DelayMs) + ", loss " + std::to_string(link.LossPct));
+        TempDir relayDir;
+        const int port = FreePort(offset++);
+        std::pair<Side, Side> sides;
+        {
+            Relay relay(port, {"--delay", std::to_string(link.DelayMs), "--loss", std::to_string(link.LossPct),
+                               "--seed", "3", "--stats", relayDir.File("stats.txt")});
+            sides = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                               "pass:900 end\n",
+                               {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
+                               "pass:900 end\n");
+        }
+        const auto& [host, join] = sides;
+        const std::pair<const Side*, std::string> ways[] = {{&host, "to-host"}, {&join, "to-client"}};
+        for (const auto& [side, way] : ways) {
+            SCOPED_TRACE(way);
+            const std::vector<Json> figures = NetEvents(side->Run, "figures");
+            ASSERT_GE(figures.size(), 10u) << side->Run.Stderr;
+            int least = INT32_MAX, leastBeforeFight = INT32_MAX;
+            for (const Json& line : figures) {
+                EXPECT_GE(line.Int("pingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
+                EXPECT_GE(line.Int("linkPingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
+                least = std::min<int>(least, line.Int("pingMs"));
+                leastBeforeFight = std::min<int>(leastBeforeFight, line.Int("linkPingMs"));
+            }
+            EXPECT_LE(least, 2 * link.DelayMs + 5);
+            EXPECT_LE(leastBeforeFight, 2 * link.DelayMs + 5);
+            const WayCounts counts = ReadCounts(relayDir.File("stats.txt"), way);
+            EXPECT_NEAR(figures.back().Int("lossPerMille") / 1000.0, counts.Loss(), 0.01)
+                << counts.Dropped << " of " << counts.Forwarded + counts.Dropped;
+            std::printf("%s: ping %lld ms (least %d), before the fight %lld ms, loss %.1f%% (relay %.1f%%), delay %lld\n",
+                        way.c_str(), (long long)figures.back().Int("pingMs"), least,
+                        (long long)figures.back().Int("linkPingMs"), figures.back().Int("lossPerMille") / 10.0,
+                        counts.Loss() * 100, (long long)figures.back().Int("delay"));
+        }
+    }
+}
+
 // The whole way through the menus: MODE's second row, ONLINE, PLAY, HOST on one side and JOIN with
 // a typed address on the other, each choosing their own fighter, a fight, and the address kept.
 TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {

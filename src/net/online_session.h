@@ -44,6 +44,8 @@ public:
     // What the players see before a fight: the ping, the share of the other side's datagrams lost
     // and the delay the next fight will use.
     std::string Figures() const;
+    // The share of the other side's datagrams lost on the way here; 0 without a session.
+    double Loss() const { return Active() ? link_->Loss() : 0; }
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
     std::string LastResult;           // how the last fight ended, for the selection of the next
