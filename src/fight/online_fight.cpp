@@ -50,13 +50,15 @@ platform::JsonLine NetEvent(const char* kind) {
 void TraceFigures(const net::RollbackSession& session) {
     constexpr int32_t FiguresEveryPasses = 60;
     if (!platform::Trace::Get().Enabled() || session.NextPass() % FiguresEveryPasses != 0) return;
-    const net::OnlineSession& online = net::OnlineSession::Get();
+    net::OnlineSession& online = net::OnlineSession::Get();
     platform::Trace::Get().Write(NetEvent("figures")
                                      .Int("pass", session.NextPass())
                                      .Int("pingMs", session.Stats().RoundTripMs)
                                      .Int("linkPingMs", online.RoundTripMs())
                                      .Int("lossPerMille", std::lround(online.Loss() * 1000))
-                                     .Int("delay", online.FightDelay));
+                                     .Int("delay", online.FightDelay)
+                                     .Int("datagramsSent", int64_t(online.Connection().DatagramsSent()))
+                                     .Int("wireBytesSent", int64_t(online.Connection().WireBytesSent())));
 }
 }  // namespace
 

@@ -119,6 +119,15 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
+uint64_t EnetTransport::DatagramsSent() const {
+    return host_->totalSentPackets;
+}
+
+uint64_t EnetTransport::WireBytesSent() const {
+    constexpr uint64_t UdpAndIpv4Bytes = 8 + 20;
+    return host_->totalSentData + UdpAndIpv4Bytes * host_->totalSentPackets;
+}
+
 uint16_t EnetTransport::Port() const {
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);

@@ -52,6 +52,10 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
+    // What this machine has sent on the wire: datagrams, and their bytes with ENet's, UDP's and
+    // IPv4's headers.
+    uint64_t DatagramsSent() const;
+    uint64_t WireBytesSent() const;
     // How many callers have been the peer so far: a new one starts a new handshake.
     uint64_t PeersTaken() const { return peersTaken_; }
     // The session has shaken hands with the peer: every other caller is turned away from now on.
