@@ -108,6 +108,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
     auto transport = std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
     transport->kept_ = true;  // a joiner has the one host it calls
     transport->peersTaken_ = 1;
+    transport->callingSinceMs_ = enet_time_get();
     return transport;
 }
 
@@ -195,6 +196,7 @@ void EnetTransport::Service(uint32_t waitMs) {
             case ENET_EVENT_TYPE_CONNECT:
                 if (event.peer == peer_ && !connected_) {
                     connected_ = true;
+                    callingSinceMs_.reset();
                 } else if (event.data != ConnectTag || kept_ || waiting_.size() >= HostSlots) {
                     Refuse(event.peer);
                 } else if (!peer_) {
@@ -234,6 +236,17 @@ void EnetTransport::Service(uint32_t waitMs) {
     }
     reading = nullptr;
     ForgetHalfOpen();
+    GiveUpCalling();
+}
+
+// ENet notices a call nobody answers only when it would send the call again, 7.5 s after the
+// first; the player was promised five.
+void EnetTransport::GiveUpCalling() {
+    if (!callingSinceMs_ || connected_ || !peer_ || enet_time_get() - *callingSinceMs_ < JoinGiveUpMs) return;
+    callingSinceMs_.reset();
+    problem_ = "no answer from " + Name(peer_->address);
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
 }
 
 // The datagram that carried the packet is the one that holds its bytes.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -78,6 +79,7 @@ private:
     void Refuse(ENetPeer* peer);
     void TakeNextCaller();
     void ForgetHalfOpen();
+    void GiveUpCalling();
     int64_t ArrivalOf(const uint8_t* packet, size_t size) const;
 
     ENetHost* host_;
@@ -87,6 +89,7 @@ private:
     std::deque<ENetPeer*> waiting_;  // callers behind the peer the session has not kept yet
     std::unordered_map<ENetPeer*, std::pair<uint32_t, uint32_t>> unfinished_;  // connect id, since
     uint64_t peersTaken_ = 0;
+    std::optional<uint32_t> callingSinceMs_;  // a joiner's call, on ENet's clock, until answered
     std::string problem_;
     std::vector<Read> read_;  // by this Service, for the arrival of each packet in them
     std::deque<Read> arrived_;  // the packets, with the arrival of the datagram that held each
