@@ -336,6 +336,42 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
 }
 
+// A forfeit is asked first and announced on both sides: Esc and Esc again go on with the fight, Esc
+// and Enter give it up. The selection that follows says who each side is, who gave up and whether
+// each has won, and the host's tells when the other player has chosen.
+TEST(OnlinePlay, AForfeitIsAskedFirstAndAnnouncedOnBothSides) {
+    const int port = FreePort(6);
+    const std::string hostScript =
+        "pass:60 tap ESC\n+300 tap ESC\n"
+        "pass:200 tap ESC\n+100 tap ENTER\n"
+        "net:chosen\n+100 tap ENTER\n"
+        "pass:30 end\n";
+    const std::string joinScript = "open:Start1\n+500 tap ENTER\nclose:Form1\n+300 end\n";
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   joinScript);
+    ASSERT_EQ(host.Run.ExitCode, 0) << host.Run.Stderr;
+    const std::vector<Json> forfeits = NetEvents(host.Run, "forfeit");
+    ASSERT_EQ(forfeits.size(), 1u) << host.Run.Stderr;
+    EXPECT_GE(forfeits[0].Int("pass"), 200) << "the first Esc only asked";
+    const std::string help = "Enter: choose your fighter  Esc: leave the session";
+    const struct {
+        const Side* Who;
+        std::string Player, News;
+    } sides[] = {{&host, "you are player 1", "player 1 gave up: you lose"},
+                 {&join, "you are player 2", "player 1 gave up: you win"}};
+    for (const auto& side : sides) {
+        const std::vector<Json> selection = NetEvents(side.Who->Run, "selection");
+        ASSERT_FALSE(selection.empty()) << side.Who->Run.Stderr;
+        EXPECT_EQ(selection[0].Str("message"), side.Player);
+        EXPECT_EQ(selection[0].Str("news"), side.News);
+        EXPECT_EQ(selection[0].Str("help"), help);
+    }
+    const std::vector<Json> chosen = NetEvents(host.Run, "chosen");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].Str("message"), "you are player 1: the other player has chosen");
+}
+
 // SIGTERM in the middle of a fight leaves as Esc on the online screen does: the other side is told
 // at once ("the other player left") instead of waiting out the silence, and the game ends cleanly.
 TEST(OnlinePlay, SigtermSaysGoodbye) {
