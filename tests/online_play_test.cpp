@@ -260,7 +260,8 @@ WayCounts ReadCounts(const std::string& statsFile, const std::string& way) {
 }  // namespace
 
 // PING and LOSS in the fight are the link's own: through the relay at a fixed delay each way, the
-// ping is twice the delay and the loss each side counts is the share the relay dropped towards it.
+// ping is twice the delay and the loss each side counts is the share the relay dropped towards it,
+// none where it dropped none.
 // Each figure is the least round trip of the last three seconds, and a busy machine only ever adds
 // to a sample (a relay or a game that runs late), so the least figure of the fight is held within
 // 5 ms above, and every figure within 1 ms below: nothing arrives before the relay lets it go.
@@ -292,6 +293,10 @@ TEST(OnlinePlay, TheFiguresAreTheRelaysOwn) {
             for (const Json& line : figures) {
                 EXPECT_GE(line.Int("pingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
                 EXPECT_GE(line.Int("linkPingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
+                // Nothing lost on the way is nothing lost: no datagram goes missing on either machine.
+                if (link.LossPct == 0) {
+                    EXPECT_EQ(line.Int("lossPerMille"), 0) << line.Int("pass");
+                }
                 least = std::min<int>(least, line.Int("pingMs"));
                 leastBeforeFight = std::min<int>(leastBeforeFight, line.Int("linkPingMs"));
             }

@@ -194,6 +194,9 @@ void EnetTransport::Service(uint32_t waitMs) {
          ++i) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
+                // ENet's throttle drops unreliable datagrams whenever its round trip rises above its
+                // average; the game's are few and small, and every one it drops counts as lost.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
                 if (event.peer == peer_ && !connected_) {
                     connected_ = true;
                     callingSinceMs_.reset();
