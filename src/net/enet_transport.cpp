@@ -24,6 +24,9 @@ constexpr size_t MaxArrived = 1024;
 constexpr int MaxEventsPerService = 4096;
 // Datagrams whose arrival is kept for one Service; in a flood, later packets take the Service's time.
 constexpr size_t MaxReadKept = 256;
+// A wait that seems longer (or below zero) is more likely a step of the wall clock: the datagram is
+// then taken as read now, which can only make a round trip longer, never shorter.
+constexpr int64_t LongestWaitUs = 1'000'000;
 
 // The transport whose Service is reading, for ENet's callback.
 thread_local std::vector<EnetTransport::Read>* reading = nullptr;
@@ -42,8 +45,10 @@ int NoteArrival(ENetHost* host, ENetEvent*) {
     const int64_t wallNow = ClockUs(CLOCK_REALTIME);
     int64_t arrived = ClockUs(CLOCK_MONOTONIC);
     timeval stamp{};
-    if (ioctl(host->socket, SIOCGSTAMP, &stamp) == 0)
-        arrived -= std::clamp<int64_t>(wallNow - (int64_t(stamp.tv_sec) * 1000000 + stamp.tv_usec), 0, 1000000);
+    if (ioctl(host->socket, SIOCGSTAMP, &stamp) == 0) {
+        const int64_t waited = wallNow - (int64_t(stamp.tv_sec) * 1000000 + stamp.tv_usec);
+        if (waited > 0 && waited < LongestWaitUs) arrived -= waited;
+    }
     reading->push_back({{host->receivedData, host->receivedData + host->receivedDataLength}, arrived});
     return 0;
 }
@@ -62,7 +67,7 @@ void StartEnet() {
 // a throttle, a hello before the seal) cannot make one that ENet takes.
 // ENet's callback also notes when each datagram arrived, from the system's stamps (asked for once
 // here, which turns them on).
-ENetHost* WithChecksums(ENetHost* host) {
+ENetHost* WithChecksumsAndStamps(ENetHost* host) {
     if (!host) return host;
     host->checksum = enet_crc32;
     host->intercept = NoteArrival;
@@ -86,7 +91,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = WithChecksums(enet_host_create(&address, HostSlots, 1, 0, 0));
+    ENetHost* host = WithChecksumsAndStamps(enet_host_create(&address, HostSlots, 1, 0, 0));
     if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
 }
@@ -97,7 +102,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
     if (enet_address_set_host(&to, address.c_str()) != 0)
         throw NetError("cannot find the address " + address);
     to.port = port;
-    ENetHost* host = WithChecksums(enet_host_create(nullptr, 1, 1, 0, 0));
+    ENetHost* host = WithChecksumsAndStamps(enet_host_create(nullptr, 1, 1, 0, 0));
     if (!host) throw NetError("the network could not be started");
     ENetPeer* peer = enet_host_connect(host, &to, 1, ConnectTag);
     if (!peer) {
