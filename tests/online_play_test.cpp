@@ -291,14 +291,21 @@ TEST(OnlinePlay, TheFiguresAreTheRelaysOwn) {
             ASSERT_GE(figures.size(), 10u) << side->Run.Stderr;
             int least = INT32_MAX, leastBeforeFight = INT32_MAX;
             for (const Json& line : figures) {
-                EXPECT_GE(line.Int("pingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
-                EXPECT_GE(line.Int("linkPingMs"), 2 * link.DelayMs - 1) << line.Int("pass");
+                // 0 is no figure yet, until the first report of the fight has come back.
+                for (const char* ping : {"pingMs", "linkPingMs"}) {
+                    if (line.Int(ping) > 0 || link.DelayMs == 0) {
+                        EXPECT_GE(line.Int(ping), 2 * link.DelayMs - 1) << ping << " at pass " << line.Int("pass");
+                    }
+                }
                 // Nothing lost on the way is nothing lost: no datagram goes missing on either machine.
                 if (link.LossPct == 0) {
                     EXPECT_EQ(line.Int("lossPerMille"), 0) << line.Int("pass");
                 }
-                least = std::min<int>(least, line.Int("pingMs"));
+                if (line.Int("pingMs") > 0 || link.DelayMs == 0) least = std::min<int>(least, line.Int("pingMs"));
                 leastBeforeFight = std::min<int>(leastBeforeFight, line.Int("linkPingMs"));
+            }
+            if (link.DelayMs > 0) {
+                EXPECT_GT(figures.back().Int("pingMs"), 0);
             }
             EXPECT_LE(least, 2 * link.DelayMs + 5);
             EXPECT_LE(leastBeforeFight, 2 * link.DelayMs + 5);
