@@ -109,7 +109,6 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
         enet_host_destroy(host);
         throw NetError("cannot call " + address + ":" + std::to_string(port));
     }
-    enet_peer_timeout(peer, 0, JoinGiveUpMs, JoinGiveUpMs);
     auto transport = std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
     transport->kept_ = true;  // a joiner has the one host it calls
     transport->peersTaken_ = 1;
@@ -248,7 +247,8 @@ void EnetTransport::Service(uint32_t waitMs) {
 }
 
 // ENet notices a call nobody answers only when it would send the call again, 7.5 s after the
-// first; the player was promised five.
+// first; the player was promised five. (ENet's own time-outs stay at its defaults: set to five
+// seconds they also ended a running fight whenever one of ENet's pings was lost four times over.)
 void EnetTransport::GiveUpCalling() {
     if (!callingSinceMs_ || connected_ || !peer_ || enet_time_get() - *callingSinceMs_ < JoinGiveUpMs) return;
     callingSinceMs_.reset();
