@@ -29,6 +29,9 @@ public:
     std::pair<std::string, std::string> AutoFight;
 
     platform::Timer NetTimer;
+    // What the screen says: the lines under the title, and the problem in red.
+    const std::array<platform::Label, 3>& InfoLines() const { return Lines; }
+    const platform::Label& ProblemLine() const { return Problem; }
 
 private:
     enum class Step { Choose, Typing, Hosting, Joining, Session };
