@@ -14,7 +14,14 @@ FUZZ_SECONDS ?= 60
 # what the last install put there.
 PREFIX ?= /usr/local
 
-.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall
+# The browser build (src/platform/web): a configure of its own with Emscripten, on the native
+# build's pictures and sounds. `make web-serve` serves it on 127.0.0.1 (PORT, default 8031).
+WEB_BUILD ?= build-web
+PORT ?= 8031
+# Emscripten's optimiser runs on Node and needs Debian's Node modules (acorn).
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -26,13 +33,23 @@ build: bootstrap
 play: build
 	cd $(BUILD)/game && ./talvara $(ARGS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 test-sanitize: bootstrap
 	@cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j2
+
+web: build
+	@scripts/bootstrap --web
+	@scripts/web-freetype-source $(WEB_BUILD)/freetype-source
+	@$(WEB_ENV) emcmake cmake -S src/platform/web -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DTALVARA_NATIVE_BUILD=$(abspath $(BUILD)) -DFREETYPE_SOURCE=$(abspath $(WEB_BUILD))/freetype-source >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+
+web-serve: web
+	PORT=$(PORT) node tests/web/serve.mjs $(WEB_BUILD)/site
 
 fuzz:
 	@scripts/bootstrap --fuzz
@@ -58,4 +75,4 @@ uninstall:
 	rm $(BUILD)/installed-files.txt
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

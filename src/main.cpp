@@ -56,15 +56,21 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
 }
 
 int Run(const CommandLine& cl) {
-    settings::SettingsFile::Get().Load(settings::SettingsFile::DefaultFolder(), std::cerr);
+    settings::SettingsFile& own = settings::SettingsFile::Get();
+    own.Load(settings::SettingsFile::DefaultFolder(), std::cerr);
     std::unique_ptr<platform::Backend> backend;
     platform::Script script;
     if (!cl.ScriptFile.empty()) script = platform::Script::FromFile(cl.ScriptFile);
     if (cl.Headless)
         backend = std::make_unique<platform::HeadlessBackend>(cl.HeadlessOptions, std::move(script));
     else
-        backend = platform::CreateSdlBackend({.Windowed = cl.Windowed, .LatencyReport = cl.LatencyReport},
+        backend = platform::CreateSdlBackend({.Windowed = cl.Windowed,
+                                              .LatencyReport = cl.LatencyReport,
+                                              .Display = own.Settings.Display,
+                                              .PadMappingsFolder = own.Folder()},
                                              std::move(script));
+    backend->OnDisplaySwitched(
+        [&own](const platform::DisplaySettings& shown) { own.KeepDisplaySwitch(shown, std::cerr); });
 
     platform::Trace& trace = platform::Trace::Get();
     if (!cl.TraceFile.empty()) trace.Open(cl.TraceFile, [b = backend.get()] { return b->NowMs(); });
@@ -72,7 +78,7 @@ int Run(const CommandLine& cl) {
     for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
     RunFightChoices() = {.Training = cl.Training, .SyncTestDepth = cl.SyncTestDepth, .Seed = cl.Seed};
     net::OnlineSession& online = net::OnlineSession::Get();
-    online.ManualDelay = cl.InputDelay ? cl.InputDelay : settings::SettingsFile::Get().Settings.Online.InputDelay;
+    online.ManualDelay = cl.InputDelay ? cl.InputDelay : own.Settings.Online.InputDelay;
     online.DesyncAt = cl.DesyncAt;
     platform::Journal& journal = platform::Journal::Get();
     if (!cl.RecordFile.empty()) journal.StartRecording(cl.RecordFile, cl.ReplayOptions());

@@ -10,9 +10,11 @@
 #include "net/online_session.h"
 #include "net/rollback_session.h"
 #include "support/net_pair.h"
+#include "support/relay_process.h"
 
 using namespace talvara;
 using net::EnetTransport;
+using talvara::testing::LoopbackSocket;
 
 namespace {
 // Services every transport until `done` holds, for at most two seconds.
@@ -91,11 +93,29 @@ TEST(EnetTransport, APortInUseAndAnUnknownAddressAreNamed) {
     EXPECT_THROW(EnetTransport::Join("no.such.host.invalid", net::DefaultPort), net::NetError);
 }
 
+// A call that nobody answers has given up by the first look after five seconds, though ENet alone
+// would wait for its next resend of the call, two and a half seconds later.
+TEST(EnetTransport, ACallNobodyAnswersGivesUpAfterFiveSeconds) {
+    LoopbackSocket silent;
+    const auto start = std::chrono::steady_clock::now();
+    auto joiner = EnetTransport::Join("127.0.0.1", uint16_t(silent.Port()));
+    // Serviced as a frame would, so that ENet sends its call again on its own schedule; the wait is
+    // a little longer than five seconds, since ENet's clock counts whole milliseconds.
+    joiner->Service(0);
+    EXPECT_EQ(joiner->Problem(), "");
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(net::JoinGiveUpMs + 20))
+        joiner->Service(10);
+    joiner->Service(0);
+    EXPECT_EQ(joiner->Problem(), "no answer from 127.0.0.1:" + std::to_string(silent.Port()));
+    EXPECT_FALSE(joiner->Connected());
+}
+
 namespace {
 // A caller that sends ENet's connect and never answers again: half open, holding a slot.
 class HalfOpenCaller {
 public:
     explicit HalfOpenCaller(uint16_t port) : client_(enet_host_create(nullptr, 1, 1, 0, 0)) {
+        client_->checksum = enet_crc32;  // as the game's own, so that the host takes its call
         ENetAddress to{};
         enet_address_set_host(&to, "127.0.0.1");
         to.port = port;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +20,11 @@
 #include "link_faults.h"
 #include "relay_options.h"
 #include "support/game_run.h"
+#include "support/relay_process.h"
 
 using namespace talvara::relay;
+using talvara::testing::LoopbackSocket;
+using talvara::testing::RelayProcess;
 
 namespace {
 struct Arrival {
@@ -294,93 +296,6 @@ TEST(NetRelayOptions, BadArgumentsAreNamedWithTheirValue) {
 }
 
 namespace {
-// A UDP socket on loopback, on a port the system chooses.
-struct LoopbackSocket {
-    int Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in Address{};
-    LoopbackSocket() {
-        Address.sin_family = AF_INET;
-        Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
-        socklen_t length = sizeof Address;
-        getsockname(Fd, reinterpret_cast<sockaddr*>(&Address), &length);
-    }
-    ~LoopbackSocket() { close(Fd); }
-    int Port() const { return ntohs(Address.sin_port); }
-    void SendTo(int port, const std::vector<uint8_t>& bytes) const {
-        sockaddr_in to = Address;
-        to.sin_port = htons(uint16_t(port));
-        sendto(Fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-    // The next datagram within five seconds, and the port it came from.
-    std::optional<std::pair<std::vector<uint8_t>, int>> Receive() const {
-        pollfd fd{Fd, POLLIN, 0};
-        if (poll(&fd, 1, 5000) != 1) return std::nullopt;
-        std::vector<uint8_t> bytes(65536);
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t size =
-            recvfrom(Fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
-        if (size < 0) return std::nullopt;
-        bytes.resize(size_t(size));
-        return std::make_pair(bytes, int(ntohs(from.sin_port)));
-    }
-};
-
-// The relay binary, started with its stdout and stderr on pipes.
-class RelayProcess {
-public:
-    explicit RelayProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), TALVARA_NET_RELAY_EXE);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2], err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
-    }
-    ~RelayProcess() {
-        if (pid_ > 0) Stop(SIGKILL);
-        close(out_);
-        close(err_);
-    }
-    // The first line on stdout, waiting at most five seconds.
-    std::string FirstLine() {
-        std::string line;
-        char c;
-        pollfd fd{out_, POLLIN, 0};
-        while (poll(&fd, 1, 5000) == 1 && read(out_, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
-    // Sends the signal and returns the exit status.
-    int Stop(int signal) {
-        kill(pid_, signal);
-        int status = -1;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-    std::string Stderr() const {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(err_, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-        return text;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1, err_ = -1;
-};
-
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

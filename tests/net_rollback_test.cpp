@@ -122,6 +122,21 @@ TEST(RollbackSession, EveryLinkProfileKeepsBothSidesInStep) {
     }
 }
 
+// The ping is the link's round trip, each way on its own terms, though each side reads what arrived
+// only once a pass and answers a report with its own up to a fifth of a second later.
+TEST(RollbackSession, TheRoundTripIsTheLinksOwnThoughReadOnceAPass) {
+    const struct {
+        double AToB, BToA;
+    } links[] = {{1, 1}, {30, 95}, {150, 150}};
+    for (const auto& link : links) {
+        SessionPair pair(12, Delay(link.AToB), Delay(link.BToA));
+        pair.RunUntil(3000);
+        const int expected = int(link.AToB + link.BToA);
+        EXPECT_EQ(pair.A.Stats().RoundTripMs, expected) << link.AToB << " and " << link.BToA;
+        EXPECT_EQ(pair.B.Stats().RoundTripMs, expected) << link.AToB << " and " << link.BToA;
+    }
+}
+
 TEST(RollbackSession, SilenceWarnsAfterASecondAndEndsAfterFive) {
     SessionPair pair(7, Delay(30), Delay(30));
     pair.RunUntil(2000);
@@ -281,8 +296,8 @@ TEST(RollbackSession, AFightThatStopsEndsOnBothSidesWithOneMessage) {
 TEST(RollbackSession, ImplausibleValuesChangeNothing) {
     net::InputPacket farAhead;
     farAhead.FirstPass = 100000, farAhead.Count = 1;
-    net::QualityPacket ahead{.Advantage = -100, .StampMs = 0, .EchoMs = 0, .EchoHeldMs = UINT16_MAX};
-    net::QualityPacket wrongEcho{.Advantage = 0, .StampMs = 0, .EchoMs = 1, .EchoHeldMs = 0};
+    net::QualityPacket ahead{.Advantage = -100, .Ping = {}};
+    net::QualityPacket wrongEcho{.Advantage = 0, .Ping = {.SentUs = 0, .EchoUs = 1, .HeldUs = 0}};
     const struct {
         const char* Name;
         net::Packet Packet;

@@ -21,6 +21,8 @@ public:
         inner_.Send(datagram);
     }
     std::optional<std::vector<uint8_t>> Receive() override { return inner_.Receive(); }
+    int64_t NowUs() const override { return inner_.NowUs(); }
+    int64_t ArrivedUs() const override { return inner_.ArrivedUs(); }
     std::vector<std::vector<uint8_t>> Sent;
 
 private:
@@ -186,4 +188,15 @@ TEST(SessionLink, OnlyThePeersSealedDatagramsCount) {
                   pair.join.Drops().ByReason[size_t(net::DropReason::Unsealed)],
               std::size(attacks));
     EXPECT_TRUE(pair.host.Ready() && pair.join.Ready());
+}
+
+// The ping is the link's own round trip, though each side reads its datagrams only every 5 ms and a
+// keep-alive waits up to a quarter of a second for its answer.
+TEST(SessionLink, TheRoundTripIsTheLinksOwn) {
+    for (double delay : {1.0, 77.0, 150.0}) {
+        LinkedPair pair(LinkProfile{delay});
+        pair.RunUntil([] { return false; }, 2000);
+        EXPECT_EQ(pair.host.RoundTripMs(), int(2 * delay)) << delay;
+        EXPECT_EQ(pair.join.RoundTripMs(), int(2 * delay)) << delay;
+    }
 }

@@ -242,6 +242,84 @@ TEST(OnlinePlay, ABlackoutWarnsThenEndsTheSession) {
     }
 }
 
+namespace {
+// The relay's counts of one way, from its --stats file.
+struct WayCounts {
+    long Forwarded = 0, Dropped = 0;
+    double Loss() const { return Forwarded + Dropped == 0 ? 0 : double(Dropped) / double(Forwarded + Dropped); }
+};
+WayCounts ReadCounts(const std::string& statsFile, const std::string& way) {
+    std::ifstream in(statsFile);
+    std::string line;
+    WayCounts counts;
+    while (std::getline(in, line))
+        if (line.starts_with(way + " "))
+            std::sscanf(line.c_str() + way.size(), " forwarded=%ld dropped=%ld", &counts.Forwarded, &counts.Dropped);
+    return counts;
+}
+}  // namespace
+
+// PING and LOSS in the fight are the link's own: through the relay at a fixed delay each way, the
+// ping is twice the delay and the loss each side counts is the share the relay dropped towards it,
+// none where it dropped none.
+// Each figure is the least round trip of the last three seconds, and a busy machine only ever adds
+// to a sample (a relay or a game that runs late), so the least figure of the fight is held within
+// 5 ms above, and every figure within 1 ms below: nothing arrives before the relay lets it go.
+TEST(OnlinePlay, TheFiguresAreTheRelaysOwn) {
+    const struct {
+        int DelayMs, LossPct;
+    } links[] = {{0, 0}, {150, 10}};
+    int offset = 4;
+    for (const auto& link : links) {
+        SCOPED_TRACE("delay " + std::to_string(link.DelayMs) + ", loss " + std::to_string(link.LossPct));
+        TempDir relayDir;
+        const int port = FreePort(offset++);
+        std::pair<Side, Side> sides;
+        {
+            Relay relay(port, {"--delay", std::to_string(link.DelayMs), "--loss", std::to_string(link.LossPct),
+                               "--seed", "3", "--stats", relayDir.File("stats.txt")});
+            sides = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                               "pass:900 end\n",
+                               {"--join", "127.0.0.1:" + std::to_string(relay.Port()), "--until", UntilStuck},
+                               "pass:900 end\n");
+        }
+        const auto& [host, join] = sides;
+        const std::pair<const Side*, std::string> ways[] = {{&host, "to-host"}, {&join, "to-client"}};
+        for (const auto& [side, way] : ways) {
+            SCOPED_TRACE(way);
+            const std::vector<Json> figures = NetEvents(side->Run, "figures");
+            ASSERT_GE(figures.size(), 10u) << side->Run.Stderr;
+            int least = INT32_MAX, leastBeforeFight = INT32_MAX;
+            for (const Json& line : figures) {
+                // 0 is no figure yet, until the first report of the fight has come back.
+                for (const char* ping : {"pingMs", "linkPingMs"}) {
+                    if (line.Int(ping) > 0 || link.DelayMs == 0) {
+                        EXPECT_GE(line.Int(ping), 2 * link.DelayMs - 1) << ping << " at pass " << line.Int("pass");
+                    }
+                }
+                // Nothing lost on the way is nothing lost: no datagram goes missing on either machine.
+                if (link.LossPct == 0) {
+                    EXPECT_EQ(line.Int("lossPerMille"), 0) << line.Int("pass");
+                }
+                if (line.Int("pingMs") > 0 || link.DelayMs == 0) least = std::min<int>(least, line.Int("pingMs"));
+                leastBeforeFight = std::min<int>(leastBeforeFight, line.Int("linkPingMs"));
+            }
+            if (link.DelayMs > 0) {
+                EXPECT_GT(figures.back().Int("pingMs"), 0);
+            }
+            EXPECT_LE(least, 2 * link.DelayMs + 5);
+            EXPECT_LE(leastBeforeFight, 2 * link.DelayMs + 5);
+            const WayCounts counts = ReadCounts(relayDir.File("stats.txt"), way);
+            EXPECT_NEAR(figures.back().Int("lossPerMille") / 1000.0, counts.Loss(), 0.01)
+                << counts.Dropped << " of " << counts.Forwarded + counts.Dropped;
+            std::printf("%s: ping %lld ms (least %d), before the fight %lld ms, loss %.1f%% (relay %.1f%%), delay %lld\n",
+                        way.c_str(), (long long)figures.back().Int("pingMs"), least,
+                        (long long)figures.back().Int("linkPingMs"), figures.back().Int("lossPerMille") / 10.0,
+                        counts.Loss() * 100, (long long)figures.back().Int("delay"));
+        }
+    }
+}
+
 // The whole way through the menus: MODE's second row, ONLINE, PLAY, HOST on one side and JOIN with
 // a typed address on the other, each choosing their own fighter, a fight, and the address kept.
 TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
@@ -268,6 +346,42 @@ TEST(OnlinePlay, ThroughTheMenusToAFightAndBack) {
     EXPECT_EQ(host.Recordings[0], join.Recordings[0]);
     EXPECT_EQ(NetEvents(join.Run, "forfeit")[0].Int("player"), 2);
     EXPECT_NE(join.Settings.find("address = 127.0.0.1:7600"), std::string::npos) << join.Settings;
+}
+
+// A forfeit is asked first and announced on both sides: Esc and Esc again go on with the fight, Esc
+// and Enter give it up. The selection that follows says who each side is, who gave up and whether
+// each has won, and the host's tells when the other player has chosen.
+TEST(OnlinePlay, AForfeitIsAskedFirstAndAnnouncedOnBothSides) {
+    const int port = FreePort(6);
+    const std::string hostScript =
+        "pass:60 tap ESC\n+300 tap ESC\n"
+        "pass:200 tap ESC\n+100 tap ENTER\n"
+        "net:chosen\n+100 tap ENTER\n"
+        "pass:30 end\n";
+    const std::string joinScript = "open:Start1\n+500 tap ENTER\nclose:Form1\n+300 end\n";
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   hostScript, {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   joinScript);
+    ASSERT_EQ(host.Run.ExitCode, 0) << host.Run.Stderr;
+    const std::vector<Json> forfeits = NetEvents(host.Run, "forfeit");
+    ASSERT_EQ(forfeits.size(), 1u) << host.Run.Stderr;
+    EXPECT_GE(forfeits[0].Int("pass"), 200) << "the first Esc only asked";
+    const std::string help = "Enter: choose your fighter  Esc: leave the session";
+    const struct {
+        const Side* Who;
+        std::string Player, News;
+    } sides[] = {{&host, "you are player 1", "player 1 gave up: you lose"},
+                 {&join, "you are player 2", "player 1 gave up: you win"}};
+    for (const auto& side : sides) {
+        const std::vector<Json> selection = NetEvents(side.Who->Run, "selection");
+        ASSERT_FALSE(selection.empty()) << side.Who->Run.Stderr;
+        EXPECT_EQ(selection[0].Str("message"), side.Player);
+        EXPECT_EQ(selection[0].Str("news"), side.News);
+        EXPECT_EQ(selection[0].Str("help"), help);
+    }
+    const std::vector<Json> chosen = NetEvents(host.Run, "chosen");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].Str("message"), "you are player 1: the other player has chosen");
 }
 
 // SIGTERM in the middle of a fight leaves as Esc on the online screen does: the other side is told

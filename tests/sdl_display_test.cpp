@@ -1,11 +1,15 @@
 // The window's display options under SDL's dummy video driver: what the settings file asks for,
-// and Alt+Enter and F11, which switch and are remembered but never reach the game.
+// and Alt+Enter and F11, which switch and are remembered but never reach the game. The game keeps a
+// switch in its file when the backend reports it; the platform itself writes no file.
 #include "platform/sdl/sdl_display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <sstream>
 
 #include "platform/keys.h"
@@ -40,6 +44,11 @@ protected:
         SettingsFile::Get() = SettingsFile{};
     }
     bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+    static const DisplaySettings& FileDisplay() { return SettingsFile::Get().Settings.Display; }
+    // What the game does with a switch the backend reports.
+    std::function<void(const DisplaySettings&)> GameKeepsSwitches() {
+        return [this](const DisplaySettings& shown) { SettingsFile::Get().KeepDisplaySwitch(shown, problems_); };
+    }
 
     testing::TempDir dir_;
     std::ostringstream problems_;
@@ -48,7 +57,7 @@ protected:
 
 TEST_F(SdlDisplayTest, TheWindowFollowsTheSettingsAndWindowedOverridesFullscreen) {
     SettingsFile::Get().Settings.Display.WindowScale = 3;
-    SdlDisplay forced(true);
+    SdlDisplay forced(FileDisplay(), true);
     window_ = forced.CreateWindow("t");
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     EXPECT_FALSE(Fullscreen());
@@ -59,14 +68,14 @@ TEST_F(SdlDisplayTest, TheWindowFollowsTheSettingsAndWindowedOverridesFullscreen
     EXPECT_EQ(h, 1440);
     SDL_DestroyWindow(window_);
 
-    window_ = SdlDisplay(false).CreateWindow("t");
+    window_ = SdlDisplay(FileDisplay(), false).CreateWindow("t");
     EXPECT_TRUE(Fullscreen());
 }
 
 // Each switch flips the mode and is saved at once; the key up of Alt+Enter is swallowed with it, while
 // a plain Enter belongs to the game.
 TEST_F(SdlDisplayTest, AltEnterAndF11SwitchAndAreRemembered) {
-    SdlDisplay display(true);
+    SdlDisplay display(FileDisplay(), true, GameKeepsSwitches());
     window_ = display.CreateWindow("t");
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     EXPECT_FALSE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), window_));
@@ -95,7 +104,7 @@ TEST_F(SdlDisplayTest, AltEnterAndF11SwitchAndAreRemembered) {
 // The controls screen's display options, taken by a running window at once: the window's size in a
 // window (in fullscreen only once it leaves it), the renderer's scaling and vsync.
 TEST_F(SdlDisplayTest, DisplayOptionsAreAppliedToTheWindowAtOnce) {
-    SdlDisplay display(true);
+    SdlDisplay display(FileDisplay(), true);
     window_ = display.CreateWindow("t");
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     SDL_Renderer* renderer = display.CreateRenderer(window_);
@@ -133,7 +142,8 @@ TEST_F(SdlDisplayTest, DisplayOptionsAreAppliedToTheWindowAtOnce) {
 // Through the whole backend: the switching keys never arrive as game keys, others do.
 TEST_F(SdlDisplayTest, TheBackendKeepsSwitchingKeysFromTheGame) {
     SDL_Quit();
-    auto backend = CreateSdlBackend({true}, Script{});
+    auto backend = CreateSdlBackend({.Windowed = true, .Display = FileDisplay()}, Script{});
+    backend->OnDisplaySwitched(GameKeepsSwitches());
     ASSERT_TRUE(backend->SetDisplayMode());
     for (const SDL_Event& e : {Key(SDL_KEYDOWN, SDL_SCANCODE_F11), Key(SDL_KEYUP, SDL_SCANCODE_F11),
                                Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_RALT),
@@ -151,6 +161,42 @@ TEST_F(SdlDisplayTest, TheBackendKeepsSwitchingKeysFromTheGame) {
     text << saved.rdbuf();
     EXPECT_NE(text.str().find("fullscreen = no"), std::string::npos)
         << "two switches from a window end in one";
+}
+
+// A switch reaches the game as the display now shown, options and all; without a listener nothing
+// is written, and the game's file keeps only the fullscreen choice of what it hears.
+TEST_F(SdlDisplayTest, ASwitchIsReportedAndOnlyTheGameWritesTheFile) {
+    SettingsFile::Get().Settings.Display.WindowScale = 3;
+    std::vector<DisplaySettings> heard;
+    SdlDisplay display(FileDisplay(), false, [&](const DisplaySettings& shown) { heard.push_back(shown); });
+    window_ = display.CreateWindow("t");
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    ASSERT_TRUE(display.HandleKey(Key(SDL_KEYDOWN, SDL_SCANCODE_F11), window_));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(heard[0].Fullscreen);
+    EXPECT_EQ(heard[0].WindowScale, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("talvara.ini"))) << "the platform wrote the file";
+
+    SDL_Quit();
+    auto backend = CreateSdlBackend({.Windowed = true, .Display = FileDisplay()}, Script{});
+    ASSERT_TRUE(backend->SetDisplayMode());
+    SDL_Event f11 = Key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    SDL_PushEvent(&f11);
+    std::vector<InputEvent> events;
+    backend->PollInput(events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("talvara.ini"))) << "the backend wrote the file";
+
+    DisplaySettings shown = heard[0];
+    shown.WindowScale = 4;
+    shown.Vsync = false;
+    SettingsFile::Get().KeepDisplaySwitch(shown, problems_);
+    SettingsFile reread;
+    reread.Load(dir_.Path(), problems_);
+    EXPECT_FALSE(reread.Settings.Display.Fullscreen);
+    EXPECT_EQ(reread.Settings.Display.WindowScale, 3);
+    EXPECT_TRUE(reread.Settings.Display.Vsync);
+    EXPECT_EQ(problems_.str(), "");
 }
 
 }  // namespace

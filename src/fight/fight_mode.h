@@ -23,7 +23,6 @@ public:
     virtual void ShowOverFrame(const platform::Surface& over) = 0;
     // The devices' reads and the events between two frames.
     virtual void ReadDevicesAndEvents() = 0;
-    virtual bool StillOpen() const = 0;
     virtual void TracePass() = 0;
     virtual void CloseScreen() = 0;
     // A "train ..." change made between two passes.

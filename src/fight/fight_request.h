@@ -6,6 +6,7 @@
 
 #include "fighters/player_device.h"
 #include "net/packets.h"
+#include "settings/user_settings.h"
 
 namespace talvara {
 
@@ -24,6 +25,8 @@ struct FightRequest {
     PlayerDevice Player1Device = PlayerDevice::Keyboard;
     PlayerDevice Player2Device = PlayerDevice::Computer;
     int16_t LevelBonus = 0;
+    // The player's own keys and pads, as their settings file holds them.
+    settings::UserSettings Own;
     FightKind Kind = FightKind::Offline;
     // The fight the session's host announced; an online fight whose session has ended by the time
     // the screen loads is played here instead.

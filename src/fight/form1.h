@@ -37,6 +37,8 @@ public:
     void KeyUp(int code) override;
     void Paint(platform::Surface& frame) override;
     void Command(const std::string& words, int line) override;
+    // The fight loop ends at its next test; the screen closes once the loop's tick returns.
+    void CloseAsked() override { Fight.FightRunning = false; }
 
     const FightState& State() const { return Fight; }
 
@@ -86,7 +88,6 @@ private:
     void Flip() override { display_.Flip(); }
     void ShowOverFrame(const platform::Surface& over) override;
     void ReadDevicesAndEvents() override;
-    bool StillOpen() const override { return IsOpen(); }
     void TracePass() override;
     void CloseScreen() override { platform::Application::Get().Close(*this); }
 

@@ -1,5 +1,6 @@
 // An online fight: the rollback session runs the passes on this machine's controls and the other
 // player's, and the screen shows, traces and records what it confirms. It runs its own frames.
+#include <cmath>
 #include <cstdio>
 
 #include "core/fight_checksum.h"
@@ -47,6 +48,21 @@ constexpr int64_t LingerMs = 500;
 
 platform::JsonLine NetEvent(const char* kind) {
     return platform::Trace::Get().Event("net").Str("kind", kind);
+}
+
+// Once a second, what F1 shows and the ping before the fight, for tests to hold against the link.
+void TraceFigures(const net::RollbackSession& session) {
+    constexpr int32_t FiguresEveryPasses = 60;
+    if (!platform::Trace::Get().Enabled() || session.NextPass() % FiguresEveryPasses != 0) return;
+    net::OnlineSession& online = net::OnlineSession::Get();
+    platform::Trace::Get().Write(NetEvent("figures")
+                                     .Int("pass", session.NextPass())
+                                     .Int("pingMs", session.Stats().RoundTripMs)
+                                     .Int("linkPingMs", online.RoundTripMs())
+                                     .Int("lossPerMille", std::lround(online.Loss() * 1000))
+                                     .Int("delay", online.FightDelay)
+                                     .Int("datagramsSent", int64_t(online.Connection().DatagramsSent()))
+                                     .Int("wireBytesSent", int64_t(online.Connection().WireBytesSent())));
 }
 
 class Online final : public FightMode {
@@ -138,7 +154,7 @@ bool Online::Run(FightScreenPort& screen) {
     int forfeiting = 0;
     bool stalled = false;
     try {
-        while (onlineProblem_.empty() && !endAfter) {
+        while (onlineProblem_.empty() && !endAfter && fight.FightRunning) {
             ServiceOnline(session);
             const int due = screen.Schedule().Due(backend.ClockTicks(), slots);
             // What arrived this frame was read above; the passes due run on it.
@@ -158,6 +174,7 @@ bool Online::Run(FightScreenPort& screen) {
                     break;
                 }
                 screen.TracePass();
+                TraceFigures(session);
                 ShowOnlineOverlay(session, screen);
             }
             // A forfeit waits for the fight's handshake, so that the other side hears of it.
@@ -176,7 +193,6 @@ bool Online::Run(FightScreenPort& screen) {
             else
                 screen.Flip();
             screen.ReadDevicesAndEvents();
-            if (!screen.StillOpen()) return true;
         }
         if (endAfter && SettleOnlineFight(session, *endAfter))
             FinishOnlineFight(session, start, *endAfter, forfeiting != 0, forfeiting);
@@ -334,7 +350,7 @@ void Online::ShowOnlineOverlay(const net::RollbackSession& session, FightScreenP
         char text[96];
         std::snprintf(text, sizeof text, "PING %d MS  DELAY %d  ROLLBACK %d  LOSS %d%%", stats.RoundTripMs,
                       net::OnlineSession::Get().FightDelay, stats.DeepestRollback,
-                      static_cast<int>(net::OnlineSession::Get().Link().Loss() * 100 + 0.5));
+                      static_cast<int>(net::OnlineSession::Get().Loss() * 100 + 0.5));
         onlineText_.Text(blits, text, 150, 456, Ink::White);
     }
     for (const OverlayBlit& blit : blits) screen.Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);

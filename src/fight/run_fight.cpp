@@ -10,7 +10,6 @@
 #include "platform/faults.h"
 #include "platform/journal.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
 
 namespace talvara {
 using platform::Application;
@@ -124,7 +123,7 @@ void Form1::SetUpFight() {
     Fight.TimeOnes = 1;
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
-    const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
+    const settings::UserSettings& own = request_.Own;
     sides_ = {ControlSourceFor(1, InputView().Player1Device, own.Player1, pads_),
               ControlSourceFor(2, InputView().Player2Device, own.Player2, pads_)};
     pads_.Seat(app.GetBackend(), own, sides_[0]->Reads() == ControlSource::Kind::Pad,
@@ -134,7 +133,7 @@ void Form1::SetUpFight() {
 
     if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
-        if (!IsOpen()) return;
+        if (!Fight.FightRunning) return;
         basDInput::FightSetUp();
         ignoreFailures_ = true;
     }
@@ -266,7 +265,7 @@ void Form1::WaitInPause() {
         ShowOverFrame(over);
     };
     show();
-    while (Fight.Paused && Fight.FightActive) {
+    while (Fight.Paused && Fight.FightActive && Fight.FightRunning) {
         app.WaitForEvents();
         app.DoEvents();
         ReadPads();

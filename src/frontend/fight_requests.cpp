@@ -4,6 +4,7 @@
 
 #include "fight/form1.h"
 #include "frontend/module1.h"
+#include "settings/settings_file.h"
 
 namespace talvara {
 
@@ -12,7 +13,7 @@ FightChoices& RunFightChoices() {
     return choices;
 }
 
-void OpenFight(const std::optional<net::SetupPacket>& online) {
+void OpenFight(const std::optional<net::SetupPacket>& online, std::function<void(const FightOutcome&)> then) {
     const GameSettings& settings = Module1::Settings();
     FightChoices& choices = RunFightChoices();
     FightRequest request;
@@ -22,11 +23,12 @@ void OpenFight(const std::optional<net::SetupPacket>& online) {
     request.Player1Device = settings.Player1Device.value_or(PlayerDevice::Keyboard);
     request.Player2Device = settings.Player2Device.value_or(PlayerDevice::Keyboard);
     request.LevelBonus = settings.LevelBonus;
+    request.Own = settings::SettingsFile::Get().Settings;
     request.Kind = online ? FightKind::Online : choices.Training ? FightKind::Training : FightKind::Offline;
     request.Online = online;
     request.Seed = std::exchange(choices.Seed, std::nullopt);
     request.SyncTestDepth = choices.SyncTestDepth;
-    request.Then = OpenScreenAfter;
+    request.Then = std::move(then);
     Form1::Open(std::move(request));
 }
 

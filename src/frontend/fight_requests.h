@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "fight/fight_request.h"
@@ -15,11 +16,12 @@ struct FightChoices {
 };
 FightChoices& RunFightChoices();
 
-// Opens the fight screen on the settings' fighters and devices; `online` is the fight the session's
-// host announced.
-void OpenFight(const std::optional<net::SetupPacket>& online = std::nullopt);
-
 // The screen that follows a fight, from the settings and the fight's outcome.
 void OpenScreenAfter(const FightOutcome& outcome);
+
+// Opens the fight screen on the settings' fighters and devices; `online` is the fight the session's
+// host announced, and `then` hears the fight's outcome when its screen closes.
+void OpenFight(const std::optional<net::SetupPacket>& online = std::nullopt,
+               std::function<void(const FightOutcome&)> then = OpenScreenAfter);
 
 }  // namespace talvara

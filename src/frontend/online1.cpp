@@ -10,7 +10,6 @@
 #include <iostream>
 #include <random>
 
-#include "fight/form1.h"
 #include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
@@ -226,8 +225,7 @@ void Online1Screen::KeyPress(int character) {
 }
 
 void Online1Screen::Service() {
-    // A fight keeps the session going itself, and holds on to it.
-    if (Form1::Get().IsOpen()) return;
+    if (fighting_) return;
     Application& app = Application::Get();
     net::OnlineSession& online = net::OnlineSession::Get();
     if (!online.Active()) {
@@ -300,7 +298,11 @@ void Online1Screen::StartFight(const net::SetupPacket& setup) {
     settings.Player2Fighter = Module1::CodeOfSlot(setup.Player2Slot);
     settings.Player2Device = PlayerDevice::Network;
     if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
-    OpenFight(setup);
+    fighting_ = true;
+    OpenFight(setup, [this](const FightOutcome& outcome) {
+        fighting_ = false;
+        OpenScreenAfter(outcome);
+    });
 }
 
 void Online1Screen::Paint(platform::Surface& frame) {

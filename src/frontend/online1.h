@@ -29,6 +29,9 @@ public:
     std::pair<std::string, std::string> AutoFight;
 
     platform::Timer NetTimer;
+    // What the screen says: the lines under the title, and the problem in red.
+    const std::array<platform::Label, 3>& InfoLines() const { return Lines; }
+    const platform::Label& ProblemLine() const { return Problem; }
 
 private:
     enum class Step { Choose, Typing, Hosting, Joining, Session };
@@ -45,6 +48,8 @@ private:
     int choice_ = 0;
     std::string typed_;
     int64_t callStartMs_ = 0;
+    // A fight of the session is on: it keeps the session going itself, and holds on to it.
+    bool fighting_ = false;
     platform::PictureBox background_;
     platform::Label Title, Problem;
     std::array<platform::Label, 2> Choice;

@@ -8,6 +8,7 @@
 #include "frontend/screens.h"
 #include "net/online_session.h"
 #include "platform/keys.h"
+#include "platform/trace.h"
 
 namespace talvara {
 namespace vk = platform::vk;
@@ -117,6 +118,7 @@ void Start1Screen::Load() {
     onlineNews_.Text.clear();
     if (Online()) {
         onlineNews_.Text = std::exchange(net::OnlineSession::Get().LastResult, "");
+        onlineWho_.Text.clear();
         ShowOnlineLines();
     }
     NameP1_.Text = Module1::DisplayNameOfSlot(0);
@@ -151,9 +153,23 @@ void Start1Screen::ShowOnlineLines() {
     if (pick && pick->Chosen) who += ": the other player has chosen";
     const std::string figures = net::OnlineSession::Get().Figures();
     if (who == onlineWho_.Text && figures == onlineFigures_.Text) return;
+    if (who != onlineWho_.Text) TraceOnlineLines(who, pick && pick->Chosen);
     onlineWho_.Text = who;
     onlineFigures_.Text = figures;
     Application::Get().Refresh();
+}
+
+// What the selection tells the players, for scripts (`net:chosen`) and the trace.
+void Start1Screen::TraceOnlineLines(const std::string& who, bool otherChosen) {
+    const char* kind = otherChosen ? "chosen" : "selection";
+    Application::Get().GetBackend().Reach({platform::Milestone::Kind::Net, kind});
+    platform::Trace& trace = platform::Trace::Get();
+    if (!trace.Enabled()) return;
+    trace.Write(trace.Event("net")
+                    .Str("kind", kind)
+                    .Str("message", who)
+                    .Str("news", onlineNews_.Text)
+                    .Str("help", onlineHelp_.Text));
 }
 
 void Start1Screen::FollowOtherPlayer() {

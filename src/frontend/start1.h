@@ -39,6 +39,7 @@ private:
     void FollowOtherPlayer();
     // Online: who this machine plays, whether the other player has chosen, how the last fight ended.
     void ShowOnlineLines();
+    void TraceOnlineLines(const std::string& who, bool otherChosen);
 
     int16_t player1Before_ = 0, player2Before_ = 4;  // the slots before the key being handled
     int markerFrame_ = 1;

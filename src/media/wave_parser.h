@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,8 @@ struct WaveParse {
 WaveParse ParseWave(const uint8_t* data, size_t size);
 
 // No larger file can be a WAV file that the parser accepts: its tags within the 16-bit positions,
-// then at most 4 GiB of samples.
-constexpr size_t MaxWaveFileBytes = 32767 + 8 + size_t{UINT32_MAX};
+// then at most 4 GiB of samples; where memory is addressed in 32 bits, whatever fits.
+constexpr size_t MaxWaveFileBytes =
+    static_cast<size_t>(std::min<uint64_t>(32767 + 8 + uint64_t{UINT32_MAX}, SIZE_MAX));
 
 }  // namespace talvara

@@ -1,9 +1,13 @@
 #include "net/enet_transport.h"
 
 #include <enet/enet.h>
+#include <linux/sockios.h>
+#include <string.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "net/datagram_seal.h"
 #include "net/packets.h"
@@ -18,6 +22,36 @@ constexpr size_t HostSlots = 16;
 // A flood beyond this waits in ENet, or is lost; the session resends what matters.
 constexpr size_t MaxArrived = 1024;
 constexpr int MaxEventsPerService = 4096;
+// Datagrams whose arrival is kept for one Service; in a flood, later packets take the Service's time.
+constexpr size_t MaxReadKept = 256;
+// A wait that seems longer (or below zero) is more likely a step of the wall clock: the datagram is
+// then taken as read now, which can only make a round trip longer, never shorter.
+constexpr int64_t LongestWaitUs = 1'000'000;
+
+// The transport whose Service is reading, for ENet's callback.
+thread_local std::vector<EnetTransport::Read>* reading = nullptr;
+
+int64_t ClockUs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// ENet calls this for every datagram it reads. The system stamped its arrival (on the wall clock),
+// which may be most of a frame before Service came round to it; the round trip is timed from there.
+int NoteArrival(ENetHost* host, ENetEvent*) {
+    if (!reading || reading->size() >= MaxReadKept) return 0;
+    // The wall clock first: a pause between the two readings can only make the arrival later.
+    const int64_t wallNow = ClockUs(CLOCK_REALTIME);
+    int64_t arrived = ClockUs(CLOCK_MONOTONIC);
+    timeval stamp{};
+    if (ioctl(host->socket, SIOCGSTAMP, &stamp) == 0) {
+        const int64_t waited = wallNow - (int64_t(stamp.tv_sec) * 1000000 + stamp.tv_usec);
+        if (waited > 0 && waited < LongestWaitUs) arrived -= waited;
+    }
+    reading->push_back({{host->receivedData, host->receivedData + host->receivedDataLength}, arrived});
+    return 0;
+}
 
 void StartEnet() {
     static const bool started = [] {
@@ -26,6 +60,20 @@ void StartEnet() {
         return true;
     }();
     (void)started;
+}
+
+// Every datagram carries a checksum that ENet mixes with the connection's own id, which only the two
+// ends know: a stranger who sends ENet's commands from the other player's address (a disconnection,
+// a throttle, a hello before the seal) cannot make one that ENet takes.
+// ENet's callback also notes when each datagram arrived, from the system's stamps (asked for once
+// here, which turns them on).
+ENetHost* WithChecksumsAndStamps(ENetHost* host) {
+    if (!host) return host;
+    host->checksum = enet_crc32;
+    host->intercept = NoteArrival;
+    timeval stamp{};
+    ioctl(host->socket, SIOCGSTAMP, &stamp);
+    return host;
 }
 
 std::string Name(const ENetAddress& address) {
@@ -43,7 +91,7 @@ std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = enet_host_create(&address, HostSlots, 1, 0, 0);
+    ENetHost* host = WithChecksumsAndStamps(enet_host_create(&address, HostSlots, 1, 0, 0));
     if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
 }
@@ -54,17 +102,17 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
     if (enet_address_set_host(&to, address.c_str()) != 0)
         throw NetError("cannot find the address " + address);
     to.port = port;
-    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetHost* host = WithChecksumsAndStamps(enet_host_create(nullptr, 1, 1, 0, 0));
     if (!host) throw NetError("the network could not be started");
     ENetPeer* peer = enet_host_connect(host, &to, 1, ConnectTag);
     if (!peer) {
         enet_host_destroy(host);
         throw NetError("cannot call " + address + ":" + std::to_string(port));
     }
-    enet_peer_timeout(peer, 0, JoinGiveUpMs, JoinGiveUpMs);
     auto transport = std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
     transport->kept_ = true;  // a joiner has the one host it calls
     transport->peersTaken_ = 1;
+    transport->callingSinceMs_ = enet_time_get();
     return transport;
 }
 
@@ -76,11 +124,13 @@ EnetTransport::~EnetTransport() {
     enet_host_destroy(host_);
 }
 
-// The smoothed figure starts from ENet's guess of 500 ms and comes down slowly; the lowest of the
-// last few seconds is the nearer to the link's own.
-int EnetTransport::RoundTripMs() const {
-    if (!peer_ || !connected_) return 0;
-    return static_cast<int>(std::min(peer_->roundTripTime, peer_->lowestRoundTripTime));
+uint64_t EnetTransport::DatagramsSent() const {
+    return host_->totalSentPackets;
+}
+
+uint64_t EnetTransport::WireBytesSent() const {
+    constexpr uint64_t UdpAndIpv4Bytes = 8 + 20;
+    return host_->totalSentData + UdpAndIpv4Bytes * host_->totalSentPackets;
 }
 
 uint16_t EnetTransport::Port() const {
@@ -141,13 +191,19 @@ void EnetTransport::ForgetHalfOpen() {
 }
 
 void EnetTransport::Service(uint32_t waitMs) {
+    read_.clear();
+    reading = &read_;
     ENetEvent event;
     for (int i = 0; i < MaxEventsPerService && enet_host_service(host_, &event, i == 0 ? waitMs : 0) > 0;
          ++i) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
+                // ENet's throttle drops unreliable datagrams whenever its round trip rises above its
+                // average; the game's are few and small, and every one it drops counts as lost.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
                 if (event.peer == peer_ && !connected_) {
                     connected_ = true;
+                    callingSinceMs_.reset();
                 } else if (event.data != ConnectTag || kept_ || waiting_.size() >= HostSlots) {
                     Refuse(event.peer);
                 } else if (!peer_) {
@@ -163,7 +219,8 @@ void EnetTransport::Service(uint32_t waitMs) {
                 // Bytes more than a packet: the session link's channel and the seal.
                 if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 + SealBytes &&
                     arrived_.size() < MaxArrived)
-                    arrived_.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                    arrived_.push_back({{event.packet->data, event.packet->data + event.packet->dataLength},
+                                        ArrivalOf(event.packet->data, event.packet->dataLength)});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -184,7 +241,27 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
         }
     }
+    reading = nullptr;
     ForgetHalfOpen();
+    GiveUpCalling();
+}
+
+// ENet notices a call nobody answers only when it would send the call again, 7.5 s after the
+// first; the player was promised five. (ENet's own time-outs stay at its defaults: set to five
+// seconds they also ended a running fight whenever one of ENet's pings was lost four times over.)
+void EnetTransport::GiveUpCalling() {
+    if (!callingSinceMs_ || connected_ || !peer_ || enet_time_get() - *callingSinceMs_ < JoinGiveUpMs) return;
+    callingSinceMs_.reset();
+    problem_ = "no answer from " + Name(peer_->address);
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
+}
+
+// The datagram that carried the packet is the one that holds its bytes.
+int64_t EnetTransport::ArrivalOf(const uint8_t* packet, size_t size) const {
+    for (const Read& datagram : read_)
+        if (memmem(datagram.Bytes.data(), datagram.Bytes.size(), packet, size)) return datagram.ArrivedUs;
+    return NowUs();
 }
 
 void EnetTransport::Send(std::span<const uint8_t> datagram) {
@@ -196,9 +273,10 @@ void EnetTransport::Send(std::span<const uint8_t> datagram) {
 
 std::optional<std::vector<uint8_t>> EnetTransport::Receive() {
     if (arrived_.empty()) return std::nullopt;
-    std::vector<uint8_t> datagram = std::move(arrived_.front());
+    Read packet = std::move(arrived_.front());
     arrived_.pop_front();
-    return datagram;
+    lastArrivedUs_ = packet.ArrivedUs;
+    return std::move(packet.Bytes);
 }
 
 }  // namespace talvara::net

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -52,8 +53,10 @@ public:
     // Why there is no connection any more, or none came: empty while all is well.
     const std::string& Problem() const { return problem_; }
     uint64_t Refused() const { return refused_; }
-    // ENet's round trip to the peer, in ms; 0 while there is none.
-    int RoundTripMs() const;
+    // What this machine has sent on the wire: datagrams, and their bytes with ENet's, UDP's and
+    // IPv4's headers.
+    uint64_t DatagramsSent() const;
+    uint64_t WireBytesSent() const;
     // How many callers have been the peer so far: a new one starts a new handshake.
     uint64_t PeersTaken() const { return peersTaken_; }
     // The session has shaken hands with the peer: every other caller is turned away from now on.
@@ -63,12 +66,21 @@ public:
 
     void Send(std::span<const uint8_t> datagram) override;
     std::optional<std::vector<uint8_t>> Receive() override;
+    int64_t ArrivedUs() const override { return lastArrivedUs_; }
+
+    // A datagram ENet read, and when the system says it reached this machine.
+    struct Read {
+        std::vector<uint8_t> Bytes;
+        int64_t ArrivedUs;
+    };
 
 private:
     EnetTransport(ENetHost* host, ENetPeer* peer);
     void Refuse(ENetPeer* peer);
     void TakeNextCaller();
     void ForgetHalfOpen();
+    void GiveUpCalling();
+    int64_t ArrivalOf(const uint8_t* packet, size_t size) const;
 
     ENetHost* host_;
     ENetPeer* peer_;  // the one peer, or the host a joiner calls
@@ -77,8 +89,11 @@ private:
     std::deque<ENetPeer*> waiting_;  // callers behind the peer the session has not kept yet
     std::unordered_map<ENetPeer*, std::pair<uint32_t, uint32_t>> unfinished_;  // connect id, since
     uint64_t peersTaken_ = 0;
+    std::optional<uint32_t> callingSinceMs_;  // a joiner's call, on ENet's clock, until answered
     std::string problem_;
-    std::deque<std::vector<uint8_t>> arrived_;
+    std::vector<Read> read_;  // by this Service, for the arrival of each packet in them
+    std::deque<Read> arrived_;  // the packets, with the arrival of the datagram that held each
+    int64_t lastArrivedUs_ = 0;
     uint64_t refused_ = 0;
 };
 

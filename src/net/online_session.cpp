@@ -28,14 +28,14 @@ int OnlineSession::ChooseDelay() {
 }
 
 int OnlineSession::RoundTripMs() const {
-    return Active() ? transport_->RoundTripMs() : 0;
+    return Active() ? link_->RoundTripMs() : 0;
 }
 
 std::string OnlineSession::Figures() const {
     if (!Active()) return "";
     const int delay = ManualDelay ? *ManualDelay : AutomaticInputDelay(RoundTripMs());
     return "ping " + std::to_string(RoundTripMs()) + " ms  loss " +
-           std::to_string(static_cast<int>(link_->Loss() * 100 + 0.5)) + "%  delay " + std::to_string(delay) +
+           std::to_string(static_cast<int>(Loss() * 100 + 0.5)) + "%  delay " + std::to_string(delay) +
            (ManualDelay ? "" : " (automatic)");
 }
 

@@ -39,11 +39,13 @@ public:
     // The delay of this fight (or the next), as ChooseDelay last chose it.
     int FightDelay = 2;
     int ChooseDelay();
-    // The round trip to the other player as ENet measures it, in ms; 0 before it has.
+    // The round trip to the other player in ms, from the times the datagrams carry; 0 before the first.
     int RoundTripMs() const;
     // What the players see before a fight: the ping, the share of the other side's datagrams lost
     // and the delay the next fight will use.
     std::string Figures() const;
+    // The share of the other side's datagrams lost on the way here; 0 without a session.
+    double Loss() const { return Active() ? link_->Loss() : 0; }
     std::optional<int32_t> DesyncAt;  // a fault for tests: this side goes out of step at that pass
     std::string LastProblem;          // why the last session ended, until the player has seen it
     std::string LastResult;           // how the last fight ended, for the selection of the next

@@ -45,10 +45,17 @@ private:
     size_t at_ = 0;
 };
 
+PingStamp ReadPing(Reader& r) {
+    PingStamp ping;
+    ping.SentUs = r.Get<uint32_t>(), ping.EchoUs = r.Get<uint32_t>(), ping.HeldUs = r.Get<uint32_t>();
+    return ping;
+}
+
 std::vector<uint8_t> EncodeHello(const HelloPacket& p) {
     Writer w(PacketKind::Hello);
     w.Put(p.BuildId), w.Put(p.DataHash), w.Put(p.InputDelay), w.Put(uint8_t(p.HelloSeen));
     for (uint8_t byte : p.Key) w.Put(byte);
+    w.Put(p.Ping.SentUs), w.Put(p.Ping.EchoUs), w.Put(p.Ping.HeldUs);
     std::vector<uint8_t> bytes = w.Take();
     bytes[1] = p.Version;
     return bytes;
@@ -132,7 +139,7 @@ std::vector<uint8_t> Encode(const Packet& packet) {
         }
         std::vector<uint8_t> operator()(const QualityPacket& p) const {
             Writer w(PacketKind::Quality);
-            w.Put(p.Advantage), w.Put(p.StampMs), w.Put(p.EchoMs), w.Put(p.EchoHeldMs);
+            w.Put(p.Advantage), w.Put(p.Ping.SentUs), w.Put(p.Ping.EchoUs), w.Put(p.Ping.HeldUs);
             return w.Take();
         }
         std::vector<uint8_t> operator()(const DisconnectPacket& p) const {
@@ -180,6 +187,7 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
             const uint8_t seen = r.Get<uint8_t>();
             p.HelloSeen = seen == 1;
             for (uint8_t& byte : p.Key) byte = r.Get<uint8_t>();
+            p.Ping = ReadPing(r);
             return Finish(r, seen > 1 ? DropReason::Kind : std::optional<DropReason>(), p, drops);
         }
         case PacketKind::Input:
@@ -192,8 +200,8 @@ std::optional<Packet> Decode(std::span<const uint8_t> bytes, DropCounts& drops) 
         }
         case PacketKind::Quality: {
             QualityPacket p;
-            p.Advantage = r.Get<int8_t>(), p.StampMs = r.Get<uint32_t>(), p.EchoMs = r.Get<uint32_t>();
-            p.EchoHeldMs = r.Get<uint16_t>();
+            p.Advantage = r.Get<int8_t>();
+            p.Ping = ReadPing(r);
             return Finish(r, std::nullopt, p, drops);
         }
         case PacketKind::Disconnect: {

@@ -8,10 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "net/round_trip.h"
+
 namespace talvara::net {
 
 constexpr uint8_t PacketMagic = 0xD7;
-constexpr uint8_t ProtocolVersion = 2;
+constexpr uint8_t ProtocolVersion = 3;
 // Larger datagrams are dropped before anything reads them.
 constexpr size_t MaxPacketBytes = 256;
 // An input packet carries at most this many passes; the oldest unacknowledged go first.
@@ -35,6 +37,7 @@ struct HelloPacket {
     uint8_t InputDelay = 0;  // the sender's, so that its pass follows from its inputs
     bool HelloSeen = false;  // the sender has the other side's hello
     PublicKey Key{};         // on the session link's channel; a fight's hellos leave it zero
+    PingStamp Ping{};        // on the session link's channel, for the round trip before a fight
     bool operator==(const HelloPacket&) const = default;
 };
 
@@ -54,13 +57,10 @@ struct AckPacket {
     bool operator==(const AckPacket&) const = default;
 };
 
-// Sent a few times a second: how far the sender runs ahead, and a ping stamp with the echo of the
-// other side's last stamp and how long it was held, for the round trip.
+// Sent a few times a second: how far the sender runs ahead, and the times for the round trip.
 struct QualityPacket {
     int8_t Advantage = 0;  // passes, clamped
-    uint32_t StampMs = 0;
-    uint32_t EchoMs = 0;
-    uint16_t EchoHeldMs = 0;
+    PingStamp Ping{};
     bool operator==(const QualityPacket&) const = default;
 };
 

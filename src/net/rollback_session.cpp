@@ -19,7 +19,6 @@ constexpr int32_t PassesBetweenWaits = 12;
 constexpr double AdvantageSmoothingPasses = 16;
 constexpr size_t MaxPeerChecksums = 64;
 constexpr int MaxPacketsPerPoll = 256;  // a flood waits for the next poll and cannot hold up a pass
-constexpr size_t StampsKept = 32;  // six seconds of them, more than any round trip counted
 // No honest report of how far the peer runs ahead goes past what the window and the delay allow.
 constexpr int MaxAdvantage = PredictionWindow + MaxInputDelay;
 
@@ -61,7 +60,7 @@ void RollbackSession::Poll(int64_t nowMs) {
         stats_.BytesReceived += datagram->size();
         if (std::optional<Packet> packet = Decode(*datagram, stats_.Drops)) {
             ++stats_.PacketsReceived;
-            Receive(*packet);
+            Receive(*packet, transport_.ArrivedUs());
         }
     }
     if (phase_ == SessionPhase::Ended) return;
@@ -92,7 +91,7 @@ void RollbackSession::Poll(int64_t nowMs) {
         SendQuality();
 }
 
-void RollbackSession::Receive(const Packet& packet) {
+void RollbackSession::Receive(const Packet& packet, int64_t arrivedUs) {
     lastHeardMs_ = nowMs_;
     if (warned_) {
         warned_ = false;
@@ -125,7 +124,7 @@ void RollbackSession::Receive(const Packet& packet) {
     }
     if (const auto* inputs = std::get_if<InputPacket>(&packet)) return ReceiveInputs(*inputs);
     if (const auto* ack = std::get_if<AckPacket>(&packet)) return ReceiveAck(*ack);
-    if (const auto* quality = std::get_if<QualityPacket>(&packet)) return ReceiveQuality(*quality);
+    if (const auto* quality = std::get_if<QualityPacket>(&packet)) return ReceiveQuality(*quality, arrivedUs);
     if (const auto* forfeit = std::get_if<ForfeitPacket>(&packet)) {
         // Our inputs up to the forfeit are all the peer could have confirmed.
         if (forfeit->Passes > local_.size()) {
@@ -206,18 +205,13 @@ void RollbackSession::ReceiveAck(const AckPacket& ack) {
     ReceiveAck(ack.AckedPasses);
 }
 
-void RollbackSession::ReceiveQuality(const QualityPacket& quality) {
-    const bool echoesOurs = std::find(sentStamps_.begin(), sentStamps_.end(), quality.EchoMs) != sentStamps_.end();
-    if (std::abs(quality.Advantage) > MaxAdvantage || (quality.EchoHeldMs != UINT16_MAX && !echoesOurs)) {
+void RollbackSession::ReceiveQuality(const QualityPacket& quality, int64_t arrivedUs) {
+    if (std::abs(quality.Advantage) > MaxAdvantage || !meter_.Heard(quality.Ping, arrivedUs)) {
         ++stats_.Implausible;
         return;
     }
     remoteAdvantage_ = quality.Advantage;
-    peerStamp_ = quality.StampMs;
-    peerStampHeardMs_ = nowMs_;
-    if (quality.EchoHeldMs == UINT16_MAX) return;
-    const int64_t roundTrip = nowMs_ - int64_t(quality.EchoMs) - quality.EchoHeldMs;
-    if (roundTrip >= 0 && roundTrip < DropSilenceMs) stats_.RoundTripMs = static_cast<int>(roundTrip);
+    stats_.RoundTripMs = meter_.RoundTripMs();
 }
 
 void RollbackSession::CompareChecksum(uint32_t passes, uint64_t checksum) {
@@ -269,15 +263,7 @@ void RollbackSession::SendQuality() {
     lastQualitySentMs_ = nowMs_;
     QualityPacket quality;
     quality.Advantage = static_cast<int8_t>(std::clamp(std::lround(advantage_), -100l, 100l));
-    quality.StampMs = static_cast<uint32_t>(nowMs_);
-    if (sentStamps_.size() == StampsKept) sentStamps_.pop_front();
-    sentStamps_.push_back(quality.StampMs);
-    quality.EchoHeldMs = UINT16_MAX;
-    if (peerStamp_) {
-        quality.EchoMs = *peerStamp_;
-        quality.EchoHeldMs =
-            static_cast<uint16_t>(std::min<int64_t>(nowMs_ - peerStampHeardMs_, UINT16_MAX - 1));
-    }
+    quality.Ping = meter_.Stamp(transport_.NowUs());
     Send(quality);
 }
 

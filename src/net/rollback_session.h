@@ -12,6 +12,7 @@
 #include "core/advance.h"
 #include "net/effects_once.h"
 #include "net/packets.h"
+#include "net/round_trip.h"
 #include "net/transport.h"
 #include "settings/user_settings.h"
 
@@ -100,12 +101,12 @@ public:
 
 private:
     void Send(const Packet& packet);
-    void Receive(const Packet& packet);
+    void Receive(const Packet& packet, int64_t arrivedUs);
     void ReceiveHello(const HelloPacket& hello);
     void ReceiveInputs(const InputPacket& inputs);
     void ReceiveAck(uint32_t ackedPasses);
     void ReceiveAck(const AckPacket& ack);
-    void ReceiveQuality(const QualityPacket& quality);
+    void ReceiveQuality(const QualityPacket& quality, int64_t arrivedUs);
     void CompareChecksum(uint32_t passes, uint64_t checksum);
     void End(NetEventKind kind, DisconnectReason reason, int32_t pass, const std::string& text);
     void SendPassPacket();
@@ -154,9 +155,7 @@ private:
     std::optional<int64_t> lastHeardMs_;
     bool warned_ = false;
     std::optional<int64_t> lastHelloSentMs_, lastQualitySentMs_;
-    std::optional<uint32_t> peerStamp_;
-    int64_t peerStampHeardMs_ = 0;
-    std::deque<uint32_t> sentStamps_;  // the last stamps sent: only their echoes time a round trip
+    RoundTripMeter meter_;
     int64_t lastProgressMs_ = 0;       // a pass ran, an input came or the peer took one of ours
 };
 

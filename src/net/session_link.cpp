@@ -29,9 +29,14 @@ void FightChannel::Send(std::span<const uint8_t> datagram) {
 
 std::optional<std::vector<uint8_t>> FightChannel::Receive() {
     if (link_.fightDatagrams_.empty()) return std::nullopt;
-    std::vector<uint8_t> datagram = std::move(link_.fightDatagrams_.front());
+    auto [datagram, arrivedUs] = std::move(link_.fightDatagrams_.front());
     link_.fightDatagrams_.pop_front();
+    arrivedUs_ = arrivedUs;
     return datagram;
+}
+
+int64_t FightChannel::NowUs() const {
+    return link_.transport_.NowUs();
 }
 
 SessionLink::SessionLink(const LinkConfig& config, Transport& transport)
@@ -57,15 +62,16 @@ void SessionLink::Service(int64_t nowMs) {
     for (int i = 0; i < MaxDatagramsPerService; ++i) {
         std::optional<std::vector<uint8_t>> datagram = transport_.Receive();
         if (!datagram) break;
+        const int64_t arrivedUs = transport_.ArrivedUs();
         if (std::optional<std::vector<uint8_t>> opened = seal_.Open(*datagram)) {
             // Only the peer could seal it, so it has our key: the handshake is done.
             sealedHeard_ = true;
             ready_ = helloReceived_;
-            Sort(*opened, true);
+            Sort(*opened, true, arrivedUs);
         } else if (ready_) {
             drops_.Add(DropReason::Unsealed);
         } else {
-            Sort(*datagram, false);
+            Sort(*datagram, false, arrivedUs);
         }
         if (!problem_.empty()) return;
     }
@@ -74,7 +80,8 @@ void SessionLink::Service(int64_t nowMs) {
     const int64_t interval = ready_ ? KeepAliveMs : HelloIntervalMs;
     if (nowMs_ - lastHelloMs_ >= interval) {
         lastHelloMs_ = nowMs_;
-        SendLink(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, 0, helloReceived_, seal_.OwnKey()});
+        SendLink(HelloPacket{ProtocolVersion, config_.BuildId, config_.DataHash, 0, helloReceived_, seal_.OwnKey(),
+                             meter_.Stamp(transport_.NowUs())});
     }
     if (pick_ && nowMs_ - lastPickMs_ >= SetupIntervalMs) {
         lastPickMs_ = nowMs_;
@@ -88,7 +95,7 @@ void SessionLink::Service(int64_t nowMs) {
 }
 
 // Before the keys are agreed only a hello or a goodbye can come, in the clear; after, only sealed.
-void SessionLink::Sort(std::span<const uint8_t> datagram, bool sealed) {
+void SessionLink::Sort(std::span<const uint8_t> datagram, bool sealed, int64_t arrivedUs) {
     if (datagram.empty()) return drops_.Add(DropReason::Size);
     const uint8_t channel = datagram[0];
     const std::span<const uint8_t> body = datagram.subspan(1);
@@ -98,21 +105,26 @@ void SessionLink::Sort(std::span<const uint8_t> datagram, bool sealed) {
         if (!sealed && !std::holds_alternative<HelloPacket>(*packet) &&
             !std::holds_alternative<DisconnectPacket>(*packet))
             return drops_.Add(DropReason::Unsealed);
-        return Receive(*packet);
+        return Receive(*packet, arrivedUs);
     }
     if (!sealed) return drops_.Add(DropReason::Unsealed);
     if (channel == match_ && match_ != 0) {
         lastHeardMs_ = nowMs_;
         matchHeard_ = true;
-        if (fightDatagrams_.size() < MaxFightDatagrams) fightDatagrams_.emplace_back(body.begin(), body.end());
+        if (fightDatagrams_.size() < MaxFightDatagrams)
+            fightDatagrams_.emplace_back(std::vector<uint8_t>(body.begin(), body.end()), arrivedUs);
     } else {
         ++stale_;  // an earlier fight's, or one not started here yet
     }
 }
 
-void SessionLink::ReceiveHello(const HelloPacket& hello) {
-    // The terms and the keys were settled in the handshake; later hellos only keep the link alive.
-    if (ready_) return;
+void SessionLink::ReceiveHello(const HelloPacket& hello, int64_t arrivedUs) {
+    // The terms and the keys were settled in the handshake; later hellos keep the link alive and
+    // time the round trip.
+    if (ready_) {
+        meter_.Heard(hello.Ping, arrivedUs);
+        return;
+    }
     if (hello.Version != ProtocolVersion || hello.BuildId != config_.BuildId || hello.DataHash != config_.DataHash) {
         SendLink(DisconnectPacket{DisconnectReason::Mismatch});
         mismatch_ = true;
@@ -120,15 +132,16 @@ void SessionLink::ReceiveHello(const HelloPacket& hello) {
     }
     // Another key than the one agreed is not the peer's.
     if (!seal_.Agree(hello.Key)) return drops_.Add(DropReason::Unsealed);
+    meter_.Heard(hello.Ping, arrivedUs);
     if (!helloReceived_) lastHelloMs_ = -1000000;  // answer at once
     helloReceived_ = true;
     helloSeen_ = helloSeen_ || hello.HelloSeen;
     ready_ = helloSeen_ || sealedHeard_;
 }
 
-void SessionLink::Receive(const Packet& packet) {
+void SessionLink::Receive(const Packet& packet, int64_t arrivedUs) {
     lastHeardMs_ = nowMs_;
-    if (const auto* hello = std::get_if<HelloPacket>(&packet)) return ReceiveHello(*hello);
+    if (const auto* hello = std::get_if<HelloPacket>(&packet)) return ReceiveHello(*hello, arrivedUs);
     if (const auto* gone = std::get_if<DisconnectPacket>(&packet)) {
         mismatch_ = gone->Reason == DisconnectReason::Mismatch;
         return End(gone->Reason == DisconnectReason::Mismatch ? "the other player runs a different version"

@@ -12,6 +12,7 @@
 
 #include "net/datagram_seal.h"
 #include "net/packets.h"
+#include "net/round_trip.h"
 #include "net/transport.h"
 
 namespace talvara::net {
@@ -29,11 +30,14 @@ class FightChannel final : public Transport {
 public:
     void Send(std::span<const uint8_t> datagram) override;
     std::optional<std::vector<uint8_t>> Receive() override;
+    int64_t NowUs() const override;
+    int64_t ArrivedUs() const override { return arrivedUs_; }
 
 private:
     friend class SessionLink;
     explicit FightChannel(SessionLink& link) : link_(link) {}
     SessionLink& link_;
+    int64_t arrivedUs_ = 0;
 };
 
 class SessionLink {
@@ -66,14 +70,16 @@ public:
     const DropCounts& Drops() const { return drops_; }
     // The share of the peer's datagrams lost on the way here, the game's own, counted since the handshake.
     double Loss() const { return seal_.Loss(); }
+    // The round trip to the peer in ms, from the times on the link's hellos; 0 before the first.
+    int RoundTripMs() const { return meter_.RoundTripMs(); }
     // The peer's hello has come: it is the game, not a stranger that only connected.
     bool HeardPeer() const { return helloReceived_; }
 
 private:
     friend class FightChannel;
-    void Sort(std::span<const uint8_t> datagram, bool sealed);
-    void Receive(const Packet& packet);
-    void ReceiveHello(const HelloPacket& hello);
+    void Sort(std::span<const uint8_t> datagram, bool sealed, int64_t arrivedUs);
+    void Receive(const Packet& packet, int64_t arrivedUs);
+    void ReceiveHello(const HelloPacket& hello, int64_t arrivedUs);
     // Sealed once both sides are ready; before, only hellos and a goodbye go, in the clear.
     void Post(uint8_t channel, std::span<const uint8_t> packet);
     void SendLink(const Packet& packet);
@@ -82,13 +88,14 @@ private:
     LinkConfig config_;
     Transport& transport_;
     FightChannel channel_;
-    std::deque<std::vector<uint8_t>> fightDatagrams_;
+    std::deque<std::pair<std::vector<uint8_t>, int64_t>> fightDatagrams_;  // with their arrival
     uint8_t match_ = 0;  // the fight the channel carries; 0 before the first
     bool matchHeard_ = false;  // a datagram of this fight came from the peer
     std::optional<SetupPacket> setup_, unread_;
     std::optional<PickPacket> pick_, peerPick_;
     int64_t lastPickMs_ = -1000000;
     DatagramSeal seal_;
+    RoundTripMeter meter_;
     bool helloReceived_ = false, helloSeen_ = false, sealedHeard_ = false, ready_ = false;
     std::string problem_;
     bool mismatch_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/display_settings.h"
 #include "platform/pads.h"
 #include "platform/script.h"
 #include "platform/surface.h"
-#include "settings/user_settings.h"
 
 namespace talvara::platform {
 
@@ -78,10 +79,21 @@ public:
     virtual std::unique_ptr<Joystick> OpenJoystick() = 0;  // nullptr: none attached
     virtual PadPort& Pads() { return noPads_; }
     // Window scale, scaling and vsync, applied at once; the game's pace never depends on them.
-    virtual void ApplyDisplay(const settings::DisplaySettings&) {}
+    virtual void ApplyDisplay(const DisplaySettings&) {}
+    // Called with the display as it now is whenever the player switches it by the backend's own
+    // keys (fullscreen or a window); keeping the choice is the game's business.
+    void OnDisplaySwitched(std::function<void(const DisplaySettings&)> listener) {
+        displaySwitched_ = std::move(listener);
+    }
+
+protected:
+    void DisplaySwitched(const DisplaySettings& shown) const {
+        if (displaySwitched_) displaySwitched_(shown);
+    }
 
 private:
     NoPads noPads_;
+    std::function<void(const DisplaySettings&)> displaySwitched_;
 };
 
 }  // namespace talvara::platform

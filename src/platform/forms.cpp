@@ -81,25 +81,75 @@ void Application::TraceScreen(const char* ev, const Screen& screen) {
 }
 
 void Application::Open(Screen& screen) {
-    if (screen.open_) return;
-    screen.open_ = true;
-    open_.push_back(&screen);
-    for (Timer* timer : screen.timers_) timer->ResetToDesign();
-    screen.ResetControls();
-    TraceScreen("open", screen);
-    // Before Load: a screen's load may run the event pump itself for as long as the screen is up.
-    backend_.Reach({Milestone::Kind::Open, screen.Name()});
-    screen.Load();
+    Ask({&screen, true});
 }
 
 void Application::Close(Screen& screen) {
+    Ask({&screen, false});
+}
+
+void Application::Ask(Change change) {
+    changes_.push_back(change);
+    if (running_ == 0) return ApplyChanges();
+    Screen& target = *change.Target;
+    if (change.Opens || !target.open_ || target.closing_) return;
+    target.closing_ = true;
+    target.CloseAsked();
+}
+
+void Application::ApplyChanges() {
+    ++applying_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{applying_};
+    // A load's or an unload's own changes are made right after it, before the rest of this list.
+    const std::vector<Change> asked = std::exchange(changes_, {});
+    for (const Change& change : asked) Apply(change);
+}
+
+void Application::Apply(const Change& change) {
+    Screen& screen = *change.Target;
+    if (change.Opens) {
+        if (screen.open_) return;
+        screen.open_ = true;
+        open_.push_back(&screen);
+        for (Timer* timer : screen.timers_) timer->ResetToDesign();
+        screen.ResetControls();
+        TraceScreen("open", screen);
+        backend_.Reach({Milestone::Kind::Open, screen.Name()});
+        RunHandler([&screen] { screen.Load(); });
+        return;
+    }
+    screen.closing_ = false;
     if (!screen.open_) return;
     TraceScreen("close", screen);
     screen.open_ = false;
     open_.erase(std::find(open_.begin(), open_.end(), &screen));
     for (Timer* timer : screen.timers_) timer->enabled_ = false;
-    screen.Unload();
+    RunHandler([&screen] { screen.Unload(); });
     backend_.Reach({Milestone::Kind::Close, screen.Name()});
+}
+
+void Application::RunHandler(const std::function<void()>& handler) {
+    ++running_;
+    try {
+        handler();
+    } catch (...) {
+        // Whatever the handlers asked for is given up with them.
+        if (--running_ == 0) {
+            for (const Change& change : changes_) change.Target->closing_ = false;
+            changes_.clear();
+            held_.reset();
+        }
+        throw;
+    }
+    if (--running_ > 0) return;
+    ApplyChanges();
+    if (applying_ > 0 || !held_) return;
+    PumpWork rest = std::move(*held_);
+    held_.reset();
+    Work(rest);
 }
 
 void Application::DeliverKey(const InputEvent& event) {
@@ -109,7 +159,7 @@ void Application::DeliverKey(const InputEvent& event) {
         // Inside a fight a command belongs between two passes, as the fight's record keeps them.
         Journal& journal = Journal::Get();
         journal.Record(journal.InFight() ? "fightcommand" : "command", event.Text);
-        target->Command(event.Text, event.Code);
+        RunHandler([&] { target->Command(event.Text, event.Code); });
         return;
     }
     const bool down = event.Type == InputEvent::Kind::KeyDown;
@@ -121,16 +171,16 @@ void Application::DeliverKey(const InputEvent& event) {
                         .Str("dir", down ? "down" : "up")
                         .Int("code", event.Code));
     if (!down) {
-        target->KeyUp(event.Code);
+        RunHandler([&] { target->KeyUp(event.Code); });
         return;
     }
-    target->KeyDown(event.Code);
+    RunHandler([&] { target->KeyDown(event.Code); });
     const int character = vk::CharacterOf(event.Code);
-    if (character && target->IsOpen()) {
+    if (character && target->open_ && !target->closing_) {
         if (trace.Enabled())
             trace.Write(
                 trace.Event("key").Str("screen", target->Name()).Str("dir", "press").Int("code", character));
-        target->KeyPress(character);
+        RunHandler([&] { target->KeyPress(character); });
     }
 }
 
@@ -138,67 +188,106 @@ void Application::Tick(Timer& timer) {
     Screen& owner = timer.owner_;
     const auto index = std::find(owner.timers_.begin(), owner.timers_.end(), &timer) - owner.timers_.begin();
     Journal::Get().Record("tick", owner.Name() + " " + std::to_string(index));
-    timer.ticking_ = true;
-    try {
+    RunHandler([&timer] {
+        timer.ticking_ = true;
+        struct Done {
+            Timer& timer;
+            ~Done() { timer.ticking_ = false; }
+        } done{timer};
         timer.onTick_();
-    } catch (...) {
-        timer.ticking_ = false;
-        throw;
-    }
-    timer.ticking_ = false;
+    });
+}
+
+void Application::TickIfDue(Timer& timer, int64_t now) {
+    if (!timer.enabled_ || !timer.owner_.open_ || timer.ticking_) return;
+    // Keep the phase, but let missed ticks go.
+    const int64_t late = now - timer.due_;
+    timer.due_ += (late / timer.interval_ + 1) * timer.interval_;
+    Tick(timer);
 }
 
 // A replayed pump delivers what the record holds for it, whatever the input and the clock say.
-void Application::Replay() {
+void Application::DeliverEntry(const Journal::Entry& entry) {
     Journal& journal = Journal::Get();
-    for (const Journal::Entry& entry : journal.TakeDue()) {
-        if (entry.Kind == "end") throw ProgramEnd{journal.EndCode()};
-        if (entry.Kind == "key") {
-            DeliverKey({entry.Words[0] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                        std::stoi(entry.Words[1])});
-        } else if (entry.Kind == "command") {
-            std::string words;
-            for (const std::string& word : entry.Words) words += (words.empty() ? "" : " ") + word;
-            DeliverKey({InputEvent::Kind::Command, 0, words});
-        } else if (entry.Kind == "tick") {
-            for (Screen* screen : open_) {
-                const size_t index = std::stoul(entry.Words[1]);
-                if (screen->Name() == entry.Words[0] && index < screen->timers_.size()) {
-                    Tick(*screen->timers_[index]);
-                    break;
-                }
+    if (entry.Kind == "end") throw ProgramEnd{journal.EndCode()};
+    if (entry.Kind == "key") {
+        DeliverKey({entry.Words[0] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                    std::stoi(entry.Words[1])});
+    } else if (entry.Kind == "command") {
+        std::string words;
+        for (const std::string& word : entry.Words) words += (words.empty() ? "" : " ") + word;
+        DeliverKey({InputEvent::Kind::Command, 0, words});
+    } else if (entry.Kind == "tick") {
+        for (Screen* screen : open_) {
+            const size_t index = std::stoul(entry.Words[1]);
+            if (screen->Name() == entry.Words[0] && index < screen->timers_.size()) {
+                Tick(*screen->timers_[index]);
+                break;
             }
         }
     }
-    if (journal.Exhausted()) throw ProgramEnd{journal.EndCode()};
 }
 
 void Application::DoEvents() {
     Journal& journal = Journal::Get();
     journal.CountPump();
-    backend_.PollInput(pending_);
+    backend_.PollInput(polled_);
     std::vector<InputEvent> events;
-    events.swap(pending_);
+    events.swap(polled_);
     for (const InputEvent& event : events)
         if (event.Type == InputEvent::Kind::Quit) throw ProgramEnd{0};
     if (StopSignalled()) throw ProgramEnd{0};
-    if (journal.Replaying()) {
-        Replay();
+    PumpWork work;
+    work.Replayed = journal.Replaying();
+    if (work.Replayed) {
+        for (Journal::Entry& entry : journal.TakeDue()) work.Entries.push_back(std::move(entry));
+    } else {
+        work.Input.assign(events.begin(), events.end());
+    }
+    Work(work);
+}
+
+void Application::Work(PumpWork& work) {
+    // Stops where a change waits; the pump that ran the handler asking for it goes on from there.
+    const auto stop = [&] {
+        if (!Held()) return false;
+        if (!held_) {
+            held_ = std::move(work);
+            return true;
+        }
+        for (InputEvent& event : work.Input) held_->Input.push_back(std::move(event));
+        for (Journal::Entry& entry : work.Entries) held_->Entries.push_back(std::move(entry));
+        return true;
+    };
+    if (work.Replayed) {
+        while (!work.Entries.empty()) {
+            if (stop()) return;
+            const Journal::Entry entry = std::move(work.Entries.front());
+            work.Entries.pop_front();
+            DeliverEntry(entry);
+        }
+        if (Journal::Get().Exhausted()) throw ProgramEnd{Journal::Get().EndCode()};
         return;
     }
-    for (const InputEvent& event : events) DeliverKey(event);
-
-    std::vector<Timer*> due;
-    const int64_t now = backend_.NowMs();
-    for (Screen* screen : open_)
-        for (Timer* timer : screen->timers_)
-            if (timer->enabled_ && timer->due_ <= now) due.push_back(timer);
-    for (Timer* timer : due) {
-        if (!timer->enabled_ || !timer->owner_.open_ || timer->ticking_) continue;
-        // Keep the phase, but let missed ticks go.
-        const int64_t late = now - timer->due_;
-        timer->due_ += (late / timer->interval_ + 1) * timer->interval_;
-        Tick(*timer);
+    while (!work.Input.empty()) {
+        if (stop()) return;
+        const InputEvent event = std::move(work.Input.front());
+        work.Input.pop_front();
+        DeliverKey(event);
+    }
+    if (!work.TicksChosen) {
+        if (stop()) return;
+        work.TicksChosen = true;
+        work.Now = backend_.NowMs();
+        for (Screen* screen : open_)
+            for (Timer* timer : screen->timers_)
+                if (timer->enabled_ && timer->due_ <= work.Now) work.Ticks.push_back(timer);
+    }
+    while (!work.Ticks.empty()) {
+        if (stop()) return;
+        Timer* timer = work.Ticks.front();
+        work.Ticks.pop_front();
+        TickIfDue(*timer, work.Now);
     }
 }
 

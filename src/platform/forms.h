@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/journal.h"
 #include "platform/surface.h"
 
 namespace talvara::platform {
@@ -85,6 +88,9 @@ public:
     virtual void ResetControls() {}
     // Paints the window into the frame (its bounds' origin is at Bounds().Left/Top).
     virtual void Paint(Surface& frame);
+    // The screen's close was asked for while a handler runs, and is made once the outermost
+    // handler returns: a screen whose handler runs a loop of its own ends that loop here.
+    virtual void CloseAsked() {}
 
 protected:
     Rect bounds_;
@@ -94,11 +100,19 @@ private:
     friend class Timer;
     std::string name_;
     bool open_ = false;
+    bool closing_ = false;  // asked to close, not yet closed
     std::vector<Timer*> timers_;
 };
 
 // The event dispatcher: the screens open in z-order, the input and timer pump, and the composing of
 // the open screens onto the display whenever no fight holds it.
+//
+// Screens open and close between handlers. Asked for inside a handler (a key, a timer's tick, a
+// load or an unload), an opening or closing waits until the outermost running handler returns; the
+// changes asked for are then made in the order asked, each load's and unload's own changes right
+// after it. A pump run from inside a handler (the fight loop's) stops at the first change asked for,
+// and the pump that ran that handler finishes its work once the change is made. Asked for between
+// handlers (at start-up, by a test), a change is made at once.
 class Application {
 public:
     explicit Application(Backend& backend);
@@ -122,15 +136,42 @@ public:
 
 private:
     friend class Timer;
+    struct Change {
+        Screen* Target;
+        bool Opens;
+    };
+    // What one pump still has to deliver, in order: the input (or the record's entries), then the
+    // timers that are due once the input is delivered.
+    struct PumpWork {
+        std::deque<InputEvent> Input;
+        std::deque<Journal::Entry> Entries;
+        bool Replayed = false;
+        bool TicksChosen = false;
+        int64_t Now = 0;  // the clock the due timers were chosen by
+        std::deque<Timer*> Ticks;
+    };
+    void Ask(Change change);
+    void ApplyChanges();
+    void Apply(const Change& change);
+    // Runs a screen's handler; once the outermost one returns, the changes it asked for are made.
+    void RunHandler(const std::function<void()>& handler);
+    // A change waits for a running handler.
+    bool Held() const { return running_ > 0 && !changes_.empty(); }
+    void Work(PumpWork& work);
+    void TickIfDue(Timer& timer, int64_t now);
     void TraceScreen(const char* ev, const Screen& screen);
     void DeliverKey(const InputEvent& event);
+    void DeliverEntry(const Journal::Entry& entry);
     void Tick(Timer& timer);
-    void Replay();
     Backend& backend_;
     std::vector<Screen*> open_;
     bool fightOnScreen_ = false;
     Surface frame_{ScreenWidth, ScreenHeight};
-    std::vector<InputEvent> pending_;
+    std::vector<InputEvent> polled_;  // kept for its room
+    std::vector<Change> changes_;
+    int running_ = 0;   // handlers running, one inside another
+    int applying_ = 0;  // change lists being made, one inside another
+    std::optional<PumpWork> held_;  // the rest of a pump that a change stopped
 };
 
 // Hook for the game to add the settings to the trace's open and close events.

@@ -22,10 +22,12 @@ void Surface::FillRect(Rect r, uint16_t colour) {
 }
 
 namespace {
-// Written as a select so that the compiler turns it into vector blends; built for AVX2 too and
-// picked at run time where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void KeyedRow(uint16_t* __restrict d,
-                                                                const uint16_t* __restrict s, int n) {
+// Written as a select so that the compiler turns it into vector blends; on x86-64 built for AVX2
+// too and picked at run time where the processor has it (other targets have one build).
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void KeyedRow(uint16_t* __restrict d, const uint16_t* __restrict s, int n) {
     for (int i = 0; i < n; ++i) d[i] = s[i] ? s[i] : d[i];
 }
 }  // namespace

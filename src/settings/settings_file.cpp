@@ -106,6 +106,11 @@ void SettingsFile::Load(const std::string& folder, std::ostream& problems) {
         Report(problems, "and " + std::to_string(found.size() - MostProblemsNamed) + " more problems");
 }
 
+void SettingsFile::KeepDisplaySwitch(const DisplaySettings& shown, std::ostream& problems) {
+    Settings.Display.Fullscreen = shown.Fullscreen;
+    Save(problems);
+}
+
 bool SettingsFile::Save(std::ostream& problems) {
     if (path_.empty()) return false;  // said at start-up
     if (keepOff_) {

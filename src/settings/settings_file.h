@@ -23,6 +23,10 @@ public:
     // could not be read is not written over. False, with one line in `problems`, when not saved.
     bool Save(std::ostream& problems);
 
+    // The display the player switched to by the backend's own keys: the file keeps whether it is
+    // fullscreen, at once.
+    void KeepDisplaySwitch(const DisplaySettings& shown, std::ostream& problems);
+
     const std::string& Path() const { return path_; }
     std::string Folder() const;  // empty when there is none
     UserSettings Settings;

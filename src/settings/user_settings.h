@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_settings.h"
 #include "settings/ini_document.h"
 
 namespace talvara::settings {
@@ -26,13 +27,7 @@ struct PlayerControls {
     bool operator==(const PlayerControls&) const = default;
 };
 
-struct DisplaySettings {
-    bool Fullscreen = true;
-    int WindowScale = 2;  // the window is this many times 640 x 480
-    bool IntegerScaling = false;
-    bool Vsync = true;
-    bool operator==(const DisplaySettings&) const = default;
-};
+using DisplaySettings = platform::DisplaySettings;
 
 // How many passes late a player's controls may take effect online (and in training's imitation).
 constexpr int MaxInputDelay = 8;

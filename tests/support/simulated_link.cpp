@@ -15,6 +15,8 @@ public:
         if (!link_.Take(self_, bytes)) return std::nullopt;
         return bytes;
     }
+    int64_t NowUs() const override { return static_cast<int64_t>(link_.nowMs_ * 1000); }
+    int64_t ArrivedUs() const override { return static_cast<int64_t>(link_.arrivedMs_[self_] * 1000); }
 
 private:
     SimulatedLink& link_;
@@ -63,8 +65,9 @@ bool SimulatedLink::Take(int at, std::vector<uint8_t>& bytes) {
     });
     if (due == queue.end() || due->ArrivesMs > nowMs_) return false;
     bytes = std::move(due->Bytes);
-    queue.erase(due);
     lastArrivalMs_[at] = nowMs_;
+    arrivedMs_[at] = due->ArrivesMs;
+    queue.erase(due);
     return true;
 }
 

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<End> ends_[2];
     double nowMs_ = 0;
     double lastArrivalMs_[2] = {0, 0};
+    double arrivedMs_[2] = {0, 0};  // when the datagram last taken at each end was due, a little earlier
     uint64_t order_ = 0;
 };
 

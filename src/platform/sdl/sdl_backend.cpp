@@ -16,13 +16,13 @@
 #include "platform/error_report.h"
 #include "platform/frame_pacer.h"
 #include "platform/latency_report.h"
+#include "platform/script_input.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_pads.h"
-#include "settings/settings_file.h"
 
 namespace talvara::platform {
 namespace {
@@ -78,7 +78,9 @@ bool VideoDriverChosen() {
 class SdlBackend : public Backend {
 public:
     SdlBackend(const SdlOptions& options, Script script)
-        : options_(options), script_(std::move(script)), display_(options.Windowed) {
+        : options_(options),
+          script_(std::move(script)),
+          display_(options.Display, options.Windowed, [this](const DisplaySettings& shown) { DisplaySwitched(shown); }) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // A signal ends the game at once, as it would any program; there is nothing to save.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -137,14 +139,7 @@ public:
             ScriptEvent s = script_.Pop();
             if ((s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp) && latency_)
                 latency_->EventArrived(static_cast<double>(s.TimeMs));
-            if (s.Type == ScriptEvent::Kind::KeyDown || s.Type == ScriptEvent::Kind::KeyUp)
-                out.push_back({s.Type == ScriptEvent::Kind::KeyDown ? InputEvent::Kind::KeyDown
-                                                                    : InputEvent::Kind::KeyUp,
-                               KeypadCode(s.Code, (SDL_GetModState() & KMOD_NUM) != 0)});
-            else if (s.Type == ScriptEvent::Kind::Command)
-                out.push_back({InputEvent::Kind::Command, s.Line, s.File});
-            else if (s.Type == ScriptEvent::Kind::End)
-                out.push_back({InputEvent::Kind::Quit, 0});
+            if (auto input = RealTimeInputOf(s, (SDL_GetModState() & KMOD_NUM) != 0)) out.push_back(*input);
         }
     }
 
@@ -224,13 +219,13 @@ public:
         if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
         return OpenSdlJoystick();
     }
-    void ApplyDisplay(const settings::DisplaySettings& wanted) override {
+    void ApplyDisplay(const DisplaySettings& wanted) override {
         display_.Apply(wanted, window_, renderer_);
         pacer_.Reset();
         ShowLastFrame();
     }
     PadPort& Pads() override {
-        if (!pads_) pads_ = std::make_unique<SdlPads>(settings::SettingsFile::Get().Folder());
+        if (!pads_) pads_ = std::make_unique<SdlPads>(options_.PadMappingsFolder);
         return *pads_;
     }
 

@@ -3,13 +3,12 @@
 #include <iostream>
 
 #include "platform/backend.h"
-#include "settings/settings_file.h"
 
 namespace talvara::platform {
 
-SdlDisplay::SdlDisplay(bool forceWindow)
-    : display_(settings::SettingsFile::Get().Settings.Display),
-      fullscreen_(display_.Fullscreen && !forceWindow) {}
+SdlDisplay::SdlDisplay(const DisplaySettings& wanted, bool forceWindow,
+                       std::function<void(const DisplaySettings&)> switched)
+    : display_(wanted), fullscreen_(wanted.Fullscreen && !forceWindow), switched_(std::move(switched)) {}
 
 SDL_Window* SdlDisplay::CreateWindow(const char* title, Uint32 extraFlags) const {
     // Fullscreen takes the desktop's mode; the window behind it keeps the game's own size.
@@ -34,7 +33,7 @@ void SdlDisplay::ApplyScaling(SDL_Renderer* renderer) const {
     SDL_RenderSetIntegerScale(renderer, display_.IntegerScaling ? SDL_TRUE : SDL_FALSE);
 }
 
-void SdlDisplay::Apply(const settings::DisplaySettings& wanted, SDL_Window* window, SDL_Renderer* renderer) {
+void SdlDisplay::Apply(const DisplaySettings& wanted, SDL_Window* window, SDL_Renderer* renderer) {
     const bool resize = wanted.WindowScale != display_.WindowScale;
     display_.WindowScale = wanted.WindowScale;
     display_.IntegerScaling = wanted.IntegerScaling;
@@ -78,9 +77,10 @@ void SdlDisplay::SetFullscreen(SDL_Window* window, bool fullscreen) {
         SDL_SetWindowSize(window, display_.WindowScale * ScreenWidth, display_.WindowScale * ScreenHeight);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    settings::SettingsFile& file = settings::SettingsFile::Get();
-    file.Settings.Display.Fullscreen = fullscreen;
-    file.Save(std::cerr);
+    if (!switched_) return;
+    DisplaySettings shown = display_;
+    shown.Fullscreen = fullscreen;
+    switched_(shown);
 }
 
 }  // namespace talvara::platform

@@ -21,15 +21,15 @@ void ApplyDirections(bool left, bool right, bool up, bool down, PadState& state)
 }
 }  // namespace
 
-SdlPads::SdlPads(const std::string& settingsFolder) {
+SdlPads::SdlPads(const std::string& mappingsFolder) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::cerr << "talvara: pads cannot be used: " << SDL_GetError() << std::endl;
         return;
     }
     started_ = true;
-    const std::string database = settingsFolder + "/gamecontrollerdb.txt";
+    const std::string database = mappingsFolder + "/gamecontrollerdb.txt";
     std::error_code error;
-    if (!settingsFolder.empty() && std::filesystem::exists(database, error) &&
+    if (!mappingsFolder.empty() && std::filesystem::exists(database, error) &&
         SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0)
         std::cerr << "talvara: " << database << ": " << SDL_GetError() << std::endl;
     // SDL read the variable at its start; read again, its mappings go over the file's.

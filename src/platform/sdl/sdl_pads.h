@@ -12,11 +12,11 @@ namespace talvara::platform {
 // Pads through SDL. Those SDL knows as game controllers are read by their layout (left stick and
 // D-pad as the axes, buttons by their place: A 0, B 1, X 2, Y 3, Back 4, Guide 5, Start 6 ...); any
 // other device as a raw joystick (axes 0 and 1, hat 0, buttons by number). Mappings come from SDL's
-// own database, then `gamecontrollerdb.txt` in `settingsFolder`, then SDL_GAMECONTROLLERCONFIG, each
+// own database, then `gamecontrollerdb.txt` in `mappingsFolder`, then SDL_GAMECONTROLLERCONFIG, each
 // over the one before.
 class SdlPads : public PadPort {
 public:
-    explicit SdlPads(const std::string& settingsFolder);
+    explicit SdlPads(const std::string& mappingsFolder);
     ~SdlPads() override;
 
     std::vector<PadInfo> Connected() override;

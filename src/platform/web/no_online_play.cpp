@@ -1,0 +1,30 @@
+// Browsers have no UDP: the page's game has no transport and so never seals a datagram. Starting
+// an online session fails with a message the online screen shows.
+#include "net/datagram_seal.h"
+#include "net/enet_transport.h"
+
+namespace talvara::net {
+
+namespace {
+const char* const NeedsDesktop = "online play needs the desktop game";
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t) { throw NetError(NeedsDesktop); }
+std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
+EnetTransport::~EnetTransport() = default;
+void EnetTransport::Service(uint32_t) {}
+uint16_t EnetTransport::Port() const { return 0; }
+std::string EnetTransport::PeerName() const { return {}; }
+int EnetTransport::RoundTripMs() const { return 0; }
+void EnetTransport::KeepPeer() {}
+void EnetTransport::DropPeer() {}
+void EnetTransport::Send(std::span<const uint8_t>) {}
+std::optional<std::vector<uint8_t>> EnetTransport::Receive() { return std::nullopt; }
+
+DatagramSeal::DatagramSeal(bool host) : host_(host) {}
+DatagramSeal::~DatagramSeal() = default;
+bool DatagramSeal::Agree(const PublicKey&) { return false; }
+std::vector<uint8_t> DatagramSeal::Seal(std::span<const uint8_t>) { return {}; }
+std::optional<std::vector<uint8_t>> DatagramSeal::Open(std::span<const uint8_t>) { return std::nullopt; }
+
+}  // namespace talvara::net

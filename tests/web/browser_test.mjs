@@ -1,0 +1,206 @@
+// The page's game in the system's Chromium against the native headless driver:
+//   node browser_test.mjs CASE SITE_FOLDER NATIVE_TALVARA WORK_FOLDER
+// CASE is one of the scenarios below. Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start).
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { scenarios } from './scenarios.mjs';
+import { serveSite } from './site_server.mjs';
+
+const Skip = 77;
+const [caseName, siteArg, nativeArg, workArg] = process.argv.slice(2);
+const site = resolve(siteArg), native = resolve(nativeArg), work = resolve(workArg, caseName);
+const modules = join(dirname(fileURLToPath(import.meta.url)), 'node_modules');
+if (!existsSync(join(site, 'talvara.wasm')) || !existsSync(modules)) {
+  console.log(`skipped: no browser build in ${site} or no ${modules} (make web builds and installs both)`);
+  process.exit(Skip);
+}
+const { PNG } = (await import('pngjs')).default;
+const { openBrowser } = await import('./browser.mjs');
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); };
+
+function traceLines(text) { return text.split('\n').filter(Boolean).map((line) => JSON.parse(line)); }
+
+function runNative(scenario) {
+  writeFileSync(join(work, 'script.txt'), scenario.script);
+  const shots = scenario.shots.flatMap((ms) => ['--shot', `${ms}:${join(work, `native-${ms}.png`)}`]);
+  const run = spawnSync(native, ['--headless', ...scenario.args, '--script', join(work, 'script.txt'),
+                                 '--trace', join(work, 'native.jsonl'), ...shots],
+                        { env: { ...process.env, TALVARA_CONFIG_DIR: join(work, 'settings') }, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`native run ended with ${run.status}: ${run.stderr}`);
+  return traceLines(readFileSync(join(work, 'native.jsonl'), 'utf8'));
+}
+
+function samePixels(screenshot, nativeFile) {
+  const page = PNG.sync.read(screenshot), desktop = PNG.sync.read(readFileSync(nativeFile));
+  if (page.width !== desktop.width || page.height !== desktop.height) return `size ${page.width}x${page.height}`;
+  for (let y = 0; y < page.height; ++y)
+    for (let x = 0; x < page.width; ++x) {
+      const i = (y * page.width + x) * 4;
+      for (let c = 0; c < 3; ++c)
+        if (page.data[i + c] !== desktop.data[(y * desktop.width + x) * (desktop.data.length / (desktop.width * desktop.height)) + c])
+          return `first difference at (${x}, ${y})`;
+    }
+  return null;
+}
+
+// The scripted scenario in the page, shot by shot, then its pass records against the native run's.
+async function sameAsNative(page, scenario) {
+  const nativeTrace = runNative(scenario);
+  const shots = scenario.shots.flatMap((ms) => ['--shot', `${ms}:/work/page-${ms}.png`]);
+  await page.evaluate((args, script) => talvaraTest.start(args, { '/work/script.txt': script }),
+                      ['--headless', ...scenario.args, '--script', '/work/script.txt', '--trace', '/work/page.jsonl', ...shots],
+                      scenario.script);
+  const canvas = await page.$('#screen');
+  for (const ms of scenario.shots) {
+    const handle = await page.waitForFunction(() => talvaraTest.pendingShot || talvaraTest.exitCode !== null,
+                                              { timeout: 0, polling: 50 });
+    const name = await handle.evaluate((shot) => shot.name);
+    check(name === `/work/page-${ms}.png`, `the page's shot ${name} came where ${ms} ms was due`);
+    const screenshot = await canvas.screenshot({ type: 'png' });
+    writeFileSync(join(work, `page-${ms}.png`), screenshot);
+    const difference = samePixels(screenshot, join(work, `native-${ms}.png`));
+    check(difference === null, `the picture at ${ms} ms differs from the native one: ${difference}`);
+    await page.evaluate(() => talvaraTest.pendingShot && talvaraTest.pendingShot.resume());
+  }
+  await page.waitForFunction(() => talvaraTest.exitCode !== null, { timeout: 0, polling: 100 });
+  const pageText = await page.evaluate(() => talvaraTest.readFile('/work/page.jsonl'));
+  writeFileSync(join(work, 'page.jsonl'), pageText);
+  const pageTrace = traceLines(pageText);
+  const passes = (trace) => trace.filter((e) => e.ev === 'pass');
+  const nativePasses = passes(nativeTrace), pagePasses = passes(pageTrace);
+  check(nativePasses.length > 0 && nativePasses.length === pagePasses.length,
+        `passes: native ${nativePasses.length}, page ${pagePasses.length}`);
+  for (let i = 0; i < Math.min(nativePasses.length, pagePasses.length); ++i) {
+    const a = nativePasses[i], b = pagePasses[i];
+    const fields = new Set([...Object.keys(a), ...Object.keys(b)]);
+    const differing = [...fields].filter((f) => JSON.stringify(a[f]) !== JSON.stringify(b[f]));
+    if (differing.length) {
+      failures.push(`pass ${a.n}: ${differing.map((f) => `${f} native ${JSON.stringify(a[f])} page ${JSON.stringify(b[f])}`).join(', ')}`);
+      break;
+    }
+  }
+  const exits = (trace) => trace.filter((e) => e.ev === 'exit').map((e) => e.code);
+  check(JSON.stringify(exits(nativeTrace)) === JSON.stringify(exits(pageTrace)), 'the exit codes differ');
+  console.log(`${pagePasses.length} passes and ${scenario.shots.length} pictures equal to the native run's`);
+}
+
+async function traceOf(page, path) {
+  const [text, exitCode] = await page.evaluate((p) => [talvaraTest.readFile(p), talvaraTest.exitCode], path);
+  if (exitCode !== null) throw new Error(`the game ended (code ${exitCode}) before the trace showed what was awaited`);
+  return traceLines(text || '');
+}
+
+// Waits, however long the machine takes, for the page's trace to show what `found` looks for.
+async function awaitTrace(page, path, found) {
+  for (;;) {
+    const hit = found(await traceOf(page, path));
+    if (hit) return hit;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Real key events, as a player's, move player 1 in a fight on the page's real clock.
+async function keysMoveFighters(page) {
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--two-player', '--trace', '/work/keys.jsonl']));
+  const lastPass = (trace) => trace.filter((e) => e.ev === 'pass' && e.FightRunning).at(-1);
+  const before = await awaitTrace(page, '/work/keys.jsonl', lastPass);
+  await page.keyboard.down('KeyA');
+  const moved = await awaitTrace(page, '/work/keys.jsonl',
+                                 (t) => t.find((e) => e.ev === 'pass' && e.n > before.n && e.Player1X < before.Player1X));
+  await page.keyboard.up('KeyA');
+  check(moved.Player1Flags.includes('L'), `player 1 moved without holding left: ${moved.Player1Flags}`);
+  const keys = (await traceOf(page, '/work/keys.jsonl')).filter((e) => e.ev === 'key' && e.code === 65);
+  check(keys.some((e) => e.dir === 'down'), 'no key-down event of A reached the fight');
+  console.log(`player 1 went from x ${before.Player1X} to ${moved.Player1X} at pass ${moved.n}`);
+}
+
+// Each effect the fight plays starts a Web Audio source at that very moment: the page notes where
+// the trace stood at each start, and the trace's next line must be that effect's.
+async function effectsReachWebAudio(page) {
+  await page.evaluate(() => { talvaraTest.soundTrace = '/work/audio.jsonl'; });
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--seed', '3', '--trace', '/work/audio.jsonl']));
+  await awaitTrace(page, '/work/audio.jsonl', (t) => t.filter((e) => e.ev === 'sound').length >= 3);
+  const [text, starts] = await page.evaluate(() => [talvaraTest.readFile('/work/audio.jsonl'), talvaraTest.soundStarts]);
+  const sounds = traceLines(text).filter((e) => e.ev === 'sound');
+  check(starts.length === sounds.length, `${starts.length} Web Audio starts for ${sounds.length} effects`);
+  for (const start of starts) {
+    const line = JSON.parse(text.substring(start.traceBytes).split('\n')[0]);
+    check(line.ev === 'sound', `a Web Audio start (at ${start.ms} ms) is followed by ${JSON.stringify(line)}`);
+  }
+  console.log(`${starts.length} effects, each started through Web Audio at its moment`);
+}
+
+// A damaged settings file in the browser's storage gives the page the lines the desktop game
+// writes on stderr for the same file, and the player sees them below the picture.
+async function damagedSettingsReported(page) {
+  const damaged = '[display]\nwindow_scale = 9\nscaling = sideways\n[player1]\nleft = NoSuchKey\nthis is no setting\n';
+  const settings = join(work, 'settings');
+  mkdirSync(settings, { recursive: true });
+  writeFileSync(join(settings, 'talvara.ini'), damaged);
+  const run = spawnSync(native, ['--headless', '--until', '100'], { env: { ...process.env, TALVARA_CONFIG_DIR: settings }, encoding: 'utf8' });
+  const said = (lines, path) => lines.filter((l) => l.startsWith('talvara: ')).map((l) => l.replace(path, 'SETTINGS'));
+  const nativeLines = said(run.stderr.split('\n'), join(settings, 'talvara.ini'));
+  await page.evaluate((text) => talvaraTest.start(['--headless', '--until', '100'], { '/settings/talvara.ini': text }), damaged);
+  await page.waitForFunction(() => talvaraTest.exitCode !== null, { timeout: 0, polling: 50 });
+  const [stderr, shown] = await page.evaluate(() => [talvaraTest.stderr, document.getElementById('notes').textContent]);
+  const pageLines = said(stderr, '/settings/talvara.ini');
+  check(nativeLines.length >= 3, `the native game named only ${nativeLines.length} problems`);
+  check(JSON.stringify(pageLines) === JSON.stringify(nativeLines),
+        `the page said ${JSON.stringify(pageLines)} where the desktop said ${JSON.stringify(nativeLines)}`);
+  check(stderr.every((line) => shown.includes(line)), 'the page does not show every line to the player');
+  console.log(`${pageLines.length} problems named as on the desktop`);
+}
+
+// A pad through the Gamepad API (a stand-in for navigator.getGamepads with the standard mapping)
+// moves player 1 whose device is a pad: its D-pad's left is the desktop's.
+async function padMovesPlayer(page) {
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--two-player', '--trace', '/work/pad.jsonl'],
+                                              { '/settings/talvara.ini': '[player1]\ndevice = pad\n' }));
+  const lastPass = (trace) => trace.filter((e) => e.ev === 'pass').at(-1);
+  const before = await awaitTrace(page, '/work/pad.jsonl', lastPass);
+  await page.evaluate(() => { window.fakePad.buttons[14].pressed = true; });
+  const moved = await awaitTrace(page, '/work/pad.jsonl',
+                                 (t) => t.find((e) => e.ev === 'pass' && e.n > before.n && e.Player1X < before.Player1X));
+  check(moved.Player1Flags.includes('L'), `player 1 moved without holding left: ${moved.Player1Flags}`);
+  console.log(`the pad's D-pad moved player 1 from x ${before.Player1X} to ${moved.Player1X}`);
+}
+
+const fakePad = () => {
+  window.fakePad = { index: 0, id: 'Test pad (STANDARD GAMEPAD)', connected: true, mapping: 'standard',
+                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  navigator.getGamepads = () => [window.fakePad];
+};
+
+const browser = await openBrowser(mkdtempSync(join(tmpdir(), 'tv-web31-chromium-')));
+const { server, stats, url } = await serveSite(site);
+let code = 0;
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 700 });
+  page.on('console', (message) => message.type() !== 'error' && console.log(`page: ${message.text()}`));
+  page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+  if (caseName === 'pad') await page.evaluateOnNewDocument(fakePad);
+  await page.goto(`${url}?test`);
+  await page.waitForFunction(() => typeof talvaraTest !== 'undefined' && Module.calledRun, { timeout: 0, polling: 50 });
+  if (caseName === 'keys') await keysMoveFighters(page);
+  else if (caseName === 'audio') await effectsReachWebAudio(page);
+  else if (caseName === 'settings') await damagedSettingsReported(page);
+  else if (caseName === 'pad') await padMovesPlayer(page);
+  else await sameAsNative(page, scenarios[caseName]);
+  console.log(`${stats.bytesSent} bytes sent by the server`);
+} catch (error) {
+  failures.push(error.stack || String(error));
+} finally {
+  await browser.close();
+  server.close();
+}
+for (const failure of failures) console.error(`FAILED: ${failure}`);
+if (failures.length) code = 1;
+process.exit(code);
