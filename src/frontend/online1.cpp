@@ -11,11 +11,13 @@
 #include <random>
 
 #include "fight/form1.h"
+#include "frontend/lobby1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "frontend/start1.h"
+#include "lobby/private_code.h"
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
@@ -74,6 +76,7 @@ void Online1Screen::ResetControls() {
     Title = label(40, 26, true);
     Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 110, 160, 40, true};
     Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 110, 160, 40, true};
+    Choice[2] = {"LOBBY", Grey, "DejaVu Sans", 20, true, 128, 150, 160, 30, true};
     for (int i = 0; i < 3; ++i) Lines[i] = label(185 + 30 * i, 16, false);
     Problem = label(296, 14, false);
     Problem.Colour = Red;
@@ -87,6 +90,7 @@ void Online1Screen::Load() {
 }
 
 void Online1Screen::Unload() {
+    Lobby1Screen::Get().Leave();
     net::OnlineSession::Get().End("you left the session");
 }
 
@@ -95,15 +99,16 @@ void Online1Screen::Show(Step step) {
     // A problem stays until something new begins.
     if (step == Step::Hosting || step == Step::Joining || step == Step::Session) Problem.Text.clear();
     const bool choosing = step == Step::Choose;
-    Choice[0].Visible = Choice[1].Visible = choosing;
-    Choice[0].Colour = choice_ == 0 ? Gold : Grey;
-    Choice[1].Colour = choice_ == 1 ? Gold : Grey;
+    for (size_t i = 0; i < Choice.size(); ++i) {
+        Choice[i].Visible = choosing;
+        Choice[i].Colour = choice_ == static_cast<int>(i) ? Gold : Grey;
+    }
     net::OnlineSession& online = net::OnlineSession::Get();
     Title.Text = "ONLINE";
     for (auto& line : Lines) line.Text.clear();
     switch (step) {
         case Step::Choose:
-            Lines[0].Text = "Choose with Left and Right, then press Enter";
+            Lines[0].Text = "Choose with the arrow keys, then press Enter";
             break;
         case Step::Typing:
             Title.Text = "JOIN";
@@ -175,6 +180,15 @@ void Online1Screen::KeyDown(int code) {
                 choice_ = code == vk::Left ? 0 : 1;
                 Show(step_);
             }
+            // The lobby sits below HOST and JOIN.
+            if (code == vk::Down || code == vk::Up) {
+                choice_ = code == vk::Down ? 2 : 0;
+                Show(step_);
+            }
+            if (code == vk::Enter && choice_ == 2) {
+                Problem.Text.clear();
+                Application::Get().Open(Lobby1Screen::Get());
+            }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
                 if (typed_.empty()) typed_ = settings::SettingsFile::Get().Settings.Online.Address;
@@ -191,6 +205,13 @@ void Online1Screen::KeyDown(int code) {
             if (code == vk::Enter && typed_.empty()) {
                 Problem.Text = "type the host's address or name first";
                 return Show(step_);
+            }
+            // Six letters of a private match's code: the lobby finds the friend who made it.
+            if (const std::optional<std::string> privateCode = lobby::ReadPrivateCode(typed_);
+                code == vk::Enter && privateCode) {
+                Lobby1Screen::Get().JoinPrivate(*privateCode);
+                Show(Step::Choose);
+                return Application::Get().Open(Lobby1Screen::Get());
             }
             if (code == vk::Enter) {
                 settings::SettingsFile& file = settings::SettingsFile::Get();
@@ -225,6 +246,7 @@ void Online1Screen::KeyPress(int character) {
 }
 
 void Online1Screen::Service() {
+    Lobby1Screen::Get().ServiceWhileAway();
     // A fight keeps the session going itself, and holds on to it.
     if (Form1::Get().IsOpen()) return;
     Application& app = Application::Get();
@@ -236,6 +258,7 @@ void Online1Screen::Service() {
             Problem.Text = online.LastProblem;
             online.LastProblem.clear();
             Show(Step::Choose);
+            Lobby1Screen::Get().ReturnAfterSession();
         }
         return;
     }

@@ -47,7 +47,7 @@ private:
     int64_t callStartMs_ = 0;
     platform::PictureBox background_;
     platform::Label Title, Problem;
-    std::array<platform::Label, 2> Choice;
+    std::array<platform::Label, 3> Choice;  // HOST, JOIN and, below them, LOBBY
     std::array<platform::Label, 3> Lines;
 };
 
