@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 # what the last install put there.
 PREFIX ?= /usr/local
 
-.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall
+.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall lobby
 
 bootstrap:
 	@scripts/bootstrap
@@ -39,6 +39,10 @@ fuzz:
 	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(FUZZ_BUILD)
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# A lobby on this machine, in the foreground (scripts/lobby-server; LOBBY_ARGS="--domain NAME ...").
+lobby: bootstrap
+	scripts/lobby-server $(LOBBY_ARGS)
 
 # The Debian package, $(BUILD)/talvara_<version>_amd64.deb.
 package: build
