@@ -10,6 +10,7 @@
 
 #include "frontend/online1.h"
 #include "frontend/option_screen.h"
+#include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "lobby/direct_offer.h"
 #include "lobby/private_code.h"
@@ -21,12 +22,9 @@
 namespace talvara {
 namespace vk = platform::vk;
 using platform::Application;
+using namespace panel_colours;
 
 namespace {
-const uint16_t Gold = platform::Rgb565(255, 215, 64);
-const uint16_t Grey = platform::Rgb565(160, 160, 160);
-const uint16_t White = platform::Rgb565(255, 255, 255);
-const uint16_t Red = platform::Rgb565(255, 96, 96);
 constexpr const char* PrivateRow = "PRIVATE MATCH";
 constexpr const char* WatchRow = "WATCH";
 

@@ -14,6 +14,7 @@
 #include "frontend/lobby1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
+#include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "frontend/start1.h"
@@ -26,12 +27,9 @@
 namespace talvara {
 namespace vk = platform::vk;
 using platform::Application;
+using namespace panel_colours;
 
 namespace {
-const uint16_t Gold = platform::Rgb565(255, 215, 64);
-const uint16_t Grey = platform::Rgb565(128, 128, 128);
-const uint16_t White = platform::Rgb565(255, 255, 255);
-const uint16_t Red = platform::Rgb565(255, 96, 96);
 
 // This machine's IPv4 addresses other than loopback, for the one who joins to type.
 std::string LocalAddresses() {
