@@ -187,6 +187,7 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
     r.Read(
         "lobby", "server", s.Lobby.Server,
         [](const std::string& text) -> std::optional<std::string> {
+            if (text.empty()) return text;  // no lobby
             const size_t colon = text.rfind(':');
             const std::string domain = text.substr(0, colon);
             if (domain.empty() || domain.size() > 253 ||
