@@ -134,11 +134,11 @@ void Lobby1Screen::Leave() {
     client_.reset();
 }
 
-bool Lobby1Screen::ReturnAfterSession() {
-    if (!fromLobby_ || !client_) return false;
+void Lobby1Screen::ReturnAfterSession(const std::string& why) {
+    if (!fromLobby_ || !client_) return;
     fromLobby_ = false;
     Application::Get().Open(*this);
-    return true;
+    if (!why.empty()) Problem(why);
 }
 
 void Lobby1Screen::Problem(const std::string& text) {

@@ -24,8 +24,8 @@ public:
 
     // The next opening goes to the room of a private match's code instead of the lobby room.
     void JoinPrivate(const std::string& code) { privateCode_ = code; }
-    // After a session: back to the lobby when its match came from there. False when it did not.
-    bool ReturnAfterSession();
+    // After a session: back to the lobby, saying why it ended, when its match came from there.
+    void ReturnAfterSession(const std::string& why);
     // Leaves the lobby altogether.
     void Leave();
     // While a match found here runs, the online screen keeps the lobby's connection going: our

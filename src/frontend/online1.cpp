@@ -169,6 +169,7 @@ void Online1Screen::Fail(std::string problem) {
     Problem.Text = problem;
     net::OnlineSession::Get().LastProblem.clear();
     Show(Step::Choose);
+    Lobby1Screen::Get().ReturnAfterSession(problem);
 }
 
 void Online1Screen::KeyDown(int code) {
@@ -256,7 +257,7 @@ void Online1Screen::Service() {
             Problem.Text = online.LastProblem;
             online.LastProblem.clear();
             Show(Step::Choose);
-            Lobby1Screen::Get().ReturnAfterSession();
+            Lobby1Screen::Get().ReturnAfterSession(Problem.Text);
         }
         return;
     }
