@@ -107,7 +107,7 @@ void LobbyClient::OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error,
     std::string why = "cannot reach the lobby at " + client.config_.Server;
     if (!client.untrusted_.empty()) why += ": its certificate is not trusted (" + client.untrusted_ + ")";
     else if (error) why += std::string(": ") + std::strerror(error);
-    else why += ": it refused the login";
+    else why += ": it did not let us in";
     client.Fail(LobbyNews::Kind::Unreachable, why);
 }
 
