@@ -52,7 +52,7 @@ private:
     bool fighting_ = false;
     platform::PictureBox background_;
     platform::Label Title, Problem;
-    std::array<platform::Label, 2> Choice;
+    std::array<platform::Label, 3> Choice;  // HOST, JOIN and, below them, LOBBY
     std::array<platform::Label, 3> Lines;
 };
 
