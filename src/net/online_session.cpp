@@ -117,13 +117,15 @@ void OnlineSession::Service(int64_t nowMs) {
 
 void OnlineSession::WatchCaller(int64_t nowMs) {
     if (link_->Ready()) return;
+    // A caller's silence counts from when it came, not from when the host began to wait.
+    if (transport_->PeersTaken() != linkedPeer_) {
+        // Another caller: a handshake of its own, with keys of its own.
+        linkedPeer_ = transport_->PeersTaken();
+        peerSinceMs_ = nowMs;
+        link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
+    }
     if (transport_->Connected() && !link_->HeardPeer() && nowMs - peerSinceMs_ > DropSilenceMs)
         transport_->DropPeer();
-    if (transport_->PeersTaken() == linkedPeer_) return;
-    // Another caller: a handshake of its own, with keys of its own.
-    linkedPeer_ = transport_->PeersTaken();
-    peerSinceMs_ = nowMs;
-    link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
 }
 
 void OnlineSession::End(const std::string& why) {
