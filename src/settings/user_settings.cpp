@@ -181,6 +181,10 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
             return std::nullopt;
         },
         ("auto or a number from 0 to " + std::to_string(MaxInputDelay)).c_str());
+    r.Text("traversal", "stun", s.Traversal.Stun);
+    r.Text("traversal", "turn", s.Traversal.Turn);
+    r.Text("traversal", "turn_user", s.Traversal.TurnUser);
+    r.Text("traversal", "turn_password", s.Traversal.TurnPassword);
 
     // Player 2's keys give way first; both players' when that is not enough.
     if (const auto conflict = FindConflict(s)) {
@@ -213,6 +217,10 @@ void WriteSettings(const UserSettings& s, IniDocument& doc) {
     }
     doc.Set("online", "address", s.Online.Address);
     doc.Set("online", "input_delay", s.Online.InputDelay ? std::to_string(*s.Online.InputDelay) : "auto");
+    doc.Set("traversal", "stun", s.Traversal.Stun);
+    doc.Set("traversal", "turn", s.Traversal.Turn);
+    doc.Set("traversal", "turn_user", s.Traversal.TurnUser);
+    doc.Set("traversal", "turn_password", s.Traversal.TurnPassword);
 }
 
 }  // namespace talvara::settings

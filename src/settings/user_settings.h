@@ -43,12 +43,22 @@ struct OnlineSettings {
     bool operator==(const OnlineSettings&) const = default;
 };
 
+// The servers that help two players behind routers find each other: STUN tells a player the
+// address the world sees, TURN relays when nothing direct answers. Its credentials come from the
+// player or the lobby, never from the game.
+struct TraversalSettings {
+    std::string Stun, Turn;  // HOST[:PORT]; empty: none
+    std::string TurnUser, TurnPassword;
+    bool operator==(const TraversalSettings&) const = default;
+};
+
 // What the settings file holds: only the player's own options; the game settings of the menus are
 // never saved.
 struct UserSettings {
     PlayerControls Player1 = DefaultControls(1), Player2 = DefaultControls(2);
     DisplaySettings Display;
     OnlineSettings Online;
+    TraversalSettings Traversal;
     bool operator==(const UserSettings&) const = default;
 
     // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.
