@@ -60,6 +60,11 @@ IceServers ServersFromSettings(const std::string& stun, const std::string& turn,
 Traversal::Traversal(TraversalSetup setup)
     : setup_(std::move(setup)), agent_(std::make_unique<IceAgent>(setup_.Host, setup_.Servers)) {
     if (agent_->Failed()) throw NetError("no network address to play from");
+    // An answer left from an earlier session would be taken for this one's.
+    if (setup_.Host) {
+        std::error_code ignored;
+        std::filesystem::remove(setup_.AnswerFile, ignored);
+    }
 }
 
 Traversal::~Traversal() {
@@ -124,7 +129,7 @@ void Traversal::Gather() {
     }
     turnChecked_ = true;
     // The host's router is asked once the port to forward is known; the one who joins needs nothing forwarded.
-    if (setup_.Host && !mappingAsked_) {
+    if (setup_.Host && !mappingAsked_ && agent_->HostPort() != 0) {
         asking_ = std::async(std::launch::async, PortMapping::Ask, agent_->HostPort());
         mappingAsked_ = true;
     }
