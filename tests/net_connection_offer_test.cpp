@@ -2,7 +2,9 @@
 // what the game writes always fits the 1 KiB a lobby message carries.
 #include <gtest/gtest.h>
 
+#include "net/enet_transport.h"
 #include "net/traversal/connection_offer.h"
+#include "net/traversal/traversal.h"
 
 namespace talvara::net::traversal {
 namespace {
@@ -74,6 +76,22 @@ TEST(ConnectionOffer, KeepsTheFirstCandidatesThatFitInOneKibibyte) {
     ASSERT_GE(read->Candidates.size(), Sample.Candidates.size());
     EXPECT_LE(read->Candidates.size(), OfferMaxCandidates);
     for (size_t i = 0; i < read->Candidates.size(); ++i) EXPECT_EQ(read->Candidates[i], offer.Candidates[i]);
+}
+
+// The servers' settings: HOST or HOST:PORT, and a clear word for anything else.
+TEST(TraversalServers, ReadFromTheSettingsOrNamedWhenWrong) {
+    const IceServers servers = ServersFromSettings("198.18.0.1", "turn.example.org:5349", "u", "p");
+    EXPECT_EQ(servers.Stun.Name(), "198.18.0.1:3478");
+    EXPECT_EQ(servers.Turn.Name(), "turn.example.org:5349");
+    EXPECT_FALSE(ServersFromSettings("", "", "", "").Stun.Given());
+    for (const char* bad : {":3478", "host:", "host:0", "host:65536", "host:12a"}) {
+        try {
+            ServersFromSettings(bad, "", "", "");
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const NetError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("the STUN server \"") + bad + "\" is not HOST or HOST:PORT");
+        }
+    }
 }
 
 }  // namespace
