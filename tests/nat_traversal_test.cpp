@@ -103,9 +103,23 @@ Players Play(const std::string& hostRouter, const std::string& joinRouter, const
     return {host.get(), join};
 }
 
-// Both sides ended the fight at the same pass with the same checksum, and the host's recording
-// plays back offline to it.
-void ExpectTheSameFight(const Players& players) {
+std::string PathOf(const Side& side) {
+    const std::vector<Json> paths = side.Net("path");
+    return paths.size() == 1 ? paths[0].Str("path") : "none: " + side.Run.Stderr;
+}
+
+// A figure of the host's count of what crossed the path; -1 without one.
+int64_t HostTraffic(const Players& players, const char* figure) {
+    const std::vector<Json> traffic = players.Host.Net("traffic");
+    EXPECT_EQ(traffic.size(), 1u) << players.Host.Run.Stderr;
+    return traffic.size() == 1 ? std::stoll(traffic[0].Str(figure)) : -1;
+}
+
+// Both sides took `path`, ended the fight at the same pass with the same checksum, and the host's
+// recording plays back offline to it.
+void ExpectTheSameFightOn(const Players& players, const std::string& path) {
+    EXPECT_EQ(PathOf(players.Host), path);
+    EXPECT_EQ(PathOf(players.Join), path);
     const std::vector<Json> hostEnds = players.Host.Net("end"), joinEnds = players.Join.Net("end");
     ASSERT_EQ(hostEnds.size(), 1u) << players.Host.Run.Stderr;
     ASSERT_EQ(joinEnds.size(), 1u) << players.Join.Run.Stderr;
@@ -120,11 +134,6 @@ void ExpectTheSameFight(const Players& players) {
     EXPECT_EQ(replay.Passes().back().Str("Checksum"), hostEnds[0].Str("checksum"));
 }
 
-std::string PathOf(const Side& side) {
-    const std::vector<Json> paths = side.Net("path");
-    return paths.size() == 1 ? paths[0].Str("path") : "none: " + side.Run.Stderr;
-}
-
 class NatTraversal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,12 +146,8 @@ protected:
 // the fight (only ICE's few checks of the relayed pairs reach its relays).
 TEST_F(NatTraversal, PortPreservingRoutersPunchADirectPath) {
     const Players players = Play("a", "u", Bed("NAT_BED_TURN_PASSWORD"));
-    ExpectTheSameFight(players);
-    EXPECT_EQ(PathOf(players.Host), "direct");
-    EXPECT_EQ(PathOf(players.Join), "direct");
-    const std::vector<Json> traffic = players.Host.Net("traffic");
-    ASSERT_EQ(traffic.size(), 1u) << players.Host.Run.Stderr;
-    EXPECT_LT(Counted("turn-relayed").Packets * 10, std::stoll(traffic[0].Str("datagrams")))
+    ExpectTheSameFightOn(players, "direct");
+    EXPECT_LT(Counted("turn-relayed").Packets * 10, HostTraffic(players, "datagrams"))
         << "the fight went through coturn";
 }
 
@@ -150,28 +155,22 @@ TEST_F(NatTraversal, PortPreservingRoutersPunchADirectPath) {
 // fight runs through the TURN relay, sealed as ever.
 TEST_F(NatTraversal, ASymmetricRouterFallsBackToTheRelay) {
     const Players players = Play("a", "s", Bed("NAT_BED_TURN_PASSWORD"));
-    ExpectTheSameFight(players);
-    EXPECT_EQ(PathOf(players.Host), "relayed");
-    EXPECT_EQ(PathOf(players.Join), "relayed");
-    const std::vector<Json> traffic = players.Host.Net("traffic");
-    ASSERT_EQ(traffic.size(), 1u);
-    EXPECT_GE(Counted("turn-relayed").Bytes, std::stoll(traffic[0].Str("sent")) / 2);
+    ExpectTheSameFightOn(players, "relayed");
+    EXPECT_GE(Counted("turn-relayed").Bytes, HostTraffic(players, "sent") / 2);
     // The figures of docs/online.md.
     std::cout << "coturn carried " << Counted("turn-in").Bytes << " bytes in and " << Counted("turn-out").Bytes
-              << " out; the game's own: " << traffic[0].Str("sent") << " sent, " << traffic[0].Str("received")
-              << " received" << std::endl;
+              << " out; the game's own: " << HostTraffic(players, "sent") << " sent, "
+              << HostTraffic(players, "received") << " received" << std::endl;
 }
 
 // The host's router maps a port through UPnP: the one behind the symmetric router reaches the
 // host at the mapping, without the relay, and the mapping is gone once the host has left.
 TEST_F(NatTraversal, TheRoutersMappingIsMadeUsedAndRemoved) {
     const Players players = Play("u", "s", Bed("NAT_BED_TURN_PASSWORD"));
-    ExpectTheSameFight(players);
+    ExpectTheSameFightOn(players, "mapped");
     const std::vector<Json> mapping = players.Host.Net("mapping");
     ASSERT_EQ(mapping.size(), 1u) << players.Host.Run.Stderr;
     EXPECT_EQ(mapping[0].Str("method"), "UPnP");
-    EXPECT_EQ(PathOf(players.Join), "mapped");
-    EXPECT_EQ(PathOf(players.Host), "mapped");
     EXPECT_EQ(players.Join.Net("path")[0].Str("remote"), mapping[0].Str("message").substr(5));
     ASSERT_EQ(players.Host.Net("unmapped").size(), 1u);
     const std::string rules =
@@ -182,14 +181,13 @@ TEST_F(NatTraversal, TheRoutersMappingIsMadeUsedAndRemoved) {
 // A TURN server that refuses the credentials is named on both sides; the direct path still plays.
 TEST_F(NatTraversal, RefusedTurnCredentialsAreNamed) {
     const Players players = Play("a", "u", "not-the-password");
-    ExpectTheSameFight(players);
+    ExpectTheSameFightOn(players, "direct");
     for (const Side* side : {&players.Host, &players.Join}) {
         const std::vector<Json> turn = side->Net("turn");
         ASSERT_EQ(turn.size(), 1u) << side->Run.Stderr;
         const std::string message = "the TURN server " + Bed("NAT_BED_STUN") + " refused the credentials";
         EXPECT_EQ(turn[0].Str("message").substr(0, message.size()), message);
         EXPECT_NE(side->Run.Stderr.find(message), std::string::npos);
-        EXPECT_EQ(PathOf(*side), "direct");
     }
 }
 
