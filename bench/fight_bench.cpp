@@ -27,6 +27,7 @@
 
 #include "core/advance.h"
 #include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "media/fight_assets.h"
@@ -83,12 +84,12 @@ FightState BusyFight() {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = Player1;
         settings.Player2Fighter = Player2;
-        settings.Player2Device = "Computer";
-        app.Open(Form1::Get());
+        settings.Player2Device = PlayerDevice::Computer;
+        OpenFight();
         app.Run();
     } catch (const platform::ProgramEnd&) {
     }
-    const FightState fight = Form1::Get().Fight;
+    const FightState fight = Form1::Get().State();
     while (app.Top()) app.Close(*app.Top());
     return fight;
 }

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "command_line.h"
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/online1.h"
@@ -29,7 +29,7 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
     menu.StartsTitleProgram = cl.FightPlayer1.empty() && !cl.Online();
     app.Open(menu);
     if (cl.Online()) {
-        Module1::Settings().Player2Device = "Network";
+        Module1::Settings().Player2Device = PlayerDevice::Network;
         Online1Screen& online = Online1Screen::Get();
         app.Open(online);
         if (!cl.FightPlayer1.empty()) online.AutoFight = {cl.FightPlayer1, cl.FightPlayer2};
@@ -47,10 +47,11 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         GameSettings& settings = Module1::Settings();
         settings.Player1Fighter = cl.FightPlayer1;
         settings.Player2Fighter = cl.FightPlayer2;
-        settings.Player1Device = "Keyboard";
-        settings.Player2Device = cl.TwoPlayer || cl.Training ? "Keyboard" : "Computer";
+        settings.Player1Device = PlayerDevice::Keyboard;
+        settings.Player2Device =
+            cl.TwoPlayer || cl.Training ? PlayerDevice::Keyboard : PlayerDevice::Computer;
         settings.LevelBonus = 0;
-        app.Open(Form1::Get());
+        OpenFight();
     }
     app.Run();
     return 0;
@@ -71,9 +72,7 @@ int Run(const CommandLine& cl) {
     if (!cl.TraceFile.empty()) trace.Open(cl.TraceFile, [b = backend.get()] { return b->NowMs(); });
     if (cl.TraceBlits) trace.EnableBlits();
     for (const std::string& fault : cl.Faults) platform::Faults::Get().Add(fault);
-    if (cl.Seed) Form1::Get().Fight.Random.Reseed(*cl.Seed);
-    Form1::Get().SyncTestDepth = cl.SyncTestDepth;
-    Form1::Get().Training.Wanted = cl.Training;
+    RunFightChoices() = {.Training = cl.Training, .SyncTestDepth = cl.SyncTestDepth, .Seed = cl.Seed};
     net::OnlineSession& online = net::OnlineSession::Get();
     online.ManualDelay = cl.InputDelay ? cl.InputDelay : settings::SettingsFile::Get().Settings.Online.InputDelay;
     online.DesyncAt = cl.DesyncAt;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fight/form1.h"
+#include "fight_screen_probe.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
 #include "platform/forms.h"
@@ -185,18 +187,18 @@ TEST_P(NextScreen, IsChosenByTheUnload) {
     GameSettings& settings = Module1::Settings();
     settings.Player1Fighter = "n";
     settings.Player2Fighter = "m";
-    settings.Player2Device = c.Player2Device;
+    settings.Player2Device = *ParseDevice(c.Player2Device);
     settings.ArcadeStage = static_cast<int16_t>(c.ArcadeStage);
     settings.ContinueUsed = c.ContinueUsed;
     Form1& form = Form1::Get();
-    app.Open(form);
-    form.Fight.Player1Lost = c.Player1Lost;
+    OpenFight();
+    FightScreenProbe::State(form).Player1Lost = c.Player1Lost;
     app.Close(form);
     const bool credits = std::string(c.Expected) == "Staff.exe";
     EXPECT_EQ(backend.launched, credits ? std::vector<std::string>{"Staff.exe"} : std::vector<std::string>{});
     ASSERT_NE(app.Top(), nullptr);
     EXPECT_EQ(app.Top()->Name(), credits ? "Menu1" : c.Expected);
-    EXPECT_FALSE(form.Fight.Player1Lost) << "the unload clears the loss";
+    EXPECT_FALSE(form.State().Player1Lost) << "the unload clears the loss";
     while (app.Top()) app.Close(*app.Top());
 }
 

@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(settings.ArcadeStage, stage);
         EXPECT_EQ(settings.Player1Fighter, "n");
         EXPECT_EQ(settings.Player2Fighter, ArcadeOpponents[stage - 1]);
-        EXPECT_EQ(settings.Player2Device, "Computer");
+        EXPECT_STREQ(DeviceWord(settings.Player2Device), "Computer");
         EXPECT_EQ(settings.ContinueUsed, continueUsed);
     }
 
@@ -133,7 +133,7 @@ TEST_F(ArcadeTest, OnlyTheChoiceSelectedAtEnterCounts) {
         EXPECT_EQ(Module1::Settings().ContinueUsed, c.continueUsed);
         EXPECT_EQ(Module1::Settings().ArcadeStage, 1);
         if (Form1::Get().IsOpen()) {
-            Module1::Settings().Player2Device = "Keyboard";  // leave the fight to the menu
+            Module1::Settings().Player2Device = PlayerDevice::Keyboard;  // leave the fight to the menu
             EndFight(true);
         }
         app_.Close(Menu1Screen::Get());
@@ -161,9 +161,9 @@ TEST_F(ArcadeTest, GameOverClosesOnEveryKeyThatGivesACharacter) {
     // Comma, full stop and the keypad's digits and point give characters too.
     for (int key : {int{'A'}, int{'7'}, vk::Space, vk::Enter, vk::Escape, vk::Comma, vk::Period, vk::Numpad0,
                     vk::Numpad0 + 9, vk::Decimal}) {
-        Module1::Settings().Player2Device = "Computer";
+        Module1::Settings().Player2Device = PlayerDevice::Computer;
         Module1::Settings().ContinueUsed = true;
-        app_.Open(Form1::Get());
+        OpenFight();
         EndFight(true);
         ASSERT_EQ(TopName(), "GameOver1");
         for (int ignored : {vk::Left, vk::Right, vk::Up, vk::Down, vk::Insert, vk::Delete}) Press(ignored);
@@ -176,7 +176,7 @@ TEST_F(ArcadeTest, GameOverClosesOnEveryKeyThatGivesACharacter) {
 TEST_F(ArcadeTest, TwoPlayerFightsReturnToTheMenuWhateverTheResult) {
     for (bool lost : {false, true}) {
         OpenMenu();
-        Module1::Settings().Player2Device = "Keyboard";
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;
         app_.Open(Start1());
         Press(vk::Enter);
         ASSERT_EQ(TopName(), "Form1");
@@ -194,10 +194,10 @@ TEST(ArcadeDeathTest, CreditsThatCannotStartEndTheProgramWithAReport) {
             platform::Application app(backend);
             platform::Faults::Get().Add("staff");
             GameSettings& settings = Module1::Settings();
-            settings.Player2Device = "Computer";
+            settings.Player2Device = PlayerDevice::Computer;
             settings.ArcadeStage = 5;
-            app.Open(Form1::Get());
-            Form1::Get().DelayIn.Stop();
+            OpenFight();
+            FightScreenProbe::StopLoading(Form1::Get());
             try {
                 app.Close(Form1::Get());
             } catch (const platform::ErrorReport& error) {

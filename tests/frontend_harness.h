@@ -5,6 +5,8 @@
 #include <string>
 
 #include "fight/form1.h"
+#include "fight_screen_probe.h"
+#include "frontend/fight_requests.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
@@ -21,12 +23,12 @@ protected:
     explicit ScreensHarness(bool joystickAttached = false)
         : backend_(Options(joystickAttached), platform::Script{}), app_(backend_) {
         Module1::Settings() = GameSettings{};
-        Form1::Get().Training.Wanted = false;
+        RunFightChoices().Training = false;
     }
 
     ~ScreensHarness() override {
         // A two-player setting makes the fight screen's unload open nothing.
-        Module1::Settings().Player2Device = "Keyboard";
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;
         Module1::Settings().ArcadeStage = 0;
         while (app_.Top()) app_.Close(*app_.Top());
     }
@@ -62,8 +64,8 @@ protected:
     void EndFight(bool player1Lost) {
         Form1& fight = Form1::Get();
         ASSERT_TRUE(fight.IsOpen());
-        fight.DelayIn.Stop();
-        fight.Fight.Player1Lost = player1Lost;
+        FightScreenProbe::StopLoading(fight);
+        FightScreenProbe::State(fight).Player1Lost = player1Lost;
         app_.Close(fight);
     }
 

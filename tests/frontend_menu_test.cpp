@@ -24,8 +24,8 @@ TEST_F(MenuTest, StartUpSetsTheDefaultsAndHighlightsMode) {
     menu.MenuIndex = 0;
     OpenMenu();
     const GameSettings& settings = Module1::Settings();
-    EXPECT_EQ(settings.Player1Device, "Keyboard");
-    EXPECT_EQ(settings.Player2Device, "Computer");
+    EXPECT_STREQ(DeviceWord(settings.Player1Device), "Keyboard");
+    EXPECT_STREQ(DeviceWord(settings.Player2Device), "Computer");
     EXPECT_EQ(settings.LevelBonus, 0);
     EXPECT_TRUE(settings.NoJoystick);  // the headless machine has no joystick here
     EXPECT_EQ(Shown(1), "10000");

@@ -62,13 +62,14 @@ TEST_F(OptionsTest, ModeScreenWritesTheDeviceOfPlayer2AtOnce) {
         {"Keyboard", {vk::Up, vk::Down, vk::Escape, vk::A, vk::D}, 1, "Keyboard"},
     };
     for (const Case& c : cases) {
-        Module1::Settings().Player2Device = c.before;
+        Module1::Settings().Player2Device = *ParseDevice(c.before);
         EXPECT_EQ(OpenAndPress(Mode1(), c.keys), c.selected) << c.before;
-        EXPECT_EQ(Module1::Settings().Player2Device, c.after) << c.before;
+        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after) << c.before;
         EXPECT_TRUE(Mode1().IsOpen()) << "only Enter closes it";
         Press(vk::Enter);
         EXPECT_FALSE(Mode1().IsOpen());
-        EXPECT_EQ(Module1::Settings().Player2Device, c.after) << "closing keeps the last choice";
+        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after)
+            << "closing keeps the last choice";
     }
 }
 
@@ -94,11 +95,12 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
         {"Computer", {vk::Up, vk::Left}, "Computer", false, 0},
     };
     for (const Case& c : cases) {
-        Module1::Settings().Player2Device = c.before;
-        Form1::Get().Training.Wanted = false;
+        Module1::Settings().Player2Device = *ParseDevice(c.before);
+        RunFightChoices().Training = false;
         const int selected = OpenAndPress(Mode1(), c.keys);
-        EXPECT_EQ(Module1::Settings().Player2Device, c.after) << c.before << " " << c.keys.size();
-        EXPECT_EQ(Form1::Get().Training.Wanted, c.training) << c.before << " " << c.keys.size();
+        EXPECT_STREQ(DeviceWord(Module1::Settings().Player2Device), c.after)
+            << c.before << " " << c.keys.size();
+        EXPECT_EQ(RunFightChoices().Training, c.training) << c.before << " " << c.keys.size();
         EXPECT_EQ(selected, c.selected) << c.before << " " << c.keys.size();
         EXPECT_TRUE(ShowsPicture(
             Mode1(), c.training ? "options/training-lit.bmp" : "options/training-dim.bmp", 211, 245));
@@ -107,8 +109,8 @@ TEST_F(OptionsTest, ModeScreensDownAndUpGoToTheChoiceBelowAndAbove) {
             ShowsPicture(Mode1(), online ? "options/online-lit.bmp" : "options/online-dim.bmp", 66, 245));
         Press(vk::Enter);
     }
-    Form1::Get().Training.Wanted = false;
-    Module1::Settings().Player2Device = "Computer";
+    RunFightChoices().Training = false;
+    Module1::Settings().Player2Device = PlayerDevice::Computer;
 }
 
 TEST_F(OptionsTest, LevelScreenChoosesOnlyAgainstTheComputer) {
@@ -132,7 +134,7 @@ TEST_F(OptionsTest, LevelScreenChoosesOnlyAgainstTheComputer) {
         {"Computer", 5, {vk::Escape, vk::Up}, 1, 5},
     };
     for (const Case& c : cases) {
-        Module1::Settings().Player2Device = c.mode;
+        Module1::Settings().Player2Device = *ParseDevice(c.mode);
         Module1::Settings().LevelBonus = c.before;
         EXPECT_EQ(OpenAndPress(Level1(), c.keys), c.selected) << c.mode << " " << c.before;
         EXPECT_EQ(Module1::Settings().LevelBonus, c.after) << c.mode << " " << c.before;
@@ -143,7 +145,7 @@ TEST_F(OptionsTest, LevelScreenChoosesOnlyAgainstTheComputer) {
 }
 
 TEST_F(OptionsTest, HardSurvivesATurnInTwoPlayerMode) {
-    Module1::Settings().Player2Device = "Computer";
+    Module1::Settings().Player2Device = PlayerDevice::Computer;
     OpenAndPress(Level1(), {vk::Right, vk::Enter});
     OpenAndPress(Mode1(), {vk::Right, vk::Enter});
     EXPECT_EQ(Module1::Settings().LevelBonus, 5);
@@ -153,10 +155,10 @@ TEST_F(OptionsTest, HardSurvivesATurnInTwoPlayerMode) {
 }
 
 TEST_F(OptionsTest, ControlScreenRefusesTheJoystickWhenNoneWasFound) {
-    Module1::Settings().Player1Device = "Keyboard";
+    Module1::Settings().Player1Device = PlayerDevice::Keyboard;
     Module1::Settings().NoJoystick = true;
     EXPECT_EQ(OpenAndPress(Control1(), {vk::Right}), 0);
-    EXPECT_EQ(Module1::Settings().Player1Device, "Keyboard");
+    EXPECT_STREQ(DeviceWord(Module1::Settings().Player1Device), "Keyboard");
     EXPECT_TRUE(ShowsPicture(Control1(), "options/keys-layout.bmp", 20, 164));
     EXPECT_FALSE(ShowsPicture(Control1(), "options/joystick-layout.bmp", 41, 172));
     Press(vk::Enter);
@@ -164,10 +166,10 @@ TEST_F(OptionsTest, ControlScreenRefusesTheJoystickWhenNoneWasFound) {
 }
 
 TEST_F(OptionsTest, ChosenJoystickIsShownWhenTheControlScreenOpensAgain) {
-    Module1::Settings().Player1Device = "Keyboard";
+    Module1::Settings().Player1Device = PlayerDevice::Keyboard;
     Module1::Settings().NoJoystick = false;
     EXPECT_EQ(OpenAndPress(Control1(), {vk::Right, vk::Enter}), 1);
-    EXPECT_EQ(Module1::Settings().Player1Device, "Joystick");
+    EXPECT_STREQ(DeviceWord(Module1::Settings().Player1Device), "Joystick");
 
     EXPECT_EQ(OpenAndPress(Control1(), {}), 1);
     EXPECT_TRUE(ShowsPicture(Control1(), "options/joystick-layout.bmp", 41, 172));
@@ -175,7 +177,7 @@ TEST_F(OptionsTest, ChosenJoystickIsShownWhenTheControlScreenOpensAgain) {
     EXPECT_TRUE(ShowsPicture(Control1(), "options/keyboard-dim.bmp", 70, 53));
 
     Press(vk::Left);
-    EXPECT_EQ(Module1::Settings().Player1Device, "Keyboard");
+    EXPECT_STREQ(DeviceWord(Module1::Settings().Player1Device), "Keyboard");
     EXPECT_TRUE(ShowsPicture(Control1(), "options/keys-layout.bmp", 20, 164));
     EXPECT_TRUE(ShowsPicture(Control1(), "options/keyboard-lit.bmp", 70, 53));
 }

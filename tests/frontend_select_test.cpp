@@ -15,7 +15,7 @@ protected:
     Start1Screen& select = Start1Screen::Get();
 
     void OpenSelection(const char* player2Device) {
-        Module1::Settings().Player2Device = player2Device;
+        Module1::Settings().Player2Device = *ParseDevice(player2Device);
         app_.Open(select);
     }
 };

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fight/form1.h"
+#include "fight_screen_probe.h"
+#include "frontend/fight_requests.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
@@ -101,8 +103,8 @@ TEST(MissingCompanion, CreditsProgramIsAnErrorReportOutOfTheFightsEnd) {
         settings.Player2Fighter = "t";
         settings.ArcadeStage = 5;
         Form1& fight = Form1::Get();
-        app.Open(fight);
-        fight.Fight.Player1Lost = false;
+        OpenFight();
+        FightScreenProbe::State(fight).Player1Lost = false;
         try {
             app.Close(fight);
             ADD_FAILURE() << "the credits program was started";
@@ -110,7 +112,7 @@ TEST(MissingCompanion, CreditsProgramIsAnErrorReportOutOfTheFightsEnd) {
             EXPECT_EQ(std::string(error.what()).rfind("cannot start Staff.exe: not found", 0), 0u)
                 << error.what();
         }
-        settings.Player2Device = "Keyboard";
+        settings.Player2Device = PlayerDevice::Keyboard;
         settings.ArcadeStage = 0;
         while (app.Top()) app.Close(*app.Top());
     }

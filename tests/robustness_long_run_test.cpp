@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fight/form1.h"
+#include "fight_screen_probe.h"
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
@@ -146,7 +147,7 @@ class RandomPlayer : public platform::Backend {
         }
         if (!queue_.empty() || NowMs() < nextPlanAt_) return;
         const std::string name = top ? top->Name() : "";
-        if (name == "Form1" && form.Fight.FightRunning) return PlanFight(form);
+        if (name == "Form1" && form.State().FightRunning) return PlanFight(form);
         PlanScreen(name);
         ++step_;
     }
@@ -156,7 +157,7 @@ class RandomPlayer : public platform::Backend {
         Then(150);
         if (name == "Menu1") {
             const int16_t wanted =
-                twoPlayers_ && settings.Player2Device != "Keyboard" ? 0 : 3;  // Mode or Play
+                twoPlayers_ && settings.Player2Device != PlayerDevice::Keyboard ? 0 : 3;  // Mode or Play
             Menu1Screen& menu = Menu1Screen::Get();
             if (menu.MenuIndex != wanted) return Tap(Chance(50) ? vk::Up : vk::Down);
             Tap(vk::Enter);
@@ -197,15 +198,15 @@ class RandomPlayer : public platform::Backend {
         }
         Then(Uniform(20, 200));
         if (NowMs() >= fightEndsAt_) {
-            if (form.Fight.Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
+            if (form.State().Paused) return Tap(vk::P);  // neither Esc nor a blow counts in the pause
             if (!knockOut_) return Tap(vk::Escape);
             if (!ended_) {
                 // One player is one blow from the end; in one-player mode it is always the computer.
                 ended_ = true;
                 if (!twoPlayers_ || Chance(50))
-                    form.Fight.Player2Damage = 263;
+                    FightScreenProbe::State(form).Player2Damage = 263;
                 else
-                    form.Fight.Player1Damage = 262;
+                    FightScreenProbe::State(form).Player1Damage = 262;
             }
         }
         static constexpr int Player1Keys[] = {vk::A, vk::D, vk::W, vk::S, vk::Comma, vk::Period};
@@ -251,7 +252,8 @@ void PlayHundredFights(bool twoPlayers) {
             app.Run();
         } catch (const platform::ProgramEnd&) {
         }
-        Module1::Settings().Player2Device = "Keyboard";  // closing the fight screen then opens nothing
+        // Closing the fight screen then opens nothing.
+        Module1::Settings().Player2Device = PlayerDevice::Keyboard;
         Module1::Settings().ArcadeStage = 0;
         while (app.Top()) app.Close(*app.Top());
     }

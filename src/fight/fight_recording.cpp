@@ -3,24 +3,13 @@
 #include <cstdio>
 
 #include "core/fight_checksum.h"
+#include "fighters/player_device.h"
 #include "platform/journal.h"
 #include "platform/script.h"
 
 namespace talvara::FightRecording {
 namespace {
 using platform::Journal;
-
-const char* DeviceWord(InputDevice device) {
-    switch (device) {
-        case InputDevice::Keyboard:
-            return "Keyboard";
-        case InputDevice::Joystick:
-            return "Joystick";
-        case InputDevice::Computer:
-            return "Computer";
-    }
-    return "Keyboard";
-}
 
 std::string Hex2(uint8_t byte) {
     char text[3];

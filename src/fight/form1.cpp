@@ -1,10 +1,9 @@
 #include "fight/form1.h"
 
-#include <iostream>
+#include <algorithm>
 
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
-#include "net/online_session.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
 
@@ -36,6 +35,11 @@ Form1& Form1::Get() {
     return form;
 }
 
+void Form1::Open(FightRequest request) {
+    Get().request_ = std::move(request);
+    Application::Get().Open(Get());
+}
+
 void Form1::ResetControls() {
     for (int k = 0; k < 9; ++k) {
         const std::string code = Module1::CodeOfSlot(k);
@@ -51,17 +55,14 @@ void Form1::ResetControls() {
 }
 
 void Form1::Load() {
-    const GameSettings& settings = Module1::Settings();
-    if (int slot = Module1::SlotOfCode(settings.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
-    if (int slot = Module1::SlotOfCode(settings.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player1Fighter); slot >= 0) PicturePlay1[slot].Visible = true;
+    if (int slot = Module1::SlotOfCode(request_.Player2Fighter); slot >= 0) PicturePlay2[slot].Visible = true;
+    if (request_.Seed) Fight.Random.Reseed(*std::exchange(request_.Seed, std::nullopt));
     Fight.FrameStarted = false;
     Fight.Paused = false;
-    // The announced fight is played once, and only while its session lasts; Esc while it loads
-    // already gives it up.
-    onlineSetup_ = std::exchange(OnlineFight, std::nullopt);
-    online_ = onlineSetup_ && net::OnlineSession::Get().Active();
-    forfeitWanted_ = askingForfeit_ = false;
-    if (Training.Wanted) Training.Start(std::cerr);
+    // The announced fight is played once, and only while its session lasts.
+    mode_ = PickFightMode(request_);
+    request_.Online.reset();
     DelayIn.Start();
 }
 
@@ -76,29 +77,11 @@ void Form1::Paint(platform::Surface& frame) {
 }
 
 void Form1::KeyDown(int code) {
-    if (Training.On()) {
-        Training.KeyDown(code, Fight);
-        const std::string words = Fight.Paused ? Training.MenuCommandOfKey(code) : Training.CommandOfKey(code);
-        if (!words.empty()) {
-            platform::Journal& journal = platform::Journal::Get();
-            if (journal.InFight()) journal.Record("fightcommand", words);
-            Command(words, 0);
-        }
-    }
-    if (online_ && code == vk::F1) overlayOn_ = !overlayOn_;
-    // Online, Esc asks whether to give the fight up; on Enter the pass loop tells the other player
-    // and ends it. The fight goes on meanwhile: the other player's does.
-    if (online_ && askingForfeit_ && (code == vk::Enter || code == vk::Escape)) {
-        forfeitWanted_ = code == vk::Enter;
-        askingForfeit_ = false;
-        return;
-    }
-    if (!input_.IsGameKey(code) && code != vk::Escape) return;
-    input_.KeyDown(code, InputView());
-    if (code == vk::Escape && online_) {
-        askingForfeit_ = true;
-        return;
-    }
+    if (mode_->KeyDown(code, *this)) return;
+    if (!IsGameKey(code) && code != vk::Escape) return;
+    for (auto& side : sides_)
+        if (side) side->KeyDown(code, InputView().FightActive);
+    if (code == vk::Escape && mode_->Escape()) return;
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_) source_->End("escape", Fight);
         EscapeFight();
@@ -111,19 +94,40 @@ void Form1::EscapeFight() {
 }
 
 void Form1::KeyUp(int code) {
-    if (Training.On()) Training.KeyUp(code);
-    if (!input_.IsGameKey(code) && !input_.IsPauseKey(code)) return;
-    input_.KeyUp(code);
-    if (input_.IsPauseKey(code)) SwitchPause();
+    mode_->KeyUp(code);
+    if (!IsGameKey(code) && !IsPauseKey(code)) return;
+    for (auto& side : sides_)
+        if (side) side->KeyUp(code);
+    if (IsPauseKey(code)) SwitchPause();
 }
 
-// Online there is no pause: the other player's fight goes on.
+bool Form1::IsGameKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(),
+                       [code](const auto& side) { return side && side->OwnsKey(code); });
+}
+
+bool Form1::IsPauseKey(int code) const {
+    return std::any_of(sides_.begin(), sides_.end(),
+                       [code](const auto& side) { return side && side->IsPauseKey(code); });
+}
+
+PassInput Form1::HeldInput() const {
+    return {sides_[0]->Flags(), sides_[1]->Flags(), resumed_};
+}
+
+// After every pass each side starts again from the flags the pass left it.
+void Form1::SidesFrom(const FightState& fight, bool inPlay) {
+    sides_[0]->StartFrom(fight.Player1Flags, inPlay);
+    sides_[1]->StartFrom(fight.Player2Flags, inPlay);
+    resumed_ = false;
+}
+
 void Form1::SwitchPause() {
-    if (!Fight.FightActive || !Fight.FrameStarted || online_) return;
+    if (!Fight.FightActive || !Fight.FrameStarted || !mode_->Pauses()) return;
     if (Fight.Paused) {
         Fight.Paused = false;
         mciTest.Command("Play");
-        input_.Resumed();  // the round clock's second starts again with the next pass
+        resumed_ = true;  // the round clock's second starts again with the next pass
     } else {
         Fight.Paused = true;
         mciTest.Command("Pause");
@@ -131,16 +135,16 @@ void Form1::SwitchPause() {
 }
 
 void Form1::Command(const std::string& words, int line) {
-    Training.Command(words, line, Fight);
-    if (Training.TakeSpeedChange() && looping_) {
+    if (mode_->Command(words, line, Fight) && looping_) {
         platform::Backend& backend = Application::Get().GetBackend();
-        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+        schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(),
+                          Fight.Pass);
     }
 }
 
 void Form1::Unload() {
     Fight.FightRunning = false;
-    Training.Stop();
+    mode_->End();
     if (looping_) {
         looping_ = false;
         platform::Journal::Get().EndFight();
@@ -153,7 +157,8 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
-    OpenScreenAfterFight(Fight.Player1Lost);
+    // The front end opens what follows; it may be the next fight, with a request of its own.
+    if (auto then = std::exchange(request_.Then, nullptr)) then(FightOutcome{Fight.Player1Lost});
     Fight.Player1Lost = false;
 }
 

@@ -8,33 +8,27 @@
 
 #include "core/advance.h"
 #include "core/pass_schedule.h"
-#include "fight/fight_input.h"
+#include "fight/control_source.h"
+#include "fight/fight_mode.h"
+#include "fight/fight_request.h"
 #include "fight/pass_source.h"
 #include "media/fight_display.h"
 #include "media/music.h"
 #include "media/pad_seats.h"
-#include "net/packets.h"
 #include "platform/devices.h"
 #include "platform/forms.h"
-#include "training/overlay_atlas.h"
-#include "training/training_session.h"
 
 namespace talvara {
-namespace net {
-class RollbackSession;
-}
-
-// Opens the screen that follows a fight, from the settings and whether player 1 lost. The front end
-// makes that choice (frontend/after_fight.cpp); the fight screen only calls it from its unload.
-void OpenScreenAfterFight(bool player1Lost);
 
 // The fight screen: the loading view, RunFight's whole fight inside the DelayIn tick, the keys of
-// both players, the pause, and the unload that ends the fight. Its pass loop runs Advance at a
-// fixed 60 passes a second and presents what the passes drew.
-class Form1 : public platform::Screen, private Presenter, private PassSourceHost {
+// both players, the pause, and the unload that ends the fight. It is opened with a request, picks
+// the fight's mode from it at Load, runs the mode's passes at a fixed 60 a second, presents what
+// they drew, and hands the fight's outcome back to the request when it closes.
+class Form1 : public platform::Screen, private Presenter, private PassSourceHost, private FightScreenPort {
 public:
     Form1();
     static Form1& Get();
+    static void Open(FightRequest request);
 
     void ResetControls() override;
     void Load() override;
@@ -44,6 +38,11 @@ public:
     void Paint(platform::Surface& frame) override;
     void Command(const std::string& words, int line) override;
 
+    const FightState& State() const { return Fight; }
+
+private:
+    friend class FightScreenProbe;  // tests end a loading fight with the result they choose
+
     // Everything the passes read and write; it keeps its values from one fight to the next.
     FightState Fight;
 
@@ -52,16 +51,9 @@ public:
     platform::Timer DelayIn, TimerPlay;
     MciControl mciTest;
 
-    // --synctest N: every pass is computed again from N passes back and must come out the same.
-    int SyncTestDepth = 0;
+    FightRequest request_;
+    std::unique_ptr<FightMode> mode_ = OfflineMode();
 
-    // --training: the fights run as training sessions against a dummy.
-    TrainingSession Training;
-
-    // The online fight the session's host announced; the online screen sets it before opening this one.
-    std::optional<net::SetupPacket> OnlineFight;
-
-private:
     void RunFight();
     void SetUpFight();
     void LoadPictures();
@@ -73,31 +65,33 @@ private:
     void WaitInPause();
     void ReadPads();
     void SwitchPause();
-    void TracePass() const;
+    void SidesFrom(const FightState& fight, bool inPlay);
+    bool IsGameKey(int code) const;
+    bool IsPauseKey(int code) const;
 
-    // Online (online_fight.cpp)
-    void RunOnlineFight();
-    void ServiceOnline(net::RollbackSession& session);
-    bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
-    void OnlineEvents(net::RollbackSession& session);
-    void ShowOnlineOverlay(const net::RollbackSession& session);
-    void ShowWarningOverFrame();
-    FightState RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                                 const char* endReason);
-    void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                           bool forfeit, int forfeitingPlayer);
-    ControlFlags LocalControls() const;
     // The keys' rules read this: the fight itself, or online this machine's devices and the round's play.
-    const FightState& InputView() const { return online_ ? inputView_ : Fight; }
+    const FightState& InputView() const { return mode_->LocalView(Fight); }
 
     // Presenter
     void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
     void DrawHud(HudPicture picture, platform::Rect src, int x, int y) override;
     void PlayEffect(int player, const std::string& file) override;
-    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y);
+
+    // FightScreenPort
+    FightState& Current() override { return Fight; }
+    PassInput HeldInput() const override;
+    PassSchedule& Schedule() override { return schedule_; }
+    Presenter& Pictures() override { return *this; }
+    void Draw(const platform::Surface& surface, platform::Rect src, int x, int y) override;
+    void Flip() override { display_.Flip(); }
+    void ShowOverFrame(const platform::Surface& over) override;
+    void ReadDevicesAndEvents() override;
+    bool StillOpen() const override { return IsOpen(); }
+    void TracePass() override;
+    void CloseScreen() override { platform::Application::Get().Close(*this); }
 
     // PassSourceHost
-    void RunCommand(const std::string& words) override { Command(words, 0); }
+    void RunCommand(const std::string& words) override { Command(words, 0); }  // also FightScreenPort's
     void EscapeFight() override;
 
     // Loading view
@@ -109,29 +103,20 @@ private:
     FightDisplay display_;
     std::unique_ptr<platform::SoundDevice> FightSound;
     std::shared_ptr<platform::SoundBuffer> Player1EffectBuffer, Player2EffectBuffer;
-    platform::JoystickState JoystickState;
     bool ignoreFailures_ = false;  // the first pass of a joystick fight
 
     std::array<std::array<const platform::Surface*, SheetCount>, 2> sheets_{};
     std::array<const platform::Surface*, HudPictureCount> hud_{};
     std::string groundFile_, backdropFile_;
 
-    FightInput input_;
+    // Each side's controls for the next pass, and whether the pause ended since the last pass.
+    std::array<std::unique_ptr<ControlSource>, 2> sides_;
+    bool resumed_ = false;
     PadSeats pads_;
     PassSchedule schedule_;
     bool looping_ = false;  // the pass loop has begun
     std::unique_ptr<PassSource> source_;
     std::deque<std::pair<FightState, PassInput>> history_;  // for the sync test
-
-    bool online_ = false;
-    std::optional<net::SetupPacket> onlineSetup_;
-    FightState inputView_;
-    bool askingForfeit_ = false;  // Esc in an online fight asks first
-    bool forfeitWanted_ = false;  // and Enter confirms
-    bool overlayOn_ = false;      // F1: the connection's figures
-    std::string onlineProblem_;   // why the session ended during the fight
-    std::string onlineWarning_;   // shown while the other player is silent
-    OverlayAtlas onlineText_;
 };
 
 }  // namespace talvara

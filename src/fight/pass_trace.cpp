@@ -7,7 +7,7 @@
 
 namespace talvara {
 
-void Form1::TracePass() const {
+void Form1::TracePass() {
     // A script may wait for this pass as well as read it.
     platform::Application::Get().GetBackend().Reach({platform::Milestone::Kind::Pass, {}, Fight.Pass});
     platform::Trace& trace = platform::Trace::Get();
@@ -25,7 +25,7 @@ void Form1::TracePass() const {
             line.Int(key, value);
     });
     line.Str("Checksum", ChecksumText(Checksum(Fight)));
-    if (Training.On()) line.Raw("Training", Training.TraceJson());
+    if (const std::string training = mode_->TraceJson(); !training.empty()) line.Raw("Training", training);
     trace.Write(line);
 }
 

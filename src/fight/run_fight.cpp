@@ -18,27 +18,19 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
-namespace {
-InputDevice DeviceOf(const std::string& setting) {
-    if (setting == "Joystick") return InputDevice::Joystick;
-    if (setting == "Computer") return InputDevice::Computer;
-    return InputDevice::Keyboard;
-}
-}  // namespace
-
 void Form1::SetLoading(int width) {
     Loading.Width = width;
     Application::Get().Refresh();
 }
 
 void Form1::LoadPictures() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     int progress = 0;
     auto shared = [&](const std::string& name, int owner = 0) {
         return display_.LoadBitmapSurface(SharedPicturePath(name), owner, progress);
     };
     auto fighter = [&](int player, const char* suffix) {
-        const std::string& code = player == 1 ? settings.Player1Fighter : settings.Player2Fighter;
+        const std::string& code = player == 1 ? request.Player1Fighter : request.Player2Fighter;
         return display_.LoadBitmapSurface(FighterPicturePath(code, suffix), player, progress);
     };
     auto step = [&](int width) {
@@ -103,7 +95,7 @@ void Form1::LoadPictures() {
 }
 
 void Form1::SetUpFight() {
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     Application& app = Application::Get();
 
     if (platform::Faults::Get().Has("sound-device") || !(FightSound = app.GetBackend().CreateSoundDevice()))
@@ -115,23 +107,14 @@ void Form1::SetUpFight() {
     DelayIn.Stop();
 
     mciTest.SetDevice(app.GetBackend().CreateMusicDevice());
-    mciTest.FileName = "Music-" + settings.Player2Fighter + ".mid";
+    mciTest.FileName = "Music-" + request.Player2Fighter + ".mid";
     mciTest.Command("Open");
     mciTest.Command("Play");
 
-    const StageLayers stage = StageFor(settings.Player2Fighter);
+    const StageLayers stage = StageFor(request.Player2Fighter);
     groundFile_ = stage.Ground;
     backdropFile_ = stage.Backdrop;
-    // Online, both machines start from the same state whatever they played before: the fight sees two
-    // players' held controls, and the level a two-player fight has.
-    if (online_) Fight = FightState{};
-    Fight.OpponentLevel = online_ ? OpponentLevelFor(settings.Player2Fighter, "Keyboard", 0)
-                                  : OpponentLevelFor(settings.Player2Fighter, settings.Player2Device,
-                                                     settings.LevelBonus);
-    Fight.Player1Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player1Device);
-    Fight.Player2Device = online_ ? InputDevice::Keyboard : DeviceOf(settings.Player2Device);
-    inputView_ = Fight;
-    inputView_.Player1Device = DeviceOf(settings.Player1Device);
+    mode_->SetUp(Fight, request);
 
     display_.IniciaDirectDraw();
     LoadPictures();
@@ -142,12 +125,12 @@ void Form1::SetUpFight() {
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
-    input_.UseControls(own);
-    pads_.Seat(app.GetBackend(), own, input_.PlaysOnPad(1) && InputView().Player1Device == InputDevice::Keyboard,
-               input_.PlaysOnPad(2) && InputView().Player2Device == InputDevice::Keyboard);
-    input_.StartFrom(Fight);
+    sides_ = {ControlSourceFor(1, InputView().Player1Device, own.Player1, pads_),
+              ControlSourceFor(2, InputView().Player2Device, own.Player2, pads_)};
+    pads_.Seat(app.GetBackend(), own, sides_[0]->Reads() == ControlSource::Kind::Pad,
+               sides_[1]->Reads() == ControlSource::Kind::Pad);
+    SidesFrom(Fight, false);  // no device has been read yet
     Fight.FightRunning = true;
-    JoystickState = {};
 
     if (InputView().Player1Device == InputDevice::Joystick) {
         app.DoEvents();  // show the fight screen before the device is tied to it
@@ -164,19 +147,18 @@ void Form1::RunFight() {
     if (!Fight.FightRunning) return;
     Fight.FightActive = true;
     StartPassLoop();
-    if (online_) return RunOnlineFight();
+    if (mode_->Run(*this)) return;
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
     try {
         while (Fight.FightRunning) {
             int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
             // A replay runs its recorded passes at full speed: they do not depend on it.
-            if (Training.On() && source_->Live()) due = Training.PassesToRun(due, backend.NowMs());
+            if (source_->Live()) due = mode_->PassesToRun(due, backend.NowMs());
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
-            ReadJoystick();
-            app.DoEvents();
+            ReadDevicesAndEvents();
             if (Fight.Paused && Fight.FightActive) WaitInPause();
         }
     } catch (const platform::ProgramEnd&) {
@@ -199,49 +181,30 @@ void Form1::StartPassLoop() {
     Fight.TimerPlay.Running = TimerPlay.Running();
     Fight.TimerPlay.DueMs = TimerPlay.DueMs() - backend.NowMs();
     TimerPlay.Stop();
-    if (online_) {
-        // Both machines count the round's seconds from the first pass, with the host's seed.
-        Fight.TimerPlay.Running = true;
-        Fight.TimerPlay.DueMs = 1000;
-        Fight.Random.Reseed(onlineSetup_->Seed);
-    }
+    mode_->Begin(Fight);
 
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     platform::Journal& journal = platform::Journal::Get();
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
-    // An online fight's record is made of its confirmed passes when it ends.
-    if (!online_ || !source_->Live()) source_->Start(Fight, settings.Player1Fighter, settings.Player2Fighter);
+    if (mode_->RecordsAsItRuns() || !source_->Live())
+        source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
     history_.clear();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
-    const std::optional<PassInput> next = source_->Next(input_.Next(), Fight, *this);
+    const std::optional<PassInput> next = source_->Next(HeldInput(), Fight, *this);
     if (!next) return;
     PassInput input = *next;
-    if (Training.On() && source_->Live()) {
-        // The joystick's and a pad's read replace player 1's flags in `input`; keys come from training's own.
-        const bool onDevice = InputView().Player1Device == InputDevice::Joystick || input_.PlaysOnPad(1);
-        input = Training.InputFor(Fight, input, onDevice);
-    }
-    if (SyncTestDepth > 0) {
+    const bool player1OnDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
+    if (source_->Live()) input = mode_->InputFor(Fight, input, player1OnDevice);
+    if (request_.SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
-        if (static_cast<int>(history_.size()) > SyncTestDepth) history_.pop_front();
+        if (static_cast<int>(history_.size()) > request_.SyncTestDepth) history_.pop_front();
     }
-    if (Training.On()) {
-        Training.Pass(Fight, input, *this);
-        if (Fight.FightRunning) {
-            for (const OverlayBlit& blit : Training.DisplayBlits())
-                Draw(Training.DisplayPicture(), blit.Src, blit.X, blit.Y);
-            for (const StateLabels::Placed& picture : Training.PictureBlits())
-                Draw(*picture.Picture, {0, 0, picture.Picture->Width(), picture.Picture->Height()}, picture.X,
-                     picture.Y);
-        }
-    } else {
-        Advance(Fight, input, *this);
-    }
+    mode_->RunPass(Fight, input, *this);
     if (!Fight.FightRunning) {
         // DelayOut's tick at the head of the pass ended the fight.
         source_->End("out", Fight);
@@ -250,10 +213,8 @@ void Form1::RunPass() {
     }
     source_->Ran(input);
     TracePass();
-    if (SyncTestDepth > 0) SyncTest();
-    input_.StartFrom(Fight);
-    input_.Joystick(JoystickState, Fight);
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), Fight);
+    if (request_.SyncTestDepth > 0) SyncTest();
+    SidesFrom(Fight, Fight.FightActive);
 }
 
 void Form1::SyncTest() {
@@ -266,45 +227,58 @@ void Form1::SyncTest() {
                       FirstDifference(Fight, again));
 }
 
+void Form1::ShowOverFrame(const Surface& over) {
+    display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
+}
+
+void Form1::ReadDevicesAndEvents() {
+    ReadJoystick();
+    Application::Get().DoEvents();
+}
+
 void Form1::ReadJoystick() {
-    if (source_->Live() && InputView().Player1Device == InputDevice::Joystick && basDInput::HasDevice())
-        basDInput::ReadState(JoystickState);
+    for (auto& side : sides_) {
+        if (side->Reads() != ControlSource::Kind::Joystick) continue;
+        if (source_->Live()) side->Poll();
+        side->TakeRead(InputView().FightActive);
+    }
     ignoreFailures_ = false;
-    input_.Joystick(JoystickState, InputView());
     ReadPads();
 }
 
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
     if (source_->Live() && pads_.Read(Application::Get().GetBackend())) SwitchPause();
-    for (int player : {1, 2}) input_.Pad(player, pads_.Flags(player), InputView());
+    for (auto& side : sides_)
+        if (side->Reads() == ControlSource::Kind::Pad) side->TakeRead(InputView().FightActive);
 }
 
 void Form1::WaitInPause() {
     Application& app = Application::Get();
     const Surface& pause = *hud_[int(HudPicture::Pause)];
+    const bool menu = mode_->PausesWithMenu();
     auto show = [&] {
-        if (!Training.On()) return display_.ShowOverFrame(pause, {0, 0, 120, 34}, 260, 70);
+        if (!menu) return display_.ShowOverFrame(pause, {0, 0, 120, 34}, 260, 70);
         Surface over(platform::ScreenWidth, platform::ScreenHeight);
         over.Fill(0);
-        Training.DrawMenu(over);
+        mode_->DrawPauseMenu(over);
         over.BltFast(260, 10, pause, {0, 0, 120, 34});
-        display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
+        ShowOverFrame(over);
     };
     show();
     while (Fight.Paused && Fight.FightActive) {
         app.WaitForEvents();
         app.DoEvents();
         ReadPads();
-        if (Training.On() && Fight.Paused) show();
+        if (menu && Fight.Paused) show();
     }
     // The time spent in the pause is not made up: the next pass runs at once.
     platform::Backend& backend = app.GetBackend();
-    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * Training.SlowDown(), Fight.Pass);
+    schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
 }
 
 void Form1::DrawSheet(int player, Sheet sheet, Rect src, int x, int y) {
-    Draw(*sheets_[Training.SheetsOf(player) - 1][int(sheet)], src, x, y);
+    Draw(*sheets_[mode_->SheetsOf(player) - 1][int(sheet)], src, x, y);
 }
 
 void Form1::DrawHud(HudPicture picture, Rect src, int x, int y) {

@@ -25,7 +25,7 @@ enum FighterState : int16_t {
     TimeLoss = 16,
 };
 
-// Who drives a player in a fight; the settings keep the words ("Keyboard", "Joystick", "Computer").
+// Who drives a player in a fight (fighters/player_device.h names them).
 enum class InputDevice : uint8_t { Keyboard, Joystick, Computer };
 
 // The six held controls of one fighter. Player 1's forward is Right, player 2's is Left.

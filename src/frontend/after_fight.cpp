@@ -1,14 +1,15 @@
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
 #include "platform/system_calls.h"
 
 namespace talvara {
 
-void OpenScreenAfterFight(bool player1Lost) {
+void OpenScreenAfter(const FightOutcome& outcome) {
     const GameSettings& settings = Module1::Settings();
     platform::Application& app = platform::Application::Get();
-    const bool computer = settings.Player2Device == "Computer";
+    const bool computer = settings.Player2Device == PlayerDevice::Computer;
+    const bool player1Lost = outcome.Player1Lost;
     // Online, the online screen lies beneath and brings the selection back for a rematch.
     if (settings.ArcadeStage == 5 && !player1Lost) {
         platform::LaunchProgram("Staff.exe");

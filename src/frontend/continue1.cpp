@@ -1,6 +1,6 @@
 #include <array>
 
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
@@ -50,7 +50,7 @@ public:
         if (code == vk::Enter) {
             if (!Picture2[0].Visible) {
                 Module1::Settings().ContinueUsed = true;
-                Application::Get().Open(Form1::Get());
+                OpenFight();
             }
             Application::Get().Close(*this);
         }

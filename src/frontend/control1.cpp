@@ -23,7 +23,7 @@ public:
     }
 
     void Load() override {
-        if (Module1::Settings().Player1Device == "Joystick") SelectDevice(1);
+        if (Module1::Settings().Player1Device == PlayerDevice::Joystick) SelectDevice(1);
     }
 
     void KeyDown(int code) override {
@@ -31,11 +31,11 @@ public:
         if (code == vk::Enter) platform::Application::Get().Close(*this);
         if (code == vk::Left) {
             SelectDevice(0);
-            settings.Player1Device = "Keyboard";
+            settings.Player1Device = PlayerDevice::Keyboard;
         }
         if (code == vk::Right && !settings.NoJoystick) {
             SelectDevice(1);
-            settings.Player1Device = "Joystick";
+            settings.Player1Device = PlayerDevice::Joystick;
         }
         if (code == vk::Down) platform::Application::Get().Open(Controls1());
     }

@@ -142,7 +142,7 @@ public:
     }
 
 private:
-    bool PlaysOnJoystick() const { return Module1::Settings().Player1Device == "Joystick"; }
+    bool PlaysOnJoystick() const { return Module1::Settings().Player1Device == PlayerDevice::Joystick; }
 
     std::string Value(ControlsEditor::Row row, int player) const {
         const settings::PlayerControls& c = editor_.Player(player);

@@ -26,7 +26,7 @@ public:
     void KeyDown(int code) override {
         if (code == vk::Enter) platform::Application::Get().Close(*this);
         GameSettings& settings = Module1::Settings();
-        if (settings.Player2Device != "Computer") return;
+        if (settings.Player2Device != PlayerDevice::Computer) return;
         if (code == vk::Left) {
             Select(0);
             settings.LevelBonus = 0;

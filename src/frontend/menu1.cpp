@@ -44,7 +44,7 @@ Menu1Screen::Menu1Screen()
                   app.Open(Control1());
                   break;
               case 3:
-                  app.Open(Module1::Settings().Player2Device == "Network" ? Online1() : Start1());
+                  app.Open(Module1::Settings().Player2Device == PlayerDevice::Network ? Online1() : Start1());
                   break;
               default:
                   app.Close(*this);
@@ -77,8 +77,8 @@ void Menu1Screen::Load() {
     GameSettings& settings = Module1::Settings();
     if (!basDInput::DetectJoystick()) settings.NoJoystick = true;
     items_[0][1].Visible = true;
-    settings.Player1Device = "Keyboard";
-    settings.Player2Device = "Computer";
+    settings.Player1Device = PlayerDevice::Keyboard;
+    settings.Player2Device = PlayerDevice::Computer;
     settings.LevelBonus = 0;
     if (StartsTitleProgram)
         DelayRunTitle.Start();

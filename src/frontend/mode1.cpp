@@ -1,4 +1,4 @@
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
 #include "frontend/screen_pictures.h"
@@ -21,9 +21,9 @@ public:
                          {"options/vsman-lit.bmp", "options/vsman-dim.bmp", 211, 157}}}) {}
 
     void Load() override {
-        if (Module1::Settings().Player2Device == "Keyboard") Select(1);
-        online_ = Module1::Settings().Player2Device == "Network";
-        secondRow_ = Form1::Get().Training.Wanted || online_;
+        if (Module1::Settings().Player2Device == PlayerDevice::Keyboard) Select(1);
+        online_ = Module1::Settings().Player2Device == PlayerDevice::Network;
+        secondRow_ = RunFightChoices().Training || online_;
     }
 
     void KeyDown(int code) override {
@@ -33,28 +33,28 @@ public:
         if (code == vk::Down && !secondRow_) {
             secondRow_ = true;
             online_ = Selected() == 0;
-            Form1::Get().Training.Wanted = !online_;
-            settings.Player2Device = online_ ? "Network" : "Keyboard";
+            RunFightChoices().Training = !online_;
+            settings.Player2Device = online_ ? PlayerDevice::Network : PlayerDevice::Keyboard;
         }
         if (code == vk::Up && secondRow_) {
             secondRow_ = false;
             Select(online_ ? 0 : 1);
             online_ = false;
-            Form1::Get().Training.Wanted = false;
-            settings.Player2Device = Selected() == 1 ? "Keyboard" : "Computer";
+            RunFightChoices().Training = false;
+            settings.Player2Device = Selected() == 1 ? PlayerDevice::Keyboard : PlayerDevice::Computer;
         }
         if (secondRow_ && (code == vk::Left || code == vk::Right)) {
             online_ = code == vk::Left;
-            Form1::Get().Training.Wanted = !online_;
-            settings.Player2Device = online_ ? "Network" : "Keyboard";
+            RunFightChoices().Training = !online_;
+            settings.Player2Device = online_ ? PlayerDevice::Network : PlayerDevice::Keyboard;
         }
         if (code == vk::Left && !secondRow_) {
             Select(0);
-            settings.Player2Device = "Computer";
+            settings.Player2Device = PlayerDevice::Computer;
         }
         if (code == vk::Right && !secondRow_) {
             Select(1);
-            settings.Player2Device = "Keyboard";
+            settings.Player2Device = PlayerDevice::Keyboard;
         }
         if (code == vk::Enter) platform::Application::Get().Close(*this);
     }

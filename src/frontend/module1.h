@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "fighters/player_device.h"
 
 namespace talvara {
 
@@ -9,8 +12,9 @@ namespace talvara {
 struct GameSettings {
     std::string Player1Fighter;
     std::string Player2Fighter;
-    std::string Player1Device;  // "Keyboard" or "Joystick"
-    std::string Player2Device;  // "Computer", "Keyboard", or "Network" in an online fight
+    // None until the menu chooses them.
+    std::optional<PlayerDevice> Player1Device;  // the keyboard or the joystick
+    std::optional<PlayerDevice> Player2Device;  // the computer, the keyboard, or the network online
     int16_t LevelBonus = 0;     // 0 NORMAL, 5 HARD
     bool NoJoystick = false;
     int16_t ArcadeStage = 0;

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
 #include "frontend/screen_pictures.h"
@@ -332,10 +333,9 @@ void Online1Screen::StartFight(const net::SetupPacket& setup) {
     GameSettings& settings = Module1::Settings();
     settings.Player1Fighter = Module1::CodeOfSlot(setup.Player1Slot);
     settings.Player2Fighter = Module1::CodeOfSlot(setup.Player2Slot);
-    settings.Player2Device = "Network";
+    settings.Player2Device = PlayerDevice::Network;
     if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
-    Form1::Get().OnlineFight = setup;
-    app.Open(Form1::Get());
+    OpenFight(setup);
 }
 
 void Online1Screen::Paint(platform::Surface& frame) {

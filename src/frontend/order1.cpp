@@ -1,4 +1,4 @@
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screens.h"
 
@@ -12,7 +12,7 @@ public:
               GameSettings& settings = Module1::Settings();
               if (std::string code = Module1::CodeOfArcadeStage(settings.ArcadeStage); !code.empty())
                   settings.Player2Fighter = code;
-              platform::Application::Get().Open(Form1::Get());
+              OpenFight();
               DelayInOrder.Stop();
               platform::Application::Get().Close(*this);
           }) {}

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "fight/form1.h"
+#include "frontend/fight_requests.h"
 #include "frontend/module1.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
@@ -128,7 +128,7 @@ void Start1Screen::Load() {
 }
 
 bool Start1Screen::Online() const {
-    return Module1::Settings().Player2Device == "Network" && net::OnlineSession::Get().Active();
+    return Module1::Settings().Player2Device == PlayerDevice::Network && net::OnlineSession::Get().Active();
 }
 
 // Both key sets move this machine's player's cursor, never onto the other's.
@@ -169,7 +169,7 @@ void Start1Screen::FollowOtherPlayer() {
 void Start1Screen::MoveCursorsFor(int code) {
     const GameSettings& settings = Module1::Settings();
     int16_t& p1 = Player1Cursor;
-    if (settings.Player2Device != "Computer") {
+    if (settings.Player2Device != PlayerDevice::Computer) {
         p1 = StepOnGrid(p1, code, Player1Keys);
         if (p1 == player2Before_) p1 = player1Before_;
     } else {
@@ -181,7 +181,7 @@ void Start1Screen::MoveCursorsFor(int code) {
     }
 
     int16_t& p2 = Player2Cursor;
-    if (settings.Player2Device == "Keyboard") {
+    if (settings.Player2Device == PlayerDevice::Keyboard) {
         p2 = StepOnGrid(p2, code, Player2Keys);
         if (p2 == player1Before_) p2 = player2Before_;
     }
@@ -222,10 +222,10 @@ void Start1Screen::KeyDown(int code) {
     if (code == vk::Enter) {
         settings.Player2Fighter = Module1::CodeOfSlot(Player2Cursor);
         settings.Player1Fighter = Module1::CodeOfSlot(Player1Cursor);
-        if (settings.Player2Device == "Computer")
+        if (settings.Player2Device == PlayerDevice::Computer)
             Application::Get().Open(Order1());
         else
-            Application::Get().Open(Form1::Get());
+            OpenFight();
         Application::Get().Close(*this);
     }
     if (code == vk::Escape) Application::Get().Close(*this);

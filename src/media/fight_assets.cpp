@@ -29,8 +29,8 @@ StageLayers StageFor(const std::string& code) {
     return {};
 }
 
-int16_t OpponentLevelFor(const std::string& code, const std::string& device, int16_t levelBonus) {
-    if (device != "Computer") return 0;
+int16_t OpponentLevelFor(const std::string& code, PlayerDevice device, int16_t levelBonus) {
+    if (device != PlayerDevice::Computer) return 0;
     if (code == "m") return levelBonus;
     if (code == "r") return static_cast<int16_t>(levelBonus + 5);
     if (code == "g") return static_cast<int16_t>(levelBonus + 10);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fighters/player_device.h"
+
 namespace talvara {
 
 struct StageLayers {
@@ -13,7 +15,7 @@ struct StageLayers {
 StageLayers StageFor(const std::string& player2Fighter);
 
 // `LevelBonus` plus the opponent's level base when the computer plays player 2, else 0.
-int16_t OpponentLevelFor(const std::string& player2Fighter, const std::string& player2Device,
+int16_t OpponentLevelFor(const std::string& player2Fighter, PlayerDevice player2Device,
                          int16_t levelBonus);
 
 // The path of a fighter's picture: the program folder, the code's folder, the code and the suffix.

@@ -34,22 +34,14 @@ std::optional<int> SlotNumber(const std::string& text) {
     if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + SlotCount) return text[0] - '0';
     return std::nullopt;
 }
-
-// The keys' rules as for a keyboard player on both sides in a round in play.
-FightState KeyboardRound() {
-    FightState fight;
-    fight.FightActive = true;
-    fight.Player1Device = fight.Player2Device = InputDevice::Keyboard;
-    return fight;
-}
 }  // namespace
 
 void TrainingSession::Start(std::ostream& problems) {
     *this = TrainingSession{};
-    Wanted = true;
     on_ = true;
     problems_ = &problems;
-    keys_.StartFrom(KeyboardRound());
+    keys_ = {KeyboardControls(settings::UserSettings::DefaultControls(1)),
+             KeyboardControls(settings::UserSettings::DefaultControls(2))};
     atlas_.Build();
     keyCardPicture_ = ScreenPicture("training/key-card.bmp");
     keyCardPicture_.PrepareColourKey();
@@ -66,8 +58,7 @@ void TrainingSession::Stop() {
 }
 
 void TrainingSession::KeyDown(int code, FightState&) {
-    static const FightState keyboard = KeyboardRound();
-    keys_.KeyDown(code, keyboard);
+    for (auto& keys : keys_) keys->KeyDown(code, true);
     if (code == KeyDisplays) {
         const bool on = !(displays_.History || displays_.Meter || displays_.Damage || displays_.Reach);
         displays_ = {on, on, on, on};
@@ -101,7 +92,7 @@ std::string TrainingSession::CommandOfKey(int code) const {
 }
 
 void TrainingSession::KeyUp(int code) {
-    keys_.KeyUp(code);
+    for (auto& keys : keys_) keys->KeyUp(code);
     if (code == KeyStep) stepHeld_ = false;
 }
 
@@ -309,7 +300,7 @@ void TrainingSession::Swap(FightState& fight) {
 }
 
 PassInput TrainingSession::InputFor(const FightState& fight, const PassInput& devices, bool player1OnDevice) {
-    PassInput held = keys_.Next();
+    PassInput held{keys_[0]->Flags(), keys_[1]->Flags(), false};
     const uint8_t device = player1OnDevice ? devices.Player1.Bits() : 0;
     player_ = ControlFlags::FromBits(held.Player1.Bits() | device);
     held.Player1 = delay_ > 0 ? lastKeys_[delay_ - 1] : player_;

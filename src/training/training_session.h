@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/advance.h"
-#include "fight/fight_input.h"
+#include "fight/control_source.h"
 #include "settings/user_settings.h"
 #include "training/dummy.h"
 #include "training/input_history.h"
@@ -29,9 +29,6 @@ enum class Playback : uint8_t { Once, Loop, Random, AfterHit };
 
 class TrainingSession {
 public:
-    // Whether the next fights are training sessions (--training, or TRAINING on the MODE screen).
-    bool Wanted = false;
-
     bool On() const { return on_; }
     // A fresh session: the dummy stands, the fighters on their own sides; the slots are read, and one
     // that cannot be used is reported on `problems`.
@@ -110,7 +107,8 @@ private:
     DummyMode mode_ = DummyMode::Stand;
     int16_t computerLevel_ = 0;
     bool swapped_ = false;  // the player's fighter on the right, the dummy on the left
-    FightInput keys_;
+    // The player's keys and player 2's, as a keyboard player's in a round in play.
+    std::array<std::unique_ptr<ControlSource>, 2> keys_;
     TrainingRound round_;
 
     std::array<std::vector<uint8_t>, SlotCount> slots_;

@@ -1,18 +1,22 @@
-// The fight screen's online pass loop: the rollback session runs the passes on this machine's
-// controls and the other player's, and the screen shows, traces and records what it confirms.
+// An online fight: the rollback session runs the passes on this machine's controls and the other
+// player's, and the screen shows, traces and records what it confirms. It runs its own frames.
 #include <cstdio>
 
 #include "core/fight_checksum.h"
-#include "fight/form1.h"
+#include "fight/fight_mode.h"
 #include "fight/online_records.h"
-#include "frontend/module1.h"
+#include "media/fight_assets.h"
 #include "net/online_session.h"
 #include "net/rollback_session.h"
 #include "platform/error_report.h"
+#include "platform/forms.h"
+#include "platform/keys.h"
 #include "platform/trace.h"
+#include "training/overlay_atlas.h"
 
 namespace talvara {
 using platform::Application;
+namespace vk = platform::vk;
 
 namespace {
 const char* EventName(net::NetEventKind kind) {
@@ -44,23 +48,87 @@ constexpr int64_t LingerMs = 500;
 platform::JsonLine NetEvent(const char* kind) {
     return platform::Trace::Get().Event("net").Str("kind", kind);
 }
+
+class Online final : public FightMode {
+public:
+    explicit Online(const FightRequest& request) : request_(request), setup_(*request.Online) {}
+
+    // Both machines start from the same state whatever they played before: the fight sees two
+    // players' held controls, and the level a two-player fight has. This machine's controls are
+    // read by its own devices.
+    void SetUp(FightState& fight, const FightRequest& request) override {
+        fight = FightState{};
+        fight.OpponentLevel = OpponentLevelFor(request.Player2Fighter, PlayerDevice::Keyboard, 0);
+        fight.Player1Device = fight.Player2Device = InputDevice::Keyboard;
+        view_ = fight;
+        view_.Player1Device = FightDevice(request.Player1Device);
+    }
+    const FightState& LocalView(const FightState&) const override { return view_; }
+    // Both machines count the round's seconds from the first pass, with the host's seed.
+    void Begin(FightState& fight) override {
+        fight.TimerPlay.Running = true;
+        fight.TimerPlay.DueMs = 1000;
+        fight.Random.Reseed(setup_.Seed);
+    }
+    // The record is made of the confirmed passes when the fight ends.
+    bool RecordsAsItRuns() const override { return false; }
+    bool Run(FightScreenPort& screen) override;
+
+    // F1 shows the connection's figures. Esc asks whether to give the fight up; on Enter the loop
+    // tells the other player and ends it. The fight goes on meanwhile: the other player's does.
+    bool KeyDown(int code, FightScreenPort&) override {
+        if (code == vk::F1) overlayOn_ = !overlayOn_;
+        if (!askingForfeit_ || (code != vk::Enter && code != vk::Escape)) return false;
+        forfeitWanted_ = code == vk::Enter;
+        askingForfeit_ = false;
+        return true;
+    }
+    bool Escape() override {
+        askingForfeit_ = true;
+        return true;
+    }
+    // There is no pause: the other player's fight goes on.
+    bool Pauses() const override { return false; }
+
+private:
+    // Each machine's player plays with player 1's controls, and player 2's keys work for them too.
+    static ControlFlags LocalControls(const FightScreenPort& screen) {
+        const PassInput held = screen.HeldInput();
+        return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
+    }
+    void ServiceOnline(net::RollbackSession& session);
+    bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
+    void OnlineEvents(net::RollbackSession& session);
+    void ShowOnlineOverlay(const net::RollbackSession& session, FightScreenPort& screen);
+    void ShowWarningOverFrame(FightScreenPort& screen);
+    FightState RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                                 const char* endReason);
+    void FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                           bool forfeit, int forfeitingPlayer);
+
+    FightRequest request_;
+    net::SetupPacket setup_;
+    FightState view_;
+    FightScreenPort* screen_ = nullptr;  // while the fight runs
+    bool askingForfeit_ = false;  // Esc asks first
+    bool forfeitWanted_ = false;  // and Enter confirms
+    bool overlayOn_ = false;      // F1: the connection's figures
+    std::string onlineProblem_;   // why the session ended during the fight
+    std::string onlineWarning_;   // shown while the other player is silent
+    OverlayAtlas onlineText_;
+};
 }  // namespace
 
-// Each machine's player plays with player 1's controls, and player 2's keys work for them too.
-ControlFlags Form1::LocalControls() const {
-    const PassInput& held = input_.Next();
-    return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
-}
-
-void Form1::RunOnlineFight() {
-    Application& app = Application::Get();
-    platform::Backend& backend = app.GetBackend();
+bool Online::Run(FightScreenPort& screen) {
+    platform::Backend& backend = Application::Get().GetBackend();
+    screen_ = &screen;
+    FightState& fight = screen.Current();
     net::OnlineSession& online = net::OnlineSession::Get();
     net::SessionLink& link = online.Link();
-    const FightState start = Fight;
+    const FightState start = fight;
     net::RollbackSession session({link.LocalPlayer(), online.ChooseDelay(), net::OnlineSession::BuildId(),
                                   net::OnlineSession::DataHash()},
-                                 Fight, link.Channel());
+                                 fight, link.Channel());
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
     if (!onlineText_.Built()) onlineText_.Build();
     onlineProblem_.clear();
@@ -72,10 +140,10 @@ void Form1::RunOnlineFight() {
     try {
         while (onlineProblem_.empty() && !endAfter) {
             ServiceOnline(session);
-            const int due = schedule_.Due(backend.ClockTicks(), slots);
+            const int due = screen.Schedule().Due(backend.ClockTicks(), slots);
             // What arrived this frame was read above; the passes due run on it.
             for (int n = 0; n < due && onlineProblem_.empty() && !endAfter; ++n, ++slots) {
-                const net::PassVerdict verdict = session.RunPass(LocalControls(), *this);
+                const net::PassVerdict verdict = session.RunPass(LocalControls(screen), screen.Pictures());
                 OnlineEvents(session);
                 if (const auto forfeit = session.PeerForfeit()) {
                     endAfter = *forfeit;
@@ -83,14 +151,14 @@ void Form1::RunOnlineFight() {
                 }
                 stalled = verdict == net::PassVerdict::Stalled;
                 if (verdict != net::PassVerdict::Ran) continue;
-                Fight = session.State();
-                inputView_.FightActive = Fight.FightActive;
-                if (!Fight.FightRunning) {
+                fight = session.State();
+                view_.FightActive = fight.FightActive;
+                if (!fight.FightRunning) {
                     endAfter = session.NextPass();
                     break;
                 }
-                TracePass();
-                ShowOnlineOverlay(session);
+                screen.TracePass();
+                ShowOnlineOverlay(session, screen);
             }
             // A forfeit waits for the fight's handshake, so that the other side hears of it.
             if (forfeitWanted_ && !endAfter && onlineProblem_.empty() &&
@@ -104,12 +172,11 @@ void Form1::RunOnlineFight() {
             if (!onlineProblem_.empty() || endAfter) break;
             // While the other player is silent no pass runs; the last frame stays, with the warning.
             if (stalled && !onlineWarning_.empty())
-                ShowWarningOverFrame();
+                ShowWarningOverFrame(screen);
             else
-                display_.Flip();
-            ReadJoystick();
-            app.DoEvents();
-            if (!IsOpen()) return;
+                screen.Flip();
+            screen.ReadDevicesAndEvents();
+            if (!screen.StillOpen()) return true;
         }
         if (endAfter && SettleOnlineFight(session, *endAfter))
             FinishOnlineFight(session, start, *endAfter, forfeiting != 0, forfeiting);
@@ -124,12 +191,13 @@ void Form1::RunOnlineFight() {
         session.Leave();
         online.End(onlineProblem_);
     }
-    Fight.FightRunning = false;
-    Application::Get().Close(*this);
+    fight.FightRunning = false;
+    screen.CloseScreen();
+    return true;
 }
 
 // The connection and the link between passes; a problem of theirs ends the fight like the session's own.
-void Form1::ServiceOnline(net::RollbackSession& session) {
+void Online::ServiceOnline(net::RollbackSession& session) {
     net::OnlineSession& online = net::OnlineSession::Get();
     const int64_t now = Application::Get().GetBackend().NowMs();
     online.Service(now);
@@ -146,7 +214,7 @@ void Form1::ServiceOnline(net::RollbackSession& session) {
 
 // Both sides stop after the same confirmed pass: the one ahead waits until the other holds its
 // inputs; the one behind runs on to it.
-bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
+bool Online::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
     Application& app = Application::Get();
     platform::Backend& backend = app.GetBackend();
     SilentPresenter silent;
@@ -166,16 +234,17 @@ bool Form1::SettleOnlineFight(net::RollbackSession& session, int32_t passes) {
     return false;
 }
 
-void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                              bool forfeit, int forfeitingPlayer) {
+void Online::FinishOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
+                               bool forfeit, int forfeitingPlayer) {
+    FightState& fight = screen_->Current();
     const uint64_t checksum = passes > 0 ? session.ConfirmedChecksum(passes - 1) : Checksum(start);
     platform::Trace& trace = platform::Trace::Get();
     if (trace.Enabled())
         trace.Write(NetEvent("end").Int("pass", passes).Str("checksum", ChecksumText(checksum)));
 
     FightState end = RecordOnlineFight(session, start, passes, forfeit ? "stop" : "out");
-    Fight = end;
-    Fight.Player1Lost = forfeit ? forfeitingPlayer == 1 : end.Player1Lost;
+    fight = end;
+    fight.Player1Lost = forfeit ? forfeitingPlayer == 1 : end.Player1Lost;
     if (forfeit) {
         const bool mine = forfeitingPlayer == net::OnlineSession::Get().Link().LocalPlayer();
         net::OnlineSession::Get().LastResult =
@@ -185,8 +254,8 @@ void Form1::FinishOnlineFight(const net::RollbackSession& session, const FightSt
 
 // The record is made of the confirmed inputs alone, and checked against the session's checksum.
 // Returns the state after the last of them.
-FightState Form1::RecordOnlineFight(const net::RollbackSession& session, const FightState& start, int32_t passes,
-                                    const char* endReason) {
+FightState Online::RecordOnlineFight(const net::RollbackSession& session, const FightState& start,
+                                     int32_t passes, const char* endReason) {
     std::vector<PassInput> inputs = session.ConfirmedInputs();
     inputs.resize(passes);
     FightState end = start;
@@ -195,11 +264,11 @@ FightState Form1::RecordOnlineFight(const net::RollbackSession& session, const F
     // After a round's end the last pass only ends the fight; a record's "out" runs it.
     if (std::string(endReason) == "out") inputs.pop_back();
     const uint64_t checksum = passes > 0 ? session.ConfirmedChecksum(passes - 1) : Checksum(start);
-    const GameSettings& settings = Module1::Settings();
+    const FightRequest& request = request_;
     try {
         if (Checksum(end) != checksum)
             throw platform::ErrorReport("the confirmed passes do not give the confirmed state");
-        const std::string path = OnlineRecords::SaveRecording(settings.Player1Fighter, settings.Player2Fighter,
+        const std::string path = OnlineRecords::SaveRecording(request.Player1Fighter, request.Player2Fighter,
                                                               start, inputs, endReason, end);
         if (platform::Trace::Get().Enabled()) platform::Trace::Get().Write(NetEvent("recording").Str("file", path));
     } catch (const platform::ErrorReport& error) {
@@ -208,7 +277,8 @@ FightState Form1::RecordOnlineFight(const net::RollbackSession& session, const F
     return end;
 }
 
-void Form1::OnlineEvents(net::RollbackSession& session) {
+void Online::OnlineEvents(net::RollbackSession& session) {
+    const FightState& fight = screen_->Current();
     platform::Trace& trace = platform::Trace::Get();
     for (const net::NetEvent& event : session.TakeEvents()) {
         if (trace.Enabled()) {
@@ -228,7 +298,7 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
             case net::NetEventKind::Desync:
                 try {
                     const std::string file =
-                        OnlineRecords::SaveDesync(event.Pass, session.ConfirmedState(), Fight);
+                        OnlineRecords::SaveDesync(event.Pass, session.ConfirmedState(), fight);
                     onlineProblem_ = event.Text + " (the states are in " + file + ")";
                 } catch (const platform::ErrorReport& error) {
                     onlineProblem_ = event.Text + " (" + error.what() + ")";
@@ -245,17 +315,17 @@ void Form1::OnlineEvents(net::RollbackSession& session) {
     }
 }
 
-void Form1::ShowWarningOverFrame() {
+void Online::ShowWarningOverFrame(FightScreenPort& screen) {
     std::vector<OverlayBlit> blits;
     onlineText_.Text(blits, onlineWarning_, 220, 120, Ink::Yellow);
     platform::Surface over(platform::ScreenWidth, platform::ScreenHeight);
     over.Fill(0);
     for (const OverlayBlit& blit : blits) over.BltFast(blit.X, blit.Y, onlineText_.Picture(), blit.Src);
-    display_.ShowOverFrame(over, {0, 0, platform::ScreenWidth, platform::ScreenHeight}, 0, 0);
+    screen.ShowOverFrame(over);
 }
 
 // Drawn after the pass's own draws, through the same draw list.
-void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
+void Online::ShowOnlineOverlay(const net::RollbackSession& session, FightScreenPort& screen) {
     std::vector<OverlayBlit> blits;
     if (!onlineWarning_.empty()) onlineText_.Text(blits, onlineWarning_, 220, 120, Ink::Yellow);
     if (askingForfeit_) onlineText_.Text(blits, "Give up this fight? Enter: yes, Esc: no", 170, 140, Ink::White);
@@ -267,7 +337,11 @@ void Form1::ShowOnlineOverlay(const net::RollbackSession& session) {
                       static_cast<int>(net::OnlineSession::Get().Link().Loss() * 100 + 0.5));
         onlineText_.Text(blits, text, 150, 456, Ink::White);
     }
-    for (const OverlayBlit& blit : blits) Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);
+    for (const OverlayBlit& blit : blits) screen.Draw(onlineText_.Picture(), blit.Src, blit.X, blit.Y);
+}
+
+std::unique_ptr<FightMode> OnlineMode(const FightRequest& request) {
+    return std::make_unique<Online>(request);
 }
 
 }  // namespace talvara

@@ -1,0 +1,26 @@
+#include "fight/fight_mode.h"
+
+#include "media/fight_assets.h"
+#include "net/online_session.h"
+#include "platform/script.h"
+
+namespace talvara {
+
+void FightMode::SetUp(FightState& fight, const FightRequest& request) {
+    fight.OpponentLevel = OpponentLevelFor(request.Player2Fighter, request.Player2Device, request.LevelBonus);
+    fight.Player1Device = FightDevice(request.Player1Device);
+    fight.Player2Device = FightDevice(request.Player2Device);
+}
+
+bool FightMode::Command(const std::string& words, int line, FightState&) {
+    throw platform::UsageError("script line " + std::to_string(line) + ": " + words + ": needs --training");
+}
+
+std::unique_ptr<FightMode> PickFightMode(const FightRequest& request) {
+    if (request.Kind == FightKind::Online && request.Online && net::OnlineSession::Get().Active())
+        return OnlineMode(request);
+    if (request.Kind == FightKind::Training) return TrainingMode();
+    return OfflineMode();
+}
+
+}  // namespace talvara

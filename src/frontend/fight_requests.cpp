@@ -1,0 +1,33 @@
+#include "frontend/fight_requests.h"
+
+#include <utility>
+
+#include "fight/form1.h"
+#include "frontend/module1.h"
+
+namespace talvara {
+
+FightChoices& RunFightChoices() {
+    static FightChoices choices;
+    return choices;
+}
+
+void OpenFight(const std::optional<net::SetupPacket>& online) {
+    const GameSettings& settings = Module1::Settings();
+    FightChoices& choices = RunFightChoices();
+    FightRequest request;
+    request.Player1Fighter = settings.Player1Fighter;
+    request.Player2Fighter = settings.Player2Fighter;
+    // A fight opened before the menu chose the devices plays at the keyboard.
+    request.Player1Device = settings.Player1Device.value_or(PlayerDevice::Keyboard);
+    request.Player2Device = settings.Player2Device.value_or(PlayerDevice::Keyboard);
+    request.LevelBonus = settings.LevelBonus;
+    request.Kind = online ? FightKind::Online : choices.Training ? FightKind::Training : FightKind::Offline;
+    request.Online = online;
+    request.Seed = std::exchange(choices.Seed, std::nullopt);
+    request.SyncTestDepth = choices.SyncTestDepth;
+    request.Then = OpenScreenAfter;
+    Form1::Open(std::move(request));
+}
+
+}  // namespace talvara
