@@ -27,7 +27,7 @@ done
 
 prefix="tv-nat27-$$-$RANDOM"
 work=$(mktemp -d /tmp/nat-bed.XXXXXX)
-pids=()
+pids=()  # the servers themselves: `ip netns exec` becomes the program it runs
 made=()
 
 clean_up() {
@@ -127,7 +127,7 @@ in_ns "$pub" iptables-legacy -A OUTPUT -s 198.18.0.0/24 -p udp -m comment --comm
 in_ns "$pub" iptables-legacy -A INPUT -d 198.18.0.0/24 -p udp --dport "$relay_min:$relay_max" \
   -m comment --comment turn-relayed
 
-in_ns "$pub" turnserver -n --no-cli --use-auth-secret --static-auth-secret="$secret" --realm=talvara.test \
+ip netns exec "$pub" turnserver -n --no-cli --use-auth-secret --static-auth-secret="$secret" --realm=talvara.test \
   --listening-ip=198.18.0.1 --listening-ip=198.18.0.2 --listening-port="$stun_port" \
   --alt-listening-port="$((stun_port + 1))" --min-port="$relay_min" --max-port="$relay_max" \
   --no-tls --no-dtls --no-tcp-relay --userdb="$work/turndb" --pidfile="$work/turnserver.pid" \
@@ -155,7 +155,7 @@ for _ in $(seq 100); do
   grep -q "listener opened on" "$work/turnserver.log" 2>/dev/null && break
   sleep 0.1
 done
-in_ns "$prefix-router-u" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" \
+ip netns exec "$prefix-router-u" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" \
   >"$work/miniupnpd.log" 2>&1 &
 pids+=($!)
 # Its STUN test comes first; it takes mappings once it says it listens for NAT-PMP.
