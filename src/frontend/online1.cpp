@@ -84,7 +84,9 @@ void Online1Screen::Load() {
     net::OnlineSession& online = net::OnlineSession::Get();
     Problem.Text = online.LastProblem;
     online.LastProblem.clear();
-    Show(online.Active() ? (online.Hosting() ? Step::Hosting : Step::Joining) : Step::Choose);
+    Show(online.Traversing() ? Step::Traversing
+         : online.Active()   ? (online.Hosting() ? Step::Hosting : Step::Joining)
+                             : Step::Choose);
 }
 
 void Online1Screen::Unload() {
@@ -95,7 +97,7 @@ void Online1Screen::Unload() {
 void Online1Screen::Show(Step step) {
     step_ = step;
     // A problem stays until something new begins.
-    if (step == Step::Hosting || step == Step::Joining || step == Step::Session) Problem.Text.clear();
+    if (step != Step::Choose && step != Step::Typing) Problem.Text.clear();
     const bool choosing = step == Step::Choose;
     for (size_t i = 0; i < Choice.size(); ++i) {
         Choice[i].Visible = choosing;
@@ -128,8 +130,13 @@ void Online1Screen::Show(Step step) {
             break;
         case Step::Session:
             Title.Text = online.Hosting() ? "HOST" : "JOIN";
-            Lines[0].Text = "playing with " + online.Connection().PeerName();
+            Lines[0].Text = "playing with " + online.PeerName();
             Lines[2].Text = "Esc leaves the session";
+            break;
+        case Step::Traversing:
+            Title.Text = online.Hosting() ? "HOST" : "JOIN";
+            Lines[0].Text = online.Path()->Status();
+            Lines[2].Text = "Esc goes back";
             break;
     }
     Application::Get().Refresh();
@@ -158,6 +165,33 @@ bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
         Fail(error.what());
         return false;
     }
+}
+
+bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const std::string& answerFile) {
+    const settings::TraversalSettings& servers = settings::SettingsFile::Get().Settings.Traversal;
+    try {
+        net::traversal::TraversalSetup setup{host, offerFile, answerFile,
+                                             net::traversal::ServersFromSettings(servers.Stun, servers.Turn,
+                                                                                 servers.TurnUser, servers.TurnPassword)};
+        net::OnlineSession::Get().Traverse(std::move(setup));
+        Show(Step::Traversing);
+        return true;
+    } catch (const net::NetError& error) {
+        Fail(error.what());
+        return false;
+    }
+}
+
+void Online1Screen::Traverse() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.Service(Application::Get().GetBackend().NowMs());
+    if (!online.Path()->Problem().empty()) return Fail(online.Path()->Problem());
+    if (online.Traversing()) {
+        if (Lines[0].Text != online.Path()->Status()) Show(step_);
+        return;
+    }
+    callStartMs_ = Application::Get().GetBackend().NowMs();
+    Show(online.Hosting() ? Step::Hosting : Step::Joining);
 }
 
 void Online1Screen::Fail(std::string problem) {
@@ -249,6 +283,7 @@ void Online1Screen::Service() {
     if (fighting_) return;
     Application& app = Application::Get();
     net::OnlineSession& online = net::OnlineSession::Get();
+    if (online.Traversing()) return Traverse();
     if (!online.Active()) {
         // The session ended in a fight or on the selection: say why, and offer a new one.
         if (step_ != Step::Choose && step_ != Step::Typing) {
@@ -270,7 +305,7 @@ void Online1Screen::Service() {
     ShowProgress();
     if (!link.Ready()) return;
     if (step_ != Step::Session) {
-        TraceNet("connected", online.Connection().PeerName());
+        TraceNet("connected", online.PeerName());
         Show(Step::Session);
         ShowProgress();
     }

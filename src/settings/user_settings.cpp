@@ -183,6 +183,10 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
             return std::nullopt;
         },
         ("auto or a number from 0 to " + std::to_string(MaxInputDelay)).c_str());
+    r.Text("traversal", "stun", s.Traversal.Stun);
+    r.Text("traversal", "turn", s.Traversal.Turn);
+    r.Text("traversal", "turn_user", s.Traversal.TurnUser);
+    r.Text("traversal", "turn_password", s.Traversal.TurnPassword);
 
     r.Read(
         "lobby", "server", s.Lobby.Server,
@@ -248,6 +252,10 @@ void WriteSettings(const UserSettings& s, IniDocument& doc) {
     doc.Set("lobby", "account", s.Lobby.Account);
     doc.Set("lobby", "password", s.Lobby.Password);
     doc.Set("lobby", "ca_file", s.Lobby.CaFile);
+    doc.Set("traversal", "stun", s.Traversal.Stun);
+    doc.Set("traversal", "turn", s.Traversal.Turn);
+    doc.Set("traversal", "turn_user", s.Traversal.TurnUser);
+    doc.Set("traversal", "turn_password", s.Traversal.TurnPassword);
 }
 
 }  // namespace talvara::settings

@@ -48,6 +48,15 @@ struct LobbySettings {
     bool operator==(const LobbySettings&) const = default;
 };
 
+// The servers that help two players behind routers find each other: STUN tells a player the
+// address the world sees, TURN relays when nothing direct answers. Its credentials come from the
+// player or the lobby, never from the game.
+struct TraversalSettings {
+    std::string Stun, Turn;  // HOST[:PORT]; empty: none
+    std::string TurnUser, TurnPassword;
+    bool operator==(const TraversalSettings&) const = default;
+};
+
 // What the settings file holds: only the player's own options; the game settings of the menus are
 // never saved.
 struct UserSettings {
@@ -55,6 +64,7 @@ struct UserSettings {
     DisplaySettings Display;
     OnlineSettings Online;
     LobbySettings Lobby;
+    TraversalSettings Traversal;
     bool operator==(const UserSettings&) const = default;
 
     // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.
