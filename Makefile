@@ -21,7 +21,7 @@ PORT ?= 8031
 # Emscripten's optimiser runs on Node and needs Debian's Node modules (acorn).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall web web-serve
+.PHONY: play test test-sanitize fuzz build bootstrap clean package install uninstall web web-serve lobby
 
 bootstrap:
 	@scripts/bootstrap
@@ -56,6 +56,10 @@ fuzz:
 	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build $(FUZZ_BUILD)
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# A lobby on this machine, in the foreground (scripts/lobby-server; LOBBY_ARGS="--domain NAME ...").
+lobby: bootstrap
+	scripts/lobby-server $(LOBBY_ARGS)
 
 # The Debian package, $(BUILD)/talvara_<version>_amd64.deb.
 package: build

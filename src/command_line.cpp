@@ -89,6 +89,13 @@ int Bounded(Words& words, int64_t min, int64_t max) {
     return static_cast<int>(Number(words.CurrentOption(), words.Value(), min, max));
 }
 
+void OfferFiles(Words& words, CommandLine& cl, const char* option) {
+    if (!words.OptionalValue()) throw platform::UsageError(std::string(option) + " needs two files");
+    cl.OfferFile = words.Value();
+    if (!words.OptionalValue()) throw platform::UsageError(std::string(option) + " needs two files");
+    cl.AnswerFile = words.Value();
+}
+
 constexpr const char* Playing = "Playing";
 constexpr const char* Online = "Online";
 constexpr const char* Testing = "Headless and testing";
@@ -149,6 +156,20 @@ const Option OptionTable[] = {
          cl.JoinAddress = address.substr(0, colon);
          if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
          if (colon != std::string::npos) cl.Port = PortNumber("--join", address.substr(colon + 1));
+     }},
+    {{Online, "--host-offer", "", "OFFER ANSWER",
+      "hosts across routers: writes the connection offer to OFFER, reads the answer from ANSWER"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         cl.Host = true;
+         OfferFiles(words, cl, "--host-offer");
+     }},
+    {{Online, "--join-offer", "", "OFFER ANSWER",
+      "joins across routers: reads the connection offer from OFFER, writes the answer to ANSWER"},
+     false,
+     [](Words& words, CommandLine& cl) {
+         cl.OfferJoin = true;
+         OfferFiles(words, cl, "--join-offer");
      }},
     {{Online, "--input-delay", "", "N", "passes your own controls take effect late, 0 to 8 (default auto)"},
      false,
@@ -290,9 +311,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             "--synctest checks the fight's own passes; it does not go with --training");
     if (!cl.RecordFile.empty() && !cl.ReplayFile.empty())
         throw platform::UsageError("--record and --replay do not go together");
-    if (cl.Host && !cl.JoinAddress.empty())
+    if ((cl.Host && !cl.JoinAddress.empty()) || (cl.OfferJoin && (cl.Host || !cl.JoinAddress.empty())))
         throw platform::UsageError("--host and --join do not go together");
-    if (!cl.JoinAddress.empty() && !cl.FightPlayer1.empty())
+    if ((!cl.JoinAddress.empty() || cl.OfferJoin) && !cl.FightPlayer1.empty())
         throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
     if (cl.Online() && (cl.TwoPlayer || cl.Training || cl.SyncTestDepth > 0 || !cl.RecordFile.empty() ||
                         !cl.ReplayFile.empty()))

@@ -29,9 +29,13 @@ struct CommandLine {
     bool Host = false;
     std::string JoinAddress;
     uint16_t Port = 7600;
+    // --host-offer or --join-offer OFFER ANSWER: across routers, the connection offer and its answer
+    // handed over in two files.
+    std::string OfferFile, AnswerFile;
+    bool OfferJoin = false;
     std::optional<int> InputDelay;    // --input-delay N: 0 to 8
     std::optional<int32_t> DesyncAt;  // --fault desync@N: this side goes out of step at pass N
-    bool Online() const { return Host || !JoinAddress.empty(); }
+    bool Online() const { return Host || !JoinAddress.empty() || OfferJoin; }
     // The options a record must carry for its replay to start the same way.
     std::string ReplayOptions() const;
 };

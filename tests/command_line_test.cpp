@@ -79,6 +79,17 @@ TEST(CommandLine, OnlineSessions) {
     EXPECT_EQ(join.Port, 7601);
     EXPECT_EQ(join.InputDelay, 0);
     EXPECT_EQ(ParseCommandLine({"--join", "localhost"}).Port, 7600);
+    // Across routers: the offer and the answer in two files.
+    const CommandLine offered = ParseCommandLine({"--host-offer", "o.txt", "a.txt", "--fight", "n", "p"});
+    EXPECT_TRUE(offered.Host);
+    EXPECT_EQ(offered.OfferFile, "o.txt");
+    EXPECT_EQ(offered.AnswerFile, "a.txt");
+    const CommandLine answering = ParseCommandLine({"--join-offer", "o.txt", "a.txt"});
+    EXPECT_TRUE(answering.OfferJoin && answering.Online() && !answering.Host);
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--host-offer", "o.txt"}, {"--join-offer", "o.txt", "a.txt", "--fight", "n", "p"},
+          {"--join-offer", "o.txt", "a.txt", "--host"}, {"--join-offer", "o", "a", "--record", "r.rec"}})
+        EXPECT_THROW(ParseCommandLine(bad), platform::UsageError) << bad[0] << " " << bad.back();
 }
 
 TEST(CommandLine, AcceptsUpperCaseFighterCodesAndEveryFaultAndHeadlessOption) {

@@ -403,3 +403,17 @@ TEST(OnlinePlay, SigtermSaysGoodbye) {
     ASSERT_FALSE(gone.empty()) << host.Run.Stderr;
     EXPECT_EQ(gone[0].Str("message"), "the other player left");
 }
+
+// A host that has waited longer than the silence rule's five seconds still takes its caller: the
+// caller's silence counts from its own arrival, not from the start of the wait.
+TEST(OnlinePlay, AHostThatWaitedLongTakesItsCaller) {
+    const int port = FreePort(0);
+    const std::vector<std::string> callLate = {"sh", "-c", "sleep 6; exec \"$@\"", "call-late"};
+    // The host gives the fight up at once; each leaves once it is over.
+    auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
+                                   "pass:60 tap ESC\n+50 tap ENTER\nopen:Start1\n+300 end\n",
+                                   {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
+                                   "close:Form1\n+500 end\n", true, callLate);
+    EXPECT_EQ(NetEvents(host.Run, "end").size(), 1u) << host.Run.Stderr << join.Run.Stderr;
+    EXPECT_EQ(NetEvents(join.Run, "end").size(), 1u);
+}

@@ -83,6 +83,40 @@ TEST(SettingsFile, TheInputDelayIsAutomaticOrANumber) {
     }
 }
 
+// The lobby's settings read back as they were written, empty or set; a server or a nickname that
+// cannot be keeps its default, with a line naming it.
+TEST(SettingsFile, TheLobbySettingsReadBackAndBadOnesAreNamed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[lobby]\nserver = \nnickname = \n", ""},
+        {"[lobby]\nserver = lobby.example.org:5222\nnickname = Ann B\naccount = ann@example.org\n"
+         "password = secret\nca_file = /etc/lobby-ca.pem\nroom = games@rooms.example.org\n",
+         ""},
+        {"[lobby]\nserver = lobby.example.org:0\n", "[lobby] server"},
+        {"[lobby]\nserver = lobby example\n", "[lobby] server"},
+        {"[lobby]\nnickname = a/b\n", "[lobby] nickname"},
+        {"[lobby]\nnickname = " + std::string(33, 'n') + "\n", "[lobby] nickname"},
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        Write(dir.File("talvara.ini"), text);
+        SettingsFile file;
+        std::ostringstream problems;
+        file.Load(dir.Path(), problems);
+        if (!problem.empty()) {
+            EXPECT_NE(problems.str().find(problem), std::string::npos) << problems.str();
+            EXPECT_EQ(file.Settings.Lobby, settings::LobbySettings{});
+            continue;
+        }
+        EXPECT_EQ(problems.str(), "");
+        ASSERT_TRUE(file.Save(problems));
+        SettingsFile again;
+        again.Load(dir.Path(), problems);
+        EXPECT_EQ(problems.str(), "");
+        EXPECT_EQ(again.Settings.Lobby, file.Settings.Lobby);
+    }
+}
+
 // Saving creates the folder, writes the version, keeps every line it does not know where it was,
 // leaves no temporary file, and reads back the same.
 TEST(SettingsFile, SaveKeepsUnknownLinesAndReadsBackTheSame) {

@@ -11,11 +11,14 @@
 #include <random>
 
 #include "frontend/fight_requests.h"
+#include "frontend/lobby1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
+#include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "frontend/start1.h"
+#include "lobby/private_code.h"
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
@@ -24,12 +27,9 @@
 namespace talvara {
 namespace vk = platform::vk;
 using platform::Application;
+using namespace panel_colours;
 
 namespace {
-const uint16_t Gold = platform::Rgb565(255, 215, 64);
-const uint16_t Grey = platform::Rgb565(128, 128, 128);
-const uint16_t White = platform::Rgb565(255, 255, 255);
-const uint16_t Red = platform::Rgb565(255, 96, 96);
 
 // This machine's IPv4 addresses other than loopback, for the one who joins to type.
 std::string LocalAddresses() {
@@ -74,6 +74,7 @@ void Online1Screen::ResetControls() {
     Title = label(40, 26, true);
     Choice[0] = {"HOST", Gold, "DejaVu Sans", 26, true, 40, 110, 160, 40, true};
     Choice[1] = {"JOIN", Grey, "DejaVu Sans", 26, true, 217, 110, 160, 40, true};
+    Choice[2] = {"LOBBY", Grey, "DejaVu Sans", 20, true, 128, 150, 160, 30, true};
     for (int i = 0; i < 3; ++i) Lines[i] = label(185 + 30 * i, 16, false);
     Problem = label(296, 14, false);
     Problem.Colour = Red;
@@ -83,27 +84,31 @@ void Online1Screen::Load() {
     net::OnlineSession& online = net::OnlineSession::Get();
     Problem.Text = online.LastProblem;
     online.LastProblem.clear();
-    Show(online.Active() ? (online.Hosting() ? Step::Hosting : Step::Joining) : Step::Choose);
+    Show(online.Traversing() ? Step::Traversing
+         : online.Active()   ? (online.Hosting() ? Step::Hosting : Step::Joining)
+                             : Step::Choose);
 }
 
 void Online1Screen::Unload() {
+    Lobby1Screen::Get().Leave();
     net::OnlineSession::Get().End("you left the session");
 }
 
 void Online1Screen::Show(Step step) {
     step_ = step;
     // A problem stays until something new begins.
-    if (step == Step::Hosting || step == Step::Joining || step == Step::Session) Problem.Text.clear();
+    if (step != Step::Choose && step != Step::Typing) Problem.Text.clear();
     const bool choosing = step == Step::Choose;
-    Choice[0].Visible = Choice[1].Visible = choosing;
-    Choice[0].Colour = choice_ == 0 ? Gold : Grey;
-    Choice[1].Colour = choice_ == 1 ? Gold : Grey;
+    for (size_t i = 0; i < Choice.size(); ++i) {
+        Choice[i].Visible = choosing;
+        Choice[i].Colour = choice_ == static_cast<int>(i) ? Gold : Grey;
+    }
     net::OnlineSession& online = net::OnlineSession::Get();
     Title.Text = "ONLINE";
     for (auto& line : Lines) line.Text.clear();
     switch (step) {
         case Step::Choose:
-            Lines[0].Text = "Choose with Left and Right, then press Enter";
+            Lines[0].Text = "Choose with the arrow keys, then press Enter";
             break;
         case Step::Typing:
             Title.Text = "JOIN";
@@ -125,8 +130,13 @@ void Online1Screen::Show(Step step) {
             break;
         case Step::Session:
             Title.Text = online.Hosting() ? "HOST" : "JOIN";
-            Lines[0].Text = "playing with " + online.Connection().PeerName();
+            Lines[0].Text = "playing with " + online.PeerName();
             Lines[2].Text = "Esc leaves the session";
+            break;
+        case Step::Traversing:
+            Title.Text = online.Hosting() ? "HOST" : "JOIN";
+            Lines[0].Text = online.Path()->Status();
+            Lines[2].Text = "Esc goes back";
             break;
     }
     Application::Get().Refresh();
@@ -157,6 +167,33 @@ bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
     }
 }
 
+bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const std::string& answerFile) {
+    const settings::TraversalSettings& servers = settings::SettingsFile::Get().Settings.Traversal;
+    try {
+        net::traversal::TraversalSetup setup{host, offerFile, answerFile,
+                                             net::traversal::ServersFromSettings(servers.Stun, servers.Turn,
+                                                                                 servers.TurnUser, servers.TurnPassword)};
+        net::OnlineSession::Get().Traverse(std::move(setup));
+        Show(Step::Traversing);
+        return true;
+    } catch (const net::NetError& error) {
+        Fail(error.what());
+        return false;
+    }
+}
+
+void Online1Screen::Traverse() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.Service(Application::Get().GetBackend().NowMs());
+    if (!online.Path()->Problem().empty()) return Fail(online.Path()->Problem());
+    if (online.Traversing()) {
+        if (Lines[0].Text != online.Path()->Status()) Show(step_);
+        return;
+    }
+    callStartMs_ = Application::Get().GetBackend().NowMs();
+    Show(online.Hosting() ? Step::Hosting : Step::Joining);
+}
+
 void Online1Screen::Fail(std::string problem) {
     Application& app = Application::Get();
     if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
@@ -166,6 +203,7 @@ void Online1Screen::Fail(std::string problem) {
     Problem.Text = problem;
     net::OnlineSession::Get().LastProblem.clear();
     Show(Step::Choose);
+    Lobby1Screen::Get().ReturnAfterSession(problem);
 }
 
 void Online1Screen::KeyDown(int code) {
@@ -174,6 +212,15 @@ void Online1Screen::KeyDown(int code) {
             if (code == vk::Left || code == vk::Right) {
                 choice_ = code == vk::Left ? 0 : 1;
                 Show(step_);
+            }
+            // The lobby sits below HOST and JOIN.
+            if (code == vk::Down || code == vk::Up) {
+                choice_ = code == vk::Down ? 2 : 0;
+                Show(step_);
+            }
+            if (code == vk::Enter && choice_ == 2) {
+                Problem.Text.clear();
+                Application::Get().Open(Lobby1Screen::Get());
             }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
@@ -191,6 +238,13 @@ void Online1Screen::KeyDown(int code) {
             if (code == vk::Enter && typed_.empty()) {
                 Problem.Text = "type the host's address or name first";
                 return Show(step_);
+            }
+            // Six letters of a private match's code: the lobby finds the friend who made it.
+            if (const std::optional<std::string> privateCode = lobby::ReadPrivateCode(typed_);
+                code == vk::Enter && privateCode) {
+                Lobby1Screen::Get().JoinPrivate(*privateCode);
+                Show(Step::Choose);
+                return Application::Get().Open(Lobby1Screen::Get());
             }
             if (code == vk::Enter) {
                 settings::SettingsFile& file = settings::SettingsFile::Get();
@@ -225,9 +279,11 @@ void Online1Screen::KeyPress(int character) {
 }
 
 void Online1Screen::Service() {
+    Lobby1Screen::Get().ServiceWhileAway();
     if (fighting_) return;
     Application& app = Application::Get();
     net::OnlineSession& online = net::OnlineSession::Get();
+    if (online.Traversing()) return Traverse();
     if (!online.Active()) {
         // The session ended in a fight or on the selection: say why, and offer a new one.
         if (step_ != Step::Choose && step_ != Step::Typing) {
@@ -235,6 +291,7 @@ void Online1Screen::Service() {
             Problem.Text = online.LastProblem;
             online.LastProblem.clear();
             Show(Step::Choose);
+            Lobby1Screen::Get().ReturnAfterSession(Problem.Text);
         }
         return;
     }
@@ -248,7 +305,7 @@ void Online1Screen::Service() {
     ShowProgress();
     if (!link.Ready()) return;
     if (step_ != Step::Session) {
-        TraceNet("connected", online.Connection().PeerName());
+        TraceNet("connected", online.PeerName());
         Show(Step::Session);
         ShowProgress();
     }

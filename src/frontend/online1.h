@@ -25,6 +25,8 @@ public:
     // shows why, and a command line's session ends the program with an error).
     bool StartHost(uint16_t port);
     bool StartJoin(const std::string& address, uint16_t port);
+    // Across routers, through a connection offer and its answer in two files.
+    bool StartOffered(bool host, const std::string& offerFile, const std::string& answerFile);
     // --fight with --host: the first fight's codes, started as soon as the other player is there.
     std::pair<std::string, std::string> AutoFight;
 
@@ -34,7 +36,7 @@ public:
     const platform::Label& ProblemLine() const { return Problem; }
 
 private:
-    enum class Step { Choose, Typing, Hosting, Joining, Session };
+    enum class Step { Choose, Typing, Hosting, Joining, Session, Traversing };
     void Show(Step step);
     void Service();
     // Takes a copy: the problem may be the text of the connection it ends.
@@ -43,6 +45,8 @@ private:
     void StartFight(const net::SetupPacket& setup);
     // While calling, how long until the call gives up; once connected, the link's figures.
     void ShowProgress();
+    // Until a path to the other player is found.
+    void Traverse();
 
     Step step_ = Step::Choose;
     int choice_ = 0;
@@ -52,7 +56,7 @@ private:
     bool fighting_ = false;
     platform::PictureBox background_;
     platform::Label Title, Problem;
-    std::array<platform::Label, 2> Choice;
+    std::array<platform::Label, 3> Choice;  // HOST, JOIN and, below them, LOBBY
     std::array<platform::Label, 3> Lines;
 };
 

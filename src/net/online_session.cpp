@@ -100,16 +100,41 @@ void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, s
 }
 
 void OnlineSession::Host(uint16_t port) {
+    traversal_.reset();
     Start(EnetTransport::Host(port), true, "port " + std::to_string(port));
 }
 
 void OnlineSession::Join(const std::string& address, uint16_t port) {
+    traversal_.reset();
     Start(EnetTransport::Join(address, port), false, address + ":" + std::to_string(port));
 }
 
+void OnlineSession::Traverse(traversal::TraversalSetup setup) {
+    End("");
+    hosting_ = setup.Host;
+    address_ = setup.Host ? setup.OfferFile : setup.AnswerFile;
+    traversal_ = std::make_unique<traversal::Traversal>(std::move(setup));
+}
+
+std::string OnlineSession::PeerName() const {
+    if (traversal_ && traversal_->Ready()) return traversal_->PeerName() + " (" + traversal_->Path() + ")";
+    return Active() ? transport_->PeerName() : "";
+}
+
 void OnlineSession::Service(int64_t nowMs) {
+    if (traversal_) {
+        traversal_->Service(nowMs);
+        if (Traversing() && traversal_->Ready()) {
+            // ENet talks to the bridge on loopback, which carries its datagrams along the path found.
+            if (hosting_) Start(EnetTransport::Host(0), true, address_);
+            else Start(EnetTransport::Join("127.0.0.1", traversal_->BridgePort()), false, address_);
+            traversal_->Attach(transport_->Port());
+        }
+    }
     if (!Active()) return;
     transport_->Service();
+    // A joiner's ENet socket has its port only once it has sent.
+    if (traversal_) traversal_->Attach(transport_->Port());
     if (hosting_) WatchCaller(nowMs);
     link_->Service(nowMs);
     if (link_->Ready()) transport_->KeepPeer();
@@ -117,24 +142,36 @@ void OnlineSession::Service(int64_t nowMs) {
 
 void OnlineSession::WatchCaller(int64_t nowMs) {
     if (link_->Ready()) return;
+    // A new caller's silence counts from its arrival, not from the one before it (or the start of
+    // the wait): so it comes first.
+    if (transport_->PeersTaken() != linkedPeer_) {
+        // Another caller: a handshake of its own, with keys of its own.
+        linkedPeer_ = transport_->PeersTaken();
+        peerSinceMs_ = nowMs;
+        link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
+    }
     if (transport_->Connected() && !link_->HeardPeer() && nowMs - peerSinceMs_ > DropSilenceMs)
         transport_->DropPeer();
-    if (transport_->PeersTaken() == linkedPeer_) return;
-    // Another caller: a handshake of its own, with keys of its own.
-    linkedPeer_ = transport_->PeersTaken();
-    peerSinceMs_ = nowMs;
-    link_ = std::make_unique<SessionLink>(LinkConfig{true, BuildId(), DataHash()}, *transport_);
 }
 
 void OnlineSession::End(const std::string& why) {
+    if (Traversing()) {
+        traversal_.reset();
+        LastProblem = why;
+    }
     if (!Active()) return;
     link_->Leave();
     // ENet drops what has arrived but not yet been read when a disconnection comes with it, so the
     // goodbye gets a moment to be read before the connection goes.
-    for (int i = 0; i < 10 && transport_->Connected(); ++i) transport_->Service(10);
+    for (int i = 0; i < 10 && transport_->Connected(); ++i) {
+        transport_->Service(10);
+        if (traversal_) traversal_->Service(0);
+    }
     LastProblem = why;
     link_.reset();
     transport_.reset();
+    if (traversal_) traversal_->Service(0);
+    traversal_.reset();
     platform::ReleaseStopSignals();
 }
 

@@ -8,6 +8,7 @@
 
 #include "net/enet_transport.h"
 #include "net/session_link.h"
+#include "net/traversal/traversal.h"
 
 namespace talvara::net {
 
@@ -23,6 +24,13 @@ public:
     // Throw NetError naming the port or address when the network refuses.
     void Host(uint16_t port);
     void Join(const std::string& address, uint16_t port);
+    // Across routers: the path is found first, and the session then starts over it.
+    void Traverse(traversal::TraversalSetup setup);
+    // Still finding the path: there is no link yet.
+    bool Traversing() const { return traversal_ && !link_; }
+    const traversal::Traversal* Path() const { return traversal_.get(); }
+    // The other player's address, and the path to it when one was found.
+    std::string PeerName() const;
     // Lets ENet and the link do their work; once a frame, fights included.
     void Service(int64_t nowMs);
     // Leaves the session, telling the peer, and keeps why it ended for the menu to show.
@@ -59,6 +67,8 @@ private:
     // A host's caller that has not said hello within the silence rule's time is not the game: it goes.
     void WatchCaller(int64_t nowMs);
 
+    // Before the transport, so that it goes after it: ENet's goodbye leaves through its bridge.
+    std::unique_ptr<traversal::Traversal> traversal_;
     std::unique_ptr<EnetTransport> transport_;
     std::unique_ptr<SessionLink> link_;
     bool hosting_ = false;

@@ -67,8 +67,16 @@ Application::Application(Backend& backend) : backend_(backend) {
     current = this;
 }
 
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
 Application& Application::Get() {
     return *current;
+}
+
+bool Application::Exists() {
+    return current != nullptr;
 }
 
 void Application::TraceScreen(const char* ev, const Screen& screen) {

@@ -116,7 +116,10 @@ private:
 class Application {
 public:
     explicit Application(Backend& backend);
+    ~Application();
     static Application& Get();
+    // Whether one runs: what is left to do after it ended (a session's goodbye) reaches no screen.
+    static bool Exists();
     Backend& GetBackend() { return backend_; }
 
     void Open(Screen& screen);

@@ -119,7 +119,8 @@ Script Script::FromText(const std::string& text, const std::string& name) {
             return UsageError(name + ":" + std::to_string(number) + ": " + why + ": " + line);
         };
         int64_t time = 0;
-        const bool namedGate = w[0].starts_with("open:") || w[0].starts_with("close:") || w[0].starts_with("net:");
+        const bool namedGate = w[0].starts_with("open:") || w[0].starts_with("close:") || w[0].starts_with("net:") ||
+                               w[0].starts_with("lobby:");
         if (namedGate || w[0].starts_with("pass:")) {
             Gated gated;
             if (namedGate) {
@@ -127,7 +128,8 @@ Script Script::FromText(const std::string& text, const std::string& name) {
                 const std::string kind = w[0].substr(0, colon);
                 gated.Gate.Type = kind == "open"    ? Milestone::Kind::Open
                                   : kind == "close" ? Milestone::Kind::Close
-                                                    : Milestone::Kind::Net;
+                                  : kind == "net"   ? Milestone::Kind::Net
+                                                    : Milestone::Kind::Lobby;
                 gated.Gate.Screen = w[0].substr(colon + 1);
                 if (gated.Gate.Screen.empty()) throw fail(w[0] + " needs a name");
             } else {

@@ -29,18 +29,18 @@ struct ScriptEvent {
 };
 
 // Something the game reached that a script may wait for: a screen opened or closed, a fight's
-// pass run, or news of the online session (connected, mismatch, disconnect).
+// pass run, news of the online session (connected, mismatch, disconnect) or of the lobby.
 struct Milestone {
-    enum class Kind { Open, Close, Pass, Net };
+    enum class Kind { Open, Close, Pass, Net, Lobby };
     Kind Type = Kind::Open;
-    std::string Screen;  // for Open and Close the screen; for Net the news
+    std::string Screen;  // for Open and Close the screen; for Net and Lobby the news
     int64_t Pass = 0;    // for Pass
 };
 
 // Scripted input: one event per line, "TIME ACTION [ARGS]" with TIME in ms or "+N" after the
 // previous line. Events come out in time order, file order among equal times. TIME may instead be
-// a gate, "open:SCREEN", "close:SCREEN", "pass:N" or "net:NEWS": the line waits until that screen
-// opens or closes, a fight runs pass N or the online session has that news, however long the machine takes to get there, and the "+N" lines
+// a gate, "open:SCREEN", "close:SCREEN", "pass:N", "net:NEWS" or "lobby:NEWS": the line waits until
+// that screen opens or closes, a fight runs pass N or the online session or the lobby has that news, however long the machine takes to get there, and the "+N" lines
 // after it count from then. A gate alone on its line only waits.
 class Script {
 public:

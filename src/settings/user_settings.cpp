@@ -1,5 +1,6 @@
 #include "settings/user_settings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/keys.h"
@@ -10,6 +11,7 @@ namespace vk = platform::vk;
 namespace {
 constexpr int MaxPadButton = 31;
 constexpr size_t MaxTextValue = 200;
+constexpr size_t MaxNickname = 32;
 
 std::string Section(int player) {
     return "player" + std::to_string(player);
@@ -181,6 +183,37 @@ UserSettings ReadSettings(const IniDocument& doc, std::vector<std::string>& prob
             return std::nullopt;
         },
         ("auto or a number from 0 to " + std::to_string(MaxInputDelay)).c_str());
+    r.Text("traversal", "stun", s.Traversal.Stun);
+    r.Text("traversal", "turn", s.Traversal.Turn);
+    r.Text("traversal", "turn_user", s.Traversal.TurnUser);
+    r.Text("traversal", "turn_password", s.Traversal.TurnPassword);
+
+    r.Read(
+        "lobby", "server", s.Lobby.Server,
+        [](const std::string& text) -> std::optional<std::string> {
+            if (text.empty()) return text;  // no lobby
+            const size_t colon = text.rfind(':');
+            const std::string domain = text.substr(0, colon);
+            if (domain.empty() || domain.size() > 253 ||
+                domain.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+                    std::string::npos)
+                return std::nullopt;
+            if (colon != std::string::npos && !Number(text.substr(colon + 1), 1, 65535)) return std::nullopt;
+            return text;
+        },
+        "a server's name, with :PORT or without");
+    r.Text("lobby", "room", s.Lobby.Room);
+    r.Read(
+        "lobby", "nickname", s.Lobby.Nickname,
+        [](const std::string& text) -> std::optional<std::string> {
+            const bool printable = std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20; });
+            if (text.size() > MaxNickname || !printable || text.find('/') != std::string::npos) return std::nullopt;
+            return text;
+        },
+        "a nickname of at most 32 characters, without /");
+    r.Text("lobby", "account", s.Lobby.Account);
+    r.Text("lobby", "password", s.Lobby.Password);
+    r.Text("lobby", "ca_file", s.Lobby.CaFile);
 
     // Player 2's keys give way first; both players' when that is not enough.
     if (const auto conflict = FindConflict(s)) {
@@ -213,6 +246,16 @@ void WriteSettings(const UserSettings& s, IniDocument& doc) {
     }
     doc.Set("online", "address", s.Online.Address);
     doc.Set("online", "input_delay", s.Online.InputDelay ? std::to_string(*s.Online.InputDelay) : "auto");
+    doc.Set("lobby", "server", s.Lobby.Server);
+    doc.Set("lobby", "room", s.Lobby.Room);
+    doc.Set("lobby", "nickname", s.Lobby.Nickname);
+    doc.Set("lobby", "account", s.Lobby.Account);
+    doc.Set("lobby", "password", s.Lobby.Password);
+    doc.Set("lobby", "ca_file", s.Lobby.CaFile);
+    doc.Set("traversal", "stun", s.Traversal.Stun);
+    doc.Set("traversal", "turn", s.Traversal.Turn);
+    doc.Set("traversal", "turn_user", s.Traversal.TurnUser);
+    doc.Set("traversal", "turn_password", s.Traversal.TurnPassword);
 }
 
 }  // namespace talvara::settings

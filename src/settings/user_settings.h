@@ -38,12 +38,33 @@ struct OnlineSettings {
     bool operator==(const OnlineSettings&) const = default;
 };
 
+// The lobby where players find each other (an XMPP server), and who this player is there.
+struct LobbySettings {
+    std::string Server;    // DOMAIN or DOMAIN:PORT; none: no lobby
+    std::string Room;      // the room's address; none: lobby@rooms.DOMAIN
+    std::string Nickname;  // none: one is made up for each visit
+    std::string Account, Password;  // none: anonymous login
+    std::string CaFile;    // certificate authorities to trust; none: the system's
+    bool operator==(const LobbySettings&) const = default;
+};
+
+// The servers that help two players behind routers find each other: STUN tells a player the
+// address the world sees, TURN relays when nothing direct answers. Its credentials come from the
+// player or the lobby, never from the game.
+struct TraversalSettings {
+    std::string Stun, Turn;  // HOST[:PORT]; empty: none
+    std::string TurnUser, TurnPassword;
+    bool operator==(const TraversalSettings&) const = default;
+};
+
 // What the settings file holds: only the player's own options; the game settings of the menus are
 // never saved.
 struct UserSettings {
     PlayerControls Player1 = DefaultControls(1), Player2 = DefaultControls(2);
     DisplaySettings Display;
     OnlineSettings Online;
+    LobbySettings Lobby;
+    TraversalSettings Traversal;
     bool operator==(const UserSettings&) const = default;
 
     // Today's keys: A D W S , . for player 1, the arrows and keypad 0 and . for player 2; P pauses.

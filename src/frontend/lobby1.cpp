@@ -1,0 +1,441 @@
+// The lobby screen: the players in the lobby's room with their status and an estimated ping,
+// challenges between two of them, and private matches by code. The lobby only agrees on a match;
+// the online screen's session plays it.
+#include "frontend/lobby1.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <random>
+
+#include "frontend/online1.h"
+#include "frontend/option_screen.h"
+#include "frontend/panel_colours.h"
+#include "frontend/screen_pictures.h"
+#include "lobby/direct_offer.h"
+#include "lobby/private_code.h"
+#include "net/online_session.h"
+#include "platform/keys.h"
+#include "platform/trace.h"
+#include "settings/settings_file.h"
+
+namespace talvara {
+namespace vk = platform::vk;
+using platform::Application;
+using namespace panel_colours;
+
+namespace {
+constexpr const char* PrivateRow = "PRIVATE MATCH";
+constexpr const char* WatchRow = "WATCH";
+
+std::random_device& Entropy() {
+    static std::random_device entropy;
+    return entropy;
+}
+
+// What the lobby does, for the trace and for the script's "lobby:KIND" gates.
+class LobbyEvent {
+public:
+    explicit LobbyEvent(const char* kind) : kind_(kind) {
+        platform::Trace& trace = platform::Trace::Get();
+        if (trace.Enabled()) line_.emplace(trace.Event("lobby").Str("kind", kind));
+    }
+    LobbyEvent& Str(const char* key, const std::string& value) {
+        if (line_) line_->Str(key, value);
+        return *this;
+    }
+    LobbyEvent& Int(const char* key, int64_t value) {
+        if (line_) line_->Int(key, value);
+        return *this;
+    }
+    ~LobbyEvent() {
+        if (line_) platform::Trace::Get().Write(*line_);
+        Application::Get().GetBackend().Reach({platform::Milestone::Kind::Lobby, kind_});
+    }
+
+private:
+    const char* kind_;
+    std::optional<platform::JsonLine> line_;
+};
+
+void TracePlayer(const lobby::Presence& presence) {
+    LobbyEvent event("player");
+    event.Str("nick", presence.Nick).Str("status", lobby::StatusText(presence.State));
+    if (presence.RoundTripMs) event.Int("serverMs", *presence.RoundTripMs);
+}
+
+std::string MatchId() {
+    static const char* digits = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 12; ++i) id += digits[Entropy()() % 16];
+    return id;
+}
+}  // namespace
+
+Lobby1Screen::Lobby1Screen()
+    : platform::Screen("Lobby1", OptionScreen::WindowBounds), LobbyTimer(*this, 20, true, [this] { Service(); }) {}
+
+Lobby1Screen& Lobby1Screen::Get() {
+    static Lobby1Screen screen;
+    return screen;
+}
+
+void Lobby1Screen::ResetControls() {
+    background_ = {&ScreenPicture("online/panel.bmp"), 0, 0, true};
+    auto label = [](int x, int y, int width, int size, bool bold) {
+        return platform::Label{"", White, "DejaVu Sans", size, bold, x, y, width, 24, true};
+    };
+    Title = label(20, 30, 377, 26, true);
+    Title.Height = 34;
+    Status = label(20, 70, 377, 14, false);
+    for (size_t i = 0; i < Names.size(); ++i) {
+        Names[i] = label(30, 96 + 26 * static_cast<int>(i), 190, 16, true);
+        Details[i] = label(222, 96 + 26 * static_cast<int>(i), 170, 14, false);
+    }
+    Hint = label(20, 286, 377, 14, false);
+    ProblemLine = label(20, 312, 377, 14, false);
+    ProblemLine.Colour = Red;
+}
+
+void Lobby1Screen::Load() {
+    toMatch_ = false;
+    fromLobby_ = false;
+    ProblemLine.Text.clear();
+    if (client_ && client_->Connected() && privateCode_.empty()) {
+        // Back from a match: idle again, in the lobby room.
+        client_->SetStatus(lobby::Status::Idle);
+        if (client_->Room() != client_->RoomAddress("")) client_->EnterRoom("");
+        return Show(client_->InRoom() ? Step::Browsing : Step::Connecting);
+    }
+    client_.reset();
+    const settings::LobbySettings& chosen = settings::SettingsFile::Get().Settings.Lobby;
+    if (chosen.Server.empty()) {
+        Show(Step::Down);
+        return Problem("no lobby server is set: [lobby] server in the settings file");
+    }
+    lobby::LobbyConfig config{chosen.Server, chosen.Room, chosen.Nickname, chosen.Account, chosen.Password,
+                              chosen.CaFile};
+    if (config.Nickname.empty()) config.Nickname = "player" + std::to_string(100 + Entropy()() % 900);
+    client_ = std::make_unique<lobby::LobbyClient>(config);
+    code_ = privateCode_;
+    privateCode_.clear();
+    LobbyEvent("connecting").Str("server", chosen.Server).Str("nick", config.Nickname);
+    if (!code_.empty()) LobbyEvent("private").Str("code", code_);
+    client_->Start(Application::Get().GetBackend().NowMs(), code_.empty() ? "" : lobby::PrivateRoomName(code_));
+    Show(Step::Connecting);
+}
+
+void Lobby1Screen::Unload() {
+    if (!toMatch_) Leave();
+}
+
+void Lobby1Screen::Leave() {
+    if (step_ == Step::Challenging || step_ == Step::PrivateHost) StopHosting();
+    client_.reset();
+}
+
+void Lobby1Screen::ReturnAfterSession(const std::string& why) {
+    if (!fromLobby_ || !client_) return;
+    fromLobby_ = false;
+    Application::Get().Open(*this);
+    if (!why.empty()) Problem(why);
+}
+
+void Lobby1Screen::Problem(const std::string& text) {
+    ProblemLine.Text = text;
+    LobbyEvent("problem").Str("message", text);
+    Application::Get().Refresh();
+}
+
+std::vector<std::string> Lobby1Screen::Rows() const {
+    std::vector<std::string> rows;
+    if (step_ == Step::Browsing && client_)
+        for (const auto& [nick, presence] : client_->Players()) rows.push_back(nick);
+    if (step_ == Step::Browsing) {
+        rows.push_back(PrivateRow);
+        rows.push_back(WatchRow);
+    }
+    return rows;
+}
+
+void Lobby1Screen::Show(Step step) {
+    step_ = step;
+    const std::vector<std::string> rows = Rows();
+    cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(rows.size()) - 1));
+    Title.Text = "LOBBY";
+    Status.Text = client_ ? client_->ServerName() + (client_->InRoom() ? "  as " + client_->Nick() : "") : "";
+    for (size_t i = 0; i < Names.size(); ++i) Names[i].Text = Details[i].Text = "";
+    // The rows in view keep the cursor on screen.
+    const int first = std::max(0, cursor_ - static_cast<int>(Names.size()) + 1);
+    for (size_t i = 0; i < Names.size() && first + i < rows.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        Names[i].Text = rows[row];
+        Names[i].Colour = row == cursor_ ? Gold : Grey;
+        const bool playerRow = client_ && row < static_cast<int>(rows.size()) - 2;
+        if (playerRow && client_->Players().contains(rows[row])) {
+            const lobby::Presence& presence = client_->Players().at(rows[row]);
+            std::string detail = lobby::StatusText(presence.State);
+            // Through the server: their round trip to it and ours.
+            if (presence.RoundTripMs && client_->RoundTripMs())
+                detail += "  ~" + std::to_string(*presence.RoundTripMs + *client_->RoundTripMs()) + " ms";
+            Details[i].Text = detail;
+        }
+    }
+    switch (step) {
+        case Step::Connecting:
+            Names[0].Text = "connecting to " + (client_ ? client_->ServerName() : std::string());
+            Names[0].Colour = White;
+            Hint.Text = "Esc goes back";
+            break;
+        case Step::Browsing:
+            Hint.Text = rows.size() == 2 ? "nobody else is here yet; Esc goes back"
+                                         : "Up and Down choose, Enter challenges, Esc goes back";
+            break;
+        case Step::Challenging:
+            Names[0].Text = "waiting for " + peer_ + " to answer";
+            Names[0].Colour = White;
+            Hint.Text = "Esc withdraws the challenge";
+            break;
+        case Step::Challenged:
+            Names[0].Text = peer_ + " challenges you";
+            Names[0].Colour = Gold;
+            Hint.Text = "Enter accepts, Esc declines";
+            break;
+        case Step::PrivateHost:
+            Names[0].Text = "your code: " + code_;
+            Names[0].Colour = Gold;
+            Names[1].Text = "a friend types it on JOIN";
+            Names[1].Colour = White;
+            Hint.Text = "Esc goes back to the lobby";
+            break;
+        case Step::PrivateJoin:
+            Names[0].Text = "looking for the match " + code_;
+            Names[0].Colour = White;
+            Hint.Text = "Esc goes back";
+            break;
+        case Step::Down:
+            Hint.Text = "Esc goes back";
+            break;
+    }
+    Application::Get().Refresh();
+}
+
+void Lobby1Screen::Service() {
+    if (!client_) return;
+    client_->Service(Application::Get().GetBackend().NowMs());
+    for (const lobby::LobbyNews& news : client_->TakeNews()) {
+        Handle(news);
+        if (!client_) return;
+    }
+}
+
+void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
+    using Kind = lobby::LobbyNews::Kind;
+    switch (news.Type) {
+        case Kind::Connected:
+            LobbyEvent("connected").Str("server", client_->ServerName());
+            break;
+        case Kind::Unreachable:
+        case Kind::Closed:
+            std::cerr << "talvara: lobby: " << news.Text << std::endl;
+            LobbyEvent(news.Type == Kind::Unreachable ? "unreachable" : "closed")
+                .Str("server", client_->ServerName())
+                .Str("message", news.Text);
+            Leave();
+            Show(Step::Down);
+            ProblemLine.Text = news.Text;
+            break;
+        case Kind::Joined:
+            LobbyEvent("joined").Str("room", news.Text).Str("nick", news.Nick);
+            // Those already there came before the room let us in: a script's "lobby:player" finds us in.
+            for (const auto& [nick, presence] : client_->Players()) TracePlayer(presence);
+            if (!code_.empty() && step_ == Step::Connecting) {
+                // Whoever made the code waits in its room; an empty room means a wrong or an old code.
+                if (client_->Players().empty()) {
+                    const std::string code = code_;
+                    Leave();
+                    Show(Step::Down);
+                    return Problem("nobody waits with the code " + code);
+                }
+                return Show(Step::PrivateJoin);
+            }
+            if (step_ == Step::Connecting) Show(Step::Browsing);
+            break;
+        case Kind::Player: {
+            TracePlayer(client_->Players().at(news.Nick));
+            // A friend arrived in the private match's room: offer them the match.
+            if (step_ == Step::PrivateHost && peer_.empty()) Challenge(news.Nick);
+            if (step_ == Step::Browsing) Show(step_);
+            break;
+        }
+        case Kind::Left:
+            LobbyEvent("left").Str("nick", news.Nick);
+            if (news.Nick == peer_ && step_ == Step::Challenging) {
+                StopHosting();
+                peer_.clear();
+                Show(code_.empty() ? Step::Browsing : Step::PrivateHost);
+                Problem(news.Nick + " left");
+            } else if (news.Nick == peer_ && step_ == Step::Challenged) {
+                peer_.clear();
+                Show(Step::Browsing);
+                Problem(news.Nick + " left");
+            } else if (step_ == Step::Browsing) {
+                Show(step_);
+            }
+            break;
+        case Kind::Match:
+            HandleMatch(news.Match);
+            break;
+    }
+}
+
+void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
+    using lobby::MatchKind;
+    const bool ours = match.From == peer_ && match.Id == challenge_.Id;
+    if (match.Kind == MatchKind::Challenge) {
+        const bool free = (step_ == Step::Browsing) || (step_ == Step::PrivateJoin && peer_.empty());
+        if (!free) {
+            client_->Send(match.From, {MatchKind::Decline, match.Id, "", ""});
+            return;
+        }
+        peer_ = match.From;
+        challenge_ = match;
+        LobbyEvent("challenged").Str("from", match.From);
+        // Whoever typed a private match's code wants that match.
+        if (step_ == Step::PrivateJoin) return Accept();
+        return Show(Step::Challenged);
+    }
+    if (!ours) return;
+    if (match.Kind == MatchKind::Accept && step_ == Step::Challenging) {
+        LobbyEvent("accepted").Str("nick", match.From);
+        return ToMatch(match.From, "host");
+    }
+    if (match.Kind == MatchKind::Decline) {
+        LobbyEvent("declined").Str("nick", match.From);
+        const bool hosting = step_ == Step::Challenging;
+        if (hosting) StopHosting();
+        peer_.clear();
+        Show(hosting && !code_.empty() ? Step::PrivateHost : Step::Browsing);
+        Problem(match.From + (hosting ? " declined" : " withdrew the challenge"));
+    }
+}
+
+void Lobby1Screen::Challenge(const std::string& nick) {
+    Online1Screen& online = Online1Screen::Get();
+    // Any free port: a match through the lobby needs none opened by hand.
+    if (!online.StartHost(0)) return Problem("cannot host the match");
+    peer_ = nick;
+    challenge_ = {lobby::MatchKind::Challenge, MatchId(),
+                  lobby::MakeDirectOffer(net::OnlineSession::Get().Connection().Port(), lobby::OwnInterfaces()), ""};
+    client_->Send(nick, challenge_);
+    LobbyEvent("challenge").Str("to", nick);
+    Show(Step::Challenging);
+}
+
+void Lobby1Screen::Accept() {
+    const std::optional<lobby::Endpoint> endpoint =
+        lobby::ChooseDirectEndpoint(challenge_.Blob, lobby::OwnInterfaces());
+    if (!endpoint) return Decline("the match offered by " + peer_ + " cannot be reached from here");
+    client_->Send(peer_, {lobby::MatchKind::Accept, challenge_.Id, lobby::DirectAnswer, ""});
+    LobbyEvent("accepted").Str("nick", peer_);
+    if (!Online1Screen::Get().StartJoin(endpoint->Address, endpoint->Port)) {
+        peer_.clear();
+        Show(Step::Browsing);
+        return Problem("cannot call " + endpoint->Address);
+    }
+    ToMatch(peer_, "join");
+}
+
+void Lobby1Screen::Decline(const std::string& why) {
+    client_->Send(peer_, {lobby::MatchKind::Decline, challenge_.Id, "", ""});
+    LobbyEvent("declined").Str("nick", peer_);
+    peer_.clear();
+    Show(code_.empty() ? Step::Browsing : Step::Down);
+    if (!why.empty()) Problem(why);
+}
+
+void Lobby1Screen::ToMatch(const std::string& nick, const char* role) {
+    LobbyEvent("match").Str("nick", nick).Str("role", role);
+    client_->SetStatus(lobby::Status::InMatch);
+    peer_.clear();
+    code_.clear();
+    step_ = Step::Connecting;
+    toMatch_ = true;
+    Application::Get().Close(*this);
+    fromLobby_ = true;
+}
+
+void Lobby1Screen::StopHosting() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    online.End("the match was called off");
+    online.LastProblem.clear();
+}
+
+void Lobby1Screen::Choose() {
+    const std::vector<std::string> rows = Rows();
+    if (rows.empty()) return;
+    const std::string& row = rows[cursor_];
+    if (row == WatchRow && cursor_ == static_cast<int>(rows.size()) - 1) {
+        LobbyEvent("watch");
+        return Problem("spectating is not yet available");
+    }
+    if (row == PrivateRow && cursor_ == static_cast<int>(rows.size()) - 2) {
+        code_ = lobby::NewPrivateCode(Entropy());
+        client_->EnterRoom(lobby::PrivateRoomName(code_));
+        LobbyEvent("code").Str("code", code_);
+        ProblemLine.Text.clear();
+        return Show(Step::PrivateHost);
+    }
+    const lobby::Presence& presence = client_->Players().at(row);
+    if (presence.State != lobby::Status::Idle)
+        return Problem(row + " is " + lobby::StatusText(presence.State));
+    ProblemLine.Text.clear();
+    Challenge(row);
+}
+
+void Lobby1Screen::KeyDown(int code) {
+    const int rows = static_cast<int>(Rows().size());
+    switch (step_) {
+        case Step::Browsing:
+            if (code == vk::Up && cursor_ > 0) --cursor_;
+            if (code == vk::Down && cursor_ + 1 < rows) ++cursor_;
+            if (code == vk::Up || code == vk::Down) return Show(step_);
+            if (code == vk::Enter) return Choose();
+            break;
+        case Step::Challenged:
+            if (code == vk::Enter) return Accept();
+            if (code == vk::Escape) return Decline("");
+            break;
+        case Step::Challenging:
+            if (code == vk::Escape) {
+                client_->Send(peer_, {lobby::MatchKind::Decline, challenge_.Id, "", ""});
+                StopHosting();
+                peer_.clear();
+                return Show(code_.empty() ? Step::Browsing : Step::PrivateHost);
+            }
+            break;
+        case Step::PrivateHost:
+            if (code == vk::Escape) {
+                code_.clear();
+                client_->EnterRoom("");
+                return Show(Step::Connecting);
+            }
+            break;
+        default:
+            break;
+    }
+    if (code == vk::Escape) Application::Get().Close(*this);
+}
+
+void Lobby1Screen::Paint(platform::Surface& frame) {
+    platform::Surface window(bounds_.Width(), bounds_.Height());
+    background_.Paint(window, 0, 0);
+    for (const platform::Label* label : {&Title, &Status, &Hint, &ProblemLine}) label->Paint(window, 0, 0);
+    for (size_t i = 0; i < Names.size(); ++i) {
+        Names[i].Paint(window, 0, 0);
+        Details[i].Paint(window, 0, 0);
+    }
+    frame.CopyClipped(bounds_.Left, bounds_.Top, window);
+}
+
+}  // namespace talvara

@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "lobby/lobby_client.h"
+#include "platform/forms.h"
+
+namespace talvara {
+
+// The lobby screen, above the online screen: the players present, challenges between them, and
+// private matches by code. A match agreed here is played through the online screen's session.
+class Lobby1Screen : public platform::Screen {
+public:
+    Lobby1Screen();
+    static Lobby1Screen& Get();
+
+    void ResetControls() override;
+    void Load() override;
+    void Unload() override;
+    void KeyDown(int code) override;
+    void Paint(platform::Surface& frame) override;
+
+    // The next opening goes to the room of a private match's code instead of the lobby room.
+    void JoinPrivate(const std::string& code) { privateCode_ = code; }
+    // After a session: back to the lobby, saying why it ended, when its match came from there.
+    void ReturnAfterSession(const std::string& why);
+    // Leaves the lobby altogether.
+    void Leave();
+    // While a match found here runs, the online screen keeps the lobby's connection going: our
+    // status reaches the others, and challenges meanwhile are declined.
+    void ServiceWhileAway() {
+        if (!IsOpen()) Service();
+    }
+
+    platform::Timer LobbyTimer;
+
+private:
+    enum class Step { Connecting, Browsing, Challenging, Challenged, PrivateHost, PrivateJoin, Down };
+    void Show(Step step);
+    void Service();
+    void Handle(const lobby::LobbyNews& news);
+    void HandleMatch(const lobby::MatchMessage& match);
+    void Challenge(const std::string& nick);
+    void Accept();
+    void Decline(const std::string& why);
+    void ToMatch(const std::string& nick, const char* role);
+    void StopHosting();
+    void Problem(const std::string& text);
+    void Choose();
+    std::vector<std::string> Rows() const;
+
+    std::unique_ptr<lobby::LobbyClient> client_;
+    Step step_ = Step::Connecting;
+    bool toMatch_ = false;  // closing for a match: the lobby stays connected
+    bool fromLobby_ = false;  // the session running came from here
+    int cursor_ = 0;
+    std::string privateCode_, code_;
+    std::string peer_;                 // who we challenged, or who challenged us
+    lobby::MatchMessage challenge_;    // theirs, while we decide; ours, while they do
+    platform::PictureBox background_;
+    platform::Label Title, Status, Hint, ProblemLine;
+    std::array<platform::Label, 7> Names, Details;
+};
+
+}  // namespace talvara
