@@ -358,7 +358,9 @@ TEST(OnlinePlay, AForfeitIsAskedFirstAndAnnouncedOnBothSides) {
         "pass:200 tap ESC\n+100 tap ENTER\n"
         "net:chosen\n+100 tap ENTER\n"
         "pass:30 end\n";
-    const std::string joinScript = "open:Start1\n+500 tap ENTER\nclose:Form1\n+300 end\n";
+    // Whether the one who joins sees the selection before the host's fight comes depends on timing;
+    // its choice is made on the selection after the fight.
+    const std::string joinScript = "pass:30\nopen:Start1\n+500 tap ENTER\nclose:Form1\n+300 end\n";
     auto [host, join] = PlayOnline({"--host", std::to_string(port), "--fight", "n", "p", "--until", UntilStuck},
                                    hostScript, {"--join", "127.0.0.1:" + std::to_string(port), "--until", UntilStuck},
                                    joinScript);
@@ -373,8 +375,9 @@ TEST(OnlinePlay, AForfeitIsAskedFirstAndAnnouncedOnBothSides) {
     } sides[] = {{&host, "you are player 1", "player 1 gave up: you lose"},
                  {&join, "you are player 2", "player 1 gave up: you win"}};
     for (const auto& side : sides) {
-        const std::vector<Json> selection = NetEvents(side.Who->Run, "selection");
-        ASSERT_FALSE(selection.empty()) << side.Who->Run.Stderr;
+        std::vector<Json> selection = NetEvents(side.Who->Run, "selection");
+        std::erase_if(selection, [](const Json& line) { return line.Str("news").empty(); });
+        ASSERT_FALSE(selection.empty()) << "no selection with news: " << side.Who->Run.Stderr;
         EXPECT_EQ(selection[0].Str("message"), side.Player);
         EXPECT_EQ(selection[0].Str("news"), side.News);
         EXPECT_EQ(selection[0].Str("help"), help);
