@@ -8,6 +8,7 @@
 #include <set>
 
 #include "lobby/direct_offer.h"
+#include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
 
@@ -158,6 +159,58 @@ TEST_F(Stanzas, WhatIsWrittenIsReadBack) {
     EXPECT_TRUE(seen->Player);
     EXPECT_EQ(seen->State, Status::InMatch);
     EXPECT_EQ(seen->RoundTripMs, 35);
+}
+
+// The server's STUN and TURN servers (XEP-0215): the first usable UDP one of each kind, from our
+// own server only, with TURN's credentials present and bounded.
+TEST_F(Stanzas, TheServersExternalServices) {
+    struct Case {
+        std::string Services;
+        bool Read = false;
+        std::string Stun = {}, Turn = {};  // HOST:PORT USER PASSWORD
+    };
+    const std::string stun = "<service type='stun' transport='udp' host='198.18.0.1' port='3478'/>";
+    const std::string turn = "<service type='turn' transport='udp' host='turn.example.org' port='3479' "
+                             "username='1797000000' password='c2VjcmV0'/>";
+    const std::string longName(MaxServiceHostBytes + 1, 'a');
+    const std::string longPassword(MaxCredentialBytes + 1, 'p');
+    const Case cases[] = {
+        {stun + turn, true, "198.18.0.1:3478", "turn.example.org:3479 1797000000 c2VjcmV0"},
+        // TCP is not what the game relays over; the UDP one after it is taken.
+        {"<service type='turn' transport='tcp' host='t' port='1' username='u' password='p'/>" + turn, true, "",
+         "turn.example.org:3479 1797000000 c2VjcmV0"},
+        {"<service type='stun' host='stun.example.org'/>", true, "stun.example.org:3478", ""},
+        {"<service type='turn' host='t' port='5'/>", true, "", ""},
+        {"<service type='turn' host='t' username='u' password='" + longPassword + "'/>", true, "", ""},
+        {"<service type='stun' host='" + longName + "'/>", true, "", ""},
+        {"<service type='stun' host='a b'/>", true, "", ""},
+        {"<service type='stun' host='h' port='0'/>", true, "", ""},
+        {"<service type='stun' host='h' port='65536'/>", true, "", ""},
+        {"<service type='stun' host='h' port='12x'/>", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Services);
+        const std::optional<ExternalServices> read = ReadExternalServices(
+            Parse("<iq type='result' from='example.org' id='s1'><services xmlns='urn:xmpp:extdisco:2'>" + c.Services +
+                  "</services></iq>"),
+            "example.org");
+        ASSERT_EQ(read.has_value(), c.Read);
+        auto text = [](const std::optional<ExternalService>& s) {
+            if (!s) return std::string();
+            return s->Host + ":" + std::to_string(s->Port) + (s->User.empty() ? "" : " " + s->User + " " + s->Password);
+        };
+        EXPECT_EQ(text(read->Stun), c.Stun);
+        EXPECT_EQ(text(read->Turn), c.Turn);
+    }
+    // From someone else, or not an answer: nothing. An error answer: no servers.
+    EXPECT_FALSE(ReadExternalServices(Parse("<iq type='result' from='evil.example'><services xmlns='urn:xmpp:extdisco:2'>" +
+                                            stun + "</services></iq>"),
+                                      "example.org"));
+    EXPECT_FALSE(ReadExternalServices(Parse("<iq type='result' from='example.org'/>"), "example.org"));
+    const std::optional<ExternalServices> refused =
+        ReadExternalServices(Parse("<iq type='error' from='example.org'/>"), "example.org");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->Stun || refused->Turn);
 }
 
 TEST(PrivateCode, SixLettersWithoutLookAlikes) {
