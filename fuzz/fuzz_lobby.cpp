@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "lobby/direct_offer.h"
 #include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
@@ -28,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (match->Blob.size() > MaxBlobBytes || !IsPrintable(match->Blob) || match->Id.empty() ||
                 match->Id.size() > MaxIdBytes)
                 abort();
-            ChooseDirectEndpoint(match->Blob, {{0x7f000001, 0xff000000}});
             std::string problem;
             if (!talvara::net::traversal::ParseOffer(match->Blob, problem) && problem.empty()) abort();
         }
@@ -42,8 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IsPingReply(stanza, "ping-1");
         xmpp_stanza_release(stanza);
     }
-    if (const std::optional<Endpoint> endpoint = ChooseDirectEndpoint(text, {{0xc0a80114, 0xffffff00}}))
-        if (endpoint->Port == 0 || endpoint->Address.empty()) abort();
     if (const std::optional<std::string> code = ReadPrivateCode(text))
         if (code->size() != CodeLength || ReadPrivateCode(*code) != code) abort();
     return 0;

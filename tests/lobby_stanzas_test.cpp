@@ -7,7 +7,6 @@
 #include <random>
 #include <set>
 
-#include "lobby/direct_offer.h"
 #include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
@@ -230,32 +229,4 @@ TEST(PrivateCode, SixLettersWithoutLookAlikes) {
     };
     for (const auto& [text, code] : typed) EXPECT_EQ(ReadPrivateCode(text), code) << text;
     EXPECT_EQ(PrivateRoomName("KMHTRW"), "private-kmhtrw");
-}
-
-TEST(DirectOffer, TheOtherSideCallsAnAddressItCanReach) {
-    const Interface loopback{0x7f000001, 0xff000000};
-    const Interface lan{0xc0a80114, 0xffffff00};  // 192.168.1.20/24
-    const Interface other{0x0a000005, 0xff000000};  // 10.0.0.5/8
-    const std::string offer = MakeDirectOffer(7600, {lan, loopback});
-    EXPECT_EQ(offer, "direct 7600 192.168.1.20 127.0.0.1");
-    struct Case {
-        std::vector<Interface> Own;
-        std::string Address;
-    };
-    const Case cases[] = {
-        {{lan, loopback}, "127.0.0.1"},                           // the same machine
-        {{{0xc0a80133, 0xffffff00}, loopback}, "192.168.1.20"},   // the same network
-        {{other, loopback}, "192.168.1.20"},                      // elsewhere: the host's first
-    };
-    for (const Case& c : cases) {
-        const std::optional<Endpoint> endpoint = ChooseDirectEndpoint(offer, c.Own);
-        ASSERT_TRUE(endpoint);
-        EXPECT_EQ(endpoint->Address, c.Address);
-        EXPECT_EQ(endpoint->Port, 7600);
-    }
-    for (const std::string bad : {"", "direct", "direct 7600", "direct 0 10.0.0.1", "direct 70000 10.0.0.1",
-                                  "direct 7600 10.0.0", "direct 7600 example.org", "relay 7600 10.0.0.1",
-                                  "direct 7600x 10.0.0.1"})
-        EXPECT_FALSE(ChooseDirectEndpoint(bad, {lan})) << bad;
-    EXPECT_LE(MakeDirectOffer(65535, std::vector<Interface>(40, lan)).size(), MaxBlobBytes);
 }
