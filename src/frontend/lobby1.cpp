@@ -300,6 +300,13 @@ void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
 void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
     using lobby::MatchKind;
     const bool ours = match.From == peer_ && match.Id == challenge_.Id;
+    if (match.Kind == MatchKind::Decline && !reply_.From.empty() && match.From == reply_.From && match.Id == reply_.Id) {
+        // Withdrawn while our answer was being made: the match is off, and the online screen
+        // brings us back here saying so.
+        reply_ = {};
+        LobbyEvent("declined").Str("nick", match.From);
+        return net::OnlineSession::Get().End(match.From + " withdrew the challenge");
+    }
     if (match.Kind == MatchKind::Challenge) {
         const bool free = (step_ == Step::Browsing) || (step_ == Step::PrivateJoin && peer_.empty());
         if (!free) {
