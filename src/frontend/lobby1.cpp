@@ -196,7 +196,9 @@ void Lobby1Screen::Show(Step step) {
                                          : "Up and Down choose, Enter challenges, Esc goes back";
             break;
         case Step::Challenging:
-            Names[0].Text = "waiting for " + peer_ + " to answer";
+            // The challenge goes out once this machine's addresses are gathered.
+            Names[0].Text = challenge_.Blob.empty() ? "finding this machine's addresses for " + peer_
+                                                    : "waiting for " + peer_ + " to answer";
             Names[0].Colour = White;
             Hint.Text = "Esc withdraws the challenge";
             break;
@@ -386,6 +388,7 @@ void Lobby1Screen::ForwardOffer() {
         challenge_.Blob = *line;
         client_->Send(peer_, challenge_);
         LobbyEvent("challenge").Str("to", peer_);
+        Show(step_);
     }
 }
 
