@@ -192,21 +192,40 @@ Image PaintCitadel() {
         wall.push_back({x + 20, 148});
     }
     wall.push_back({W, 242});
+    struct Tower {
+        double X, Half, Top;
+    };
+    // Towers of the far wards first: smaller, lower and sunk in the dusk, so the keep reads as
+    // standing in front of a whole castle rather than alone.
+    Canvas far(W, H);
+    const Rgb dusk{150, 110, 140};
+    for (const Tower t : {Tower{180, 14, 92}, Tower{545, 12, 100}, Tower{612, 16, 84}}) {
+        FillPart(far,
+                 {{Polygon{{{t.X - t.Half, t.Top}, {t.X + t.Half, t.Top}, {t.X + t.Half, 150}, {t.X - t.Half, 150}}, 3},
+                   {MixRgb(stone, dusk, 0.45), true, 0.02}},
+                  {Polygon{{{t.X - t.Half - 5, t.Top + 1}, {t.X, t.Top - t.Half * 1.8}, {t.X + t.Half + 5, t.Top + 1}}, 2},
+                   {MixRgb({120, 34, 50}, dusk, 0.45), true, 0.1}}},
+                 MixRgb({54, 40, 52}, dusk, 0.4), 1);
+        far.Fill(Polygon{{{t.X - 3, t.Top + 14}, {t.X + 3, t.Top + 14}, {t.X + 3, t.Top + 24}, {t.X - 3, t.Top + 24}}, 1},
+                 {{236, 190, 110}, false});
+    }
+    far.CompositeOnto(img, 0, 0);
     FillPart(castle, {{Polygon{wall, 3}, {stone, true, 0.02}}}, {54, 40, 52}, 1.2);
-    for (double tx : {70.0, 300.0, 420.0, 650.0}) {
-        // The keep's towers rise past the top of the picture: too big to be seen whole.
-        const double top = tx == 300 || tx == 420 ? 30 : 66;
+    // The keep's two towers rise past the top of the picture: too big to be seen whole.
+    for (const Tower t : {Tower{70, 26, 78}, Tower{300, 34, 30}, Tower{420, 32, 24}, Tower{650, 30, 84}}) {
+        const double tx = t.X, top = t.Top, half = t.Half;
         FillPart(castle,
-                 {{Polygon{{{tx - 30, top}, {tx + 30, top}, {tx + 30, 242}, {tx - 30, 242}}, 6},
+                 {{Polygon{{{tx - half, top}, {tx + half, top}, {tx + half, 242}, {tx - half, 242}}, 6},
                    {stone, true, 0.02}},
-                  {Polygon{{{tx - 38, top + 2}, {tx, top - 56}, {tx + 38, top + 2}}, 4},
+                  {Polygon{{{tx - half - 8, top + 2}, {tx, top - half * 1.9}, {tx + half + 8, top + 2}}, 4},
                    {{120, 34, 50}, true, 0.15}}},
                  {54, 40, 52}, 1.3);
         castle.Fill(
             Polygon{{{tx - 8, top + 30}, {tx + 8, top + 30}, {tx + 8, top + 52}, {tx - 8, top + 52}}, 1},
             {{255, 210, 110}, false});
-        castle.Fill(Capsule{{tx, top - 56}, {tx, top - 76}, 1.2, 1.2}, {gold, false});
-        castle.Fill(Polygon{{{tx + 1, top - 76}, {tx + 22, top - 70}, {tx + 1, top - 64}}, 1},
+        const double spire = top - half * 1.9;
+        castle.Fill(Capsule{{tx, spire}, {tx, spire - 20}, 1.2, 1.2}, {gold, false});
+        castle.Fill(Polygon{{{tx + 1, spire - 20}, {tx + 22, spire - 14}, {tx + 1, spire - 8}}, 1},
                     {banner, true, 0.1});
     }
     // The gate between the two tall towers, with hanging banners.
