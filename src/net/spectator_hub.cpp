@@ -8,8 +8,9 @@ namespace talvara::net {
 namespace {
 // A spectator's datagrams per service, when it lacks many passes (it came late, or stalled).
 constexpr int MaxInputPacketsPerService = 4;
-// Unacknowledged passes go again this often; new ones go at once.
-constexpr int64_t ResendMs = 50;
+// A spectator runs a second behind, so its inputs go in batches this often, with those it has not
+// acknowledged again: a tenth of the datagrams a player's inputs take.
+constexpr int64_t InputsIntervalMs = 100;
 constexpr int64_t SetupIntervalMs = 100;
 constexpr int64_t KeepAliveMs = 250;
 // A spectator's hellos are answered at most this often, whatever it sends.
@@ -25,7 +26,6 @@ struct SpectatorHub::Spectator {
             LastSentMs = -1000000;
     uint8_t AckedMatch = 0;
     uint32_t AckedPasses = 0;
-    uint32_t SentPasses = 0;  // of the fight, the most ever sent to it
     bool HasEnd = false;
     bool Gone = false;
 };
@@ -136,7 +136,7 @@ void SpectatorHub::Handshake(Spectator& spectator, std::span<const uint8_t> byte
 void SpectatorHub::Heard(Spectator& spectator, const SpectatorPacket& packet) {
     const auto* ack = std::get_if<SpectatorAck>(&packet);
     if (!ack || !setup_ || ack->Match != setup_->Match) return;
-    if (spectator.AckedMatch != ack->Match) spectator.AckedPasses = spectator.SentPasses = 0;
+    if (spectator.AckedMatch != ack->Match) spectator.AckedPasses = 0;
     spectator.AckedMatch = ack->Match;
     if (ack->Passes <= player1_.size()) spectator.AckedPasses = std::max(spectator.AckedPasses, ack->Passes);
     spectator.HasEnd = spectator.HasEnd || (ack->HasEnd && end_);
@@ -162,8 +162,7 @@ void SpectatorHub::SendWhatItLacks(Spectator& spectator) {
 
 void SpectatorHub::SendInputs(Spectator& spectator) {
     const uint32_t have = static_cast<uint32_t>(player1_.size());
-    const bool fresh = have > spectator.SentPasses;
-    if (spectator.AckedPasses >= have || (!fresh && nowMs_ - spectator.LastInputsMs < ResendMs)) return;
+    if (spectator.AckedPasses >= have || nowMs_ - spectator.LastInputsMs < InputsIntervalMs) return;
     spectator.LastInputsMs = nowMs_;
     uint32_t from = spectator.AckedPasses;
     for (int n = 0; n < MaxInputPacketsPerService && from < have; ++n) {
@@ -176,7 +175,6 @@ void SpectatorHub::SendInputs(Spectator& spectator) {
         Send(spectator, inputs);
         from += inputs.Count;
     }
-    spectator.SentPasses = std::max(spectator.SentPasses, from);
 }
 
 void SpectatorHub::Send(Spectator& spectator, const SpectatorPacket& packet) {
