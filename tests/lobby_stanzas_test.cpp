@@ -105,7 +105,7 @@ TEST_F(Stanzas, MatchMessagesBetweenTwoPlayers) {
          MatchKind::Challenge, "direct 7600 10.0.0.2"},
         {message("<match " + ns + " kind='accept' id='a1'>direct ok</match>"), true, MatchKind::Accept, "direct ok"},
         {message("<match " + ns + " kind='decline' id='a1'/>"), true, MatchKind::Decline, ""},
-        {message("<match " + ns + " kind='watch' id='a2'/>"), true, MatchKind::Watch, ""},
+        {message("<match " + ns + " kind='watch' id='a1'/>"), true, MatchKind::Watch, ""},
         {message("<match " + ns + " kind='challenge' id='a1'>" + std::string(MaxBlobBytes, 'x') + "</match>"), true,
          MatchKind::Challenge, std::string(MaxBlobBytes, 'x')},
         // A challenge or an accept with nothing to connect by, or too much of it.
