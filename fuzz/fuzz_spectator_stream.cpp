@@ -4,23 +4,12 @@
 #include <cstdlib>
 #include <deque>
 
+#include "datagram_feed.h"
 #include "net/spectator_hub.h"
 #include "net/spectator_link.h"
 
 namespace {
 using namespace talvara::net;
-
-class Feed final : public Transport {
-public:
-    void Send(std::span<const uint8_t>) override {}
-    std::optional<std::vector<uint8_t>> Receive() override {
-        if (queue.empty()) return std::nullopt;
-        std::vector<uint8_t> next = std::move(queue.front());
-        queue.pop_front();
-        return next;
-    }
-    std::deque<std::vector<uint8_t>> queue;
-};
 
 class Wire final : public SpectatorWire {
 public:
@@ -44,7 +33,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int64_t stepMs = data[0];
-    Feed feed;
+    DatagramFeed feed;
     SpectatorLink link(1, 2, feed);
     Wire wire;
     SpectatorHub hub(1, 2, wire);
@@ -53,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 1; at < size;) {
         const size_t length = std::min<size_t>(data[at], size - at - 1);
         feed.queue.emplace_back(data + at + 1, data + at + 1 + length);
-        wire.queue.push_back({1u + (length & 1), {data + at + 1, data + at + 1 + length}});
+        wire.queue.push_back({uint32_t(1 + (length & 1)), {data + at + 1, data + at + 1 + length}});
         at += 1 + length;
         link.Service(now += stepMs);
         hub.Service(now);
