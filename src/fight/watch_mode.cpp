@@ -98,11 +98,13 @@ bool Watch::Run(FightScreenPort& screen) {
     // Watching may have ended while the screen loaded.
     while (!leaving_ && watch.Active()) {
         watch.Service(backend.NowMs());
-        if (const std::string problem = watch.Problem(); !problem.empty()) {
+        const net::SpectatorLink& link = watch.Link();
+        // Once the end and every input before it are here, the host may go: the fight is shown to its end.
+        const bool holdsTheRest = link.End() && link.Received() >= int32_t(link.End()->Passes);
+        if (const std::string problem = watch.Problem(); !problem.empty() && !holdsTheRest) {
             TraceWatch(WatchEvent("disconnect").Str("message", problem));
             break;
         }
-        const net::SpectatorLink& link = watch.Link();
         // The host has started the next fight: this one is left where it is, and the next is shown.
         if (link.Fight() && link.Fight()->Match != setup_.Match) {
             TraceWatch(WatchEvent("skipped").Int("pass", ran_));
