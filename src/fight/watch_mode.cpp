@@ -23,6 +23,9 @@ constexpr int32_t LagPasses = 60;
 // More than this ahead of that and the fight runs faster, this many passes for each one due.
 constexpr int32_t CatchUpAbovePasses = 30;
 constexpr int CatchUpSpeed = 4;
+// Inputs come in batches of six passes or so: held up, the fight waits for two before it runs
+// again, so that a batch a little late does not stop it each time.
+constexpr int32_t RefillPasses = 12;
 
 platform::JsonLine WatchEvent(const char* kind) {
     return platform::Trace::Get().Event("watch").Str("kind", kind);
@@ -52,13 +55,15 @@ public:
 private:
     // The passes that may run now: up to the end once the host has said it, else a second behind.
     int32_t Playable(const net::SpectatorLink& link) const;
-    void Pace(int32_t ahead, int due);
+    // `toTheEnd`: every input up to the fight's end is here.
+    void Pace(int32_t ahead, int due, bool toTheEnd);
     void Finish(const net::SpectatorEnd& end, const FightState& fight);
 
     net::SetupPacket setup_;
     std::pair<std::string, std::string> fighters_;
     int32_t ran_ = 0;  // passes run, the one that ends the fight included
-    bool leaving_ = false, stalled_ = false, catchingUp_ = false;
+    bool leaving_ = false, catchingUp_ = false;
+    bool stalled_ = true;  // the first inputs are yet to come: no stall to trace
 };
 
 int32_t Watch::Playable(const net::SpectatorLink& link) const {
@@ -67,8 +72,8 @@ int32_t Watch::Playable(const net::SpectatorLink& link) const {
 }
 
 // A stall and a catch-up each make one trace line where they begin.
-void Watch::Pace(int32_t ahead, int due) {
-    const bool stalled = due > 0 && ahead <= 0;
+void Watch::Pace(int32_t ahead, int due, bool toTheEnd) {
+    const bool stalled = !toTheEnd && (stalled_ ? ahead < RefillPasses : due > 0 && ahead <= 0);
     if (stalled && !stalled_) TraceWatch(WatchEvent("stall").Int("pass", ran_));
     stalled_ = stalled;
     const bool catchingUp = ahead > CatchUpAbovePasses;
@@ -117,9 +122,10 @@ bool Watch::Run(FightScreenPort& screen) {
         }
         const int due = screen.Schedule().Due(backend.ClockTicks(), slots);
         slots += due;
-        const int32_t ahead = Playable(link) - ran_;
-        Pace(ahead, due);
-        const int run = std::min(catchingUp_ ? due * CatchUpSpeed : due, std::max(0, ahead));
+        // The pace keeps a second behind the newest input; at the end the last second runs as it came.
+        Pace(link.Received() - LagPasses - ran_, due, holdsTheRest);
+        const int32_t playable = Playable(link) - ran_;
+        const int run = stalled_ ? 0 : std::min(catchingUp_ ? due * CatchUpSpeed : due, std::max(0, playable));
         for (int n = 0; n < run && fight.FightRunning; ++n) {
             Advance(fight, link.Input(ran_++), screen.Pictures());
             if (fight.FightRunning) screen.TracePass();
