@@ -1,4 +1,4 @@
-#include "lobby/direct_offer.h"
+#include "lobby/watch_offer.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -39,16 +39,16 @@ std::vector<Interface> OwnInterfaces() {
     return own;
 }
 
-std::string MakeDirectOffer(uint16_t port, const std::vector<Interface>& own) {
-    std::string offer = "direct " + std::to_string(port);
+std::string MakeWatchOffer(uint16_t port, const std::vector<Interface>& own) {
+    std::string offer = "watch " + std::to_string(port);
     for (size_t i = 0; i < own.size() && i < MaxOfferedAddresses; ++i) offer += " " + Dotted(own[i].Address);
     return offer;
 }
 
-std::optional<Endpoint> ChooseDirectEndpoint(const std::string& offer, const std::vector<Interface>& own) {
+std::optional<Endpoint> ChooseWatchEndpoint(const std::string& offer, const std::vector<Interface>& own) {
     std::istringstream words(offer);
     std::string kind, portText;
-    if (!(words >> kind >> portText) || kind != "direct") return std::nullopt;
+    if (!(words >> kind >> portText) || kind != "watch") return std::nullopt;
     int port = 0;
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
     if (ec != std::errc() || end != portText.data() + portText.size() || port < 1 || port > 65535) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
-// How the two sides of a match found in the lobby reach each other today: the host offers its own
-// IPv4 addresses and the UDP port it waits on, and the other side calls the one it can reach. That
-// covers one machine and one network; the lobby carries offer and answer without reading them.
+// How a spectator found in the lobby reaches a match's host: the host answers WATCH with its own
+// IPv4 addresses and the UDP port its match runs on, and the spectator calls the one it can reach.
+// That covers one machine and one network; across routers a spectator would need a path of its own.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,8 +15,7 @@ struct Interface {
 // This machine's IPv4 interfaces, loopback last.
 std::vector<Interface> OwnInterfaces();
 
-std::string MakeDirectOffer(uint16_t port, const std::vector<Interface>& own);
-inline constexpr const char* DirectAnswer = "direct ok";
+std::string MakeWatchOffer(uint16_t port, const std::vector<Interface>& own);
 
 struct Endpoint {
     std::string Address;
@@ -24,6 +23,6 @@ struct Endpoint {
 };
 // Where to call for an offer: loopback when the host is this machine, else the first of its
 // addresses on one of our networks, else its first. Nothing for an offer that is not one.
-std::optional<Endpoint> ChooseDirectEndpoint(const std::string& offer, const std::vector<Interface>& own);
+std::optional<Endpoint> ChooseWatchEndpoint(const std::string& offer, const std::vector<Interface>& own);
 
 }  // namespace talvara::lobby
