@@ -93,6 +93,7 @@ public:
 std::unique_ptr<FightMode> OfflineMode();
 std::unique_ptr<FightMode> TrainingMode();
 std::unique_ptr<FightMode> OnlineMode(const FightRequest& request);
+std::unique_ptr<FightMode> WatchMode(const FightRequest& request);
 
 // The mode of a request, at the screen's Load: an online fight whose session has ended by then is
 // played here.
