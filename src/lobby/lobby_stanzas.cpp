@@ -1,5 +1,7 @@
 #include "lobby/lobby_stanzas.h"
 
+#include <strophe.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>

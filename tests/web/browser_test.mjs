@@ -1,6 +1,7 @@
 // The page's game in the system's Chromium against the native headless driver:
 //   node browser_test.mjs CASE SITE_FOLDER NATIVE_TALVARA WORK_FOLDER
-// CASE is one of the scenarios below. Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start).
+// CASE is one of the scenarios below. Exit 0 passed, 1 failed, 77 skipped (Chromium cannot start;
+// never with CI=true).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { scenarios } from './scenarios.mjs';
 import { serveSite } from './site_server.mjs';
 
-const Skip = 77;
+// In CI the browser tests must run: what would skip them elsewhere fails them there.
+const Skip = process.env.CI === 'true' ? 1 : 77;
 const [caseName, siteArg, nativeArg, workArg] = process.argv.slice(2);
 const site = resolve(siteArg), native = resolve(nativeArg), work = resolve(workArg, caseName);
 const modules = join(dirname(fileURLToPath(import.meta.url)), 'node_modules');
