@@ -174,6 +174,54 @@ async function padMovesPlayer(page) {
   console.log(`the pad's D-pad moved player 1 from x ${before.Player1X} to ${moved.Player1X}`);
 }
 
+// The page's MODE screen shows ONLINE greyed with a line saying why, and the keys that choose it on
+// the desktop choose nothing there: the same script natively closes the screen with online play.
+async function onlineRowGreyed(page) {
+  const scenario = { args: ['--until', '1500'], script: '500 tap ENTER\n900 tap DOWN\n1000 tap ENTER\n', shots: [800] };
+  const nativeTrace = runNative(scenario);
+  await page.evaluate((args, script) => talvaraTest.start(args, { '/work/script.txt': script }),
+                      ['--headless', ...scenario.args, '--script', '/work/script.txt', '--trace', '/work/page.jsonl',
+                       '--shot', '800:/work/page-800.png'], scenario.script);
+  await page.waitForFunction(() => talvaraTest.pendingShot, { timeout: 0, polling: 50 });
+  const screenshot = await (await page.$('#screen')).screenshot({ type: 'png' });
+  writeFileSync(join(work, 'page-800.png'), screenshot);
+  const shot = PNG.sync.read(screenshot);
+  await page.evaluate(() => talvaraTest.pendingShot.resume());
+  await page.waitForFunction(() => talvaraTest.exitCode !== null, { timeout: 0, polling: 100 });
+  const desktop = PNG.sync.read(readFileSync(join(work, 'native-800.png')));
+  // ONLINE's picture in the MODE window, and below it the line.
+  const online = { left: 265, top: 319, right: 395, bottom: 377 };
+  const line = { left: 219, top: 377, right: 597, bottom: 399 };
+  const inside = (box, x, y) => x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+  const rgb = (png, x, y) => [...png.data.subarray((y * png.width + x) * 4, (y * png.width + x) * 4 + 3)];
+  const grey = ([r, g, b]) => Math.abs(r - g) <= 8 && Math.abs(r - b) <= 8;
+  let elsewhere = null, colouredOnPage = 0, colouredNatively = 0, lineDiffers = 0;
+  for (let y = 0; y < 480; ++y)
+    for (let x = 0; x < 640; ++x) {
+      const a = rgb(shot, x, y), b = rgb(desktop, x, y);
+      const same = a.every((v, i) => v === b[i]);
+      if (inside(online, x, y)) {
+        colouredOnPage += !grey(a);
+        colouredNatively += !grey(b);
+      } else if (inside(line, x, y)) {
+        lineDiffers += !same;
+      } else if (!same && !elsewhere) {
+        elsewhere = `(${x}, ${y})`;
+      }
+    }
+  check(elsewhere === null, `the page's MODE screen differs from the desktop's outside the ONLINE row, first at ${elsewhere}`);
+  check(colouredNatively > 1000 && colouredOnPage === 0,
+        `ONLINE is not greyed: ${colouredOnPage} coloured pixels on the page, ${colouredNatively} natively`);
+  check(lineDiffers > 100, `no line below ONLINE (${lineDiffers} pixels differ there)`);
+  const pageTrace = traceLines(await page.evaluate(() => talvaraTest.readFile('/work/page.jsonl')));
+  const closed = (trace) => trace.find((e) => e.ev === 'close' && e.screen === 'Mode1')?.settings.Player2Device;
+  check(closed(nativeTrace) === 'Network', `natively the script chose ${closed(nativeTrace)}`);
+  check(closed(pageTrace) === 'Computer', `on the page the script chose ${closed(pageTrace)}`);
+  check(pageTrace.some((e) => e.ev === 'key' && e.screen === 'Mode1' && e.code === 40), 'Down never reached the MODE screen');
+  check(!pageTrace.some((e) => e.ev === 'open' && ['Online1', 'Lobby1'].includes(e.screen)), 'the page opened an online screen');
+  console.log(`ONLINE greyed with its line; Down and Enter left player 2 ${closed(pageTrace)}`);
+}
+
 const fakePad = () => {
   window.fakePad = { index: 0, id: 'Test pad (STANDARD GAMEPAD)', connected: true, mapping: 'standard',
                      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
@@ -195,6 +243,7 @@ try {
   else if (caseName === 'audio') await effectsReachWebAudio(page);
   else if (caseName === 'settings') await damagedSettingsReported(page);
   else if (caseName === 'pad') await padMovesPlayer(page);
+  else if (caseName === 'online-row') await onlineRowGreyed(page);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {

@@ -2,11 +2,14 @@
 // an online session fails with a message the online screen shows.
 #include "net/datagram_seal.h"
 #include "net/enet_transport.h"
+#include "net/online_available.h"
 #include "platform/web/needs_desktop.h"
 
 namespace talvara::net {
 
 using web::NeedsDesktop;
+
+bool OnlinePlayAvailable() { return false; }
 
 std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t) { throw NetError(NeedsDesktop); }
 std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
