@@ -139,6 +139,31 @@ async function effectsReachWebAudio(page) {
   console.log(`${starts.length} effects, each started through Web Audio at its moment`);
 }
 
+// The fight's music commands reach the page's player at their moments: each call comes right after
+// the trace's line of the command that made it, and the piece the fight opened loads and decodes.
+async function musicFollowsTheFight(page) {
+  const script = 'pass:20 tap P\n+1000 tap P\n+500 tap ESC\n';
+  await page.evaluate(() => { talvaraTest.soundTrace = '/work/music.jsonl'; });
+  await page.evaluate((s) => talvaraTest.start(['--fight', 'n', 'm', '--two-player', '--script', '/work/script.txt',
+                                                '--trace', '/work/music.jsonl'], { '/work/script.txt': s }), script);
+  await awaitTrace(page, '/work/music.jsonl', (t) => t.some((e) => e.ev === 'music' && e.command === 'Close'));
+  await page.waitForFunction(() => talvaraTest.musicLoaded.length + talvaraTest.musicErrors.length > 0,
+                             { timeout: 0, polling: 50 });
+  const [text, calls, loaded, errors] = await page.evaluate(
+    () => [talvaraTest.readFile('/work/music.jsonl'), talvaraTest.musicCalls, talvaraTest.musicLoaded, talvaraTest.musicErrors]);
+  const expected = [['open', 'Open'], ['play', 'Play'], ['pause', 'Pause'], ['resume', 'Play'], ['stop', 'Stop'], ['close', 'Close']];
+  check(JSON.stringify(calls.map((c) => c.call)) === JSON.stringify(expected.map(([call]) => call)),
+        `the page's music calls were ${calls.map((c) => c.call).join(', ')}`);
+  check(calls[0]?.piece === 'music/Music-m.ogg', `the fight opened ${calls[0]?.piece}`);
+  calls.forEach((call, i) => {
+    const before = traceLines(text.substring(0, call.traceBytes)).at(-1);
+    check(before?.ev === 'music' && before.command === expected[i]?.[1],
+          `the music call ${call.call} came after ${JSON.stringify(before)}`);
+  });
+  check(errors.length === 0 && loaded.includes('music/Music-m.ogg'), `the piece did not load: ${errors}`);
+  console.log(`music calls ${calls.map((c) => c.call).join(', ')}, each at its command`);
+}
+
 // A damaged settings file in the browser's storage gives the page the lines the desktop game
 // writes on stderr for the same file, and the player sees them below the picture.
 async function damagedSettingsReported(page) {
@@ -244,6 +269,7 @@ try {
   else if (caseName === 'settings') await damagedSettingsReported(page);
   else if (caseName === 'pad') await padMovesPlayer(page);
   else if (caseName === 'online-row') await onlineRowGreyed(page);
+  else if (caseName === 'music') await musicFollowsTheFight(page);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/rgba_picture.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_music.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_pads.h"
 #include "platform/web/web_sound.h"
@@ -68,7 +69,7 @@ public:
     std::unique_ptr<SoundDevice> CreateSoundDevice() override {
         return web::CreateWebSoundDevice([this] { return NowMs(); });
     }
-    std::unique_ptr<MusicDevice> CreateMusicDevice() override;
+    std::unique_ptr<MusicDevice> CreateMusicDevice() override { return web::CreateWebMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return nullptr; }
     PadPort& Pads() override { return pads_; }
 
@@ -88,13 +89,6 @@ private:
     web::RgbaPicture rgba_;
     web::WebPads pads_;
 };
-
-class SilentMusic : public MusicDevice {
-public:
-    void Command(const std::string&, const std::string&) override {}
-};
-
-std::unique_ptr<MusicDevice> WebBackend::CreateMusicDevice() { return std::make_unique<SilentMusic>(); }
 
 }  // namespace
 
