@@ -164,6 +164,38 @@ async function musicFollowsTheFight(page) {
   console.log(`music calls ${calls.map((c) => c.call).join(', ')}, each at its command`);
 }
 
+// The title program's sequence covers the page's game where the desktop starts the program, for its
+// whole length; run again, a key ends it and goes no further, and the next key reaches the menu.
+async function titleOverTheGame(page, url) {
+  const companionEnded = () => page.waitForFunction(() => talvaraTest.companions.some((c) => c.event !== 'start'),
+                                                    { timeout: 0, polling: 50 });
+  await page.evaluate(() => talvaraTest.start(['--trace', '/work/title.jsonl']));
+  const launch = await awaitTrace(page, '/work/title.jsonl', (t) => t.find((e) => e.ev === 'launch'));
+  await page.waitForFunction(() => talvaraTest.companions.length > 0, { timeout: 0, polling: 50 });
+  const during = await (await page.$('#screen')).screenshot({ type: 'png' });
+  await companionEnded();
+  const [start, end] = await page.evaluate(() => talvaraTest.companions);
+  check(launch.program === 'Title.exe' && start.program === 'Title.exe' && start.event === 'start' && start.ms >= launch.t,
+        `the launch ${JSON.stringify(launch)} started ${JSON.stringify(start)}`);
+  check(end.event === 'over' && end.ms - start.ms >= 8000, `the title ended ${JSON.stringify(end)} after ${JSON.stringify(start)}`);
+  const after = await (await page.$('#screen')).screenshot({ type: 'png' });
+  check(!during.equals(after), 'the title showed the same picture as the menu after it');
+
+  await page.goto(`${url}?test`);
+  await page.waitForFunction(() => typeof talvaraTest !== 'undefined' && Module.calledRun, { timeout: 0, polling: 50 });
+  await page.evaluate(() => talvaraTest.start(['--trace', '/work/title.jsonl']));
+  await page.waitForFunction(() => talvaraTest.companions.length > 0, { timeout: 0, polling: 50 });
+  await page.keyboard.press('Enter');
+  await companionEnded();
+  const ended = (await page.evaluate(() => talvaraTest.companions))[1];
+  check(ended.event === 'key', `a key during the title ended it ${JSON.stringify(ended)}`);
+  await page.keyboard.press('Enter');
+  const trace = await awaitTrace(page, '/work/title.jsonl', (t) => t.some((e) => e.ev === 'open' && e.screen === 'Mode1') && t);
+  const downs = trace.filter((e) => e.ev === 'key' && e.dir === 'down' && e.code === 13);
+  check(downs.length === 1, `the menu saw ${downs.length} presses of Enter, not just the one after the title`);
+  console.log(`the title ran ${end.ms - start.ms} ms over the game; a key ended it and reached nothing`);
+}
+
 // A damaged settings file in the browser's storage gives the page the lines the desktop game
 // writes on stderr for the same file, and the player sees them below the picture.
 async function damagedSettingsReported(page) {
@@ -270,6 +302,7 @@ try {
   else if (caseName === 'pad') await padMovesPlayer(page);
   else if (caseName === 'online-row') await onlineRowGreyed(page);
   else if (caseName === 'music') await musicFollowsTheFight(page);
+  else if (caseName === 'title') await titleOverTheGame(page, url);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {

@@ -85,7 +85,7 @@
   let nextSound = 1;
   const test = {
     started: false, exitCode: null, firstFrameMs: null, pendingShot: null, messages: [], soundStarts: [], stderr: [],
-    launches: [], musicCalls: [], musicLoaded: [], musicErrors: [],
+    launches: [], companions: [], musicCalls: [], musicLoaded: [], musicErrors: [],
     start(args, files = {}) {
       if (test.started) return;
       test.started = true;
@@ -125,6 +125,8 @@
       box.hidden = false;
     },
     startCompanion(program) { test.launches.push(program); },
+    // A companion's show on the page began or ended ("over", "key" or "replaced"), on the game's clock.
+    companion(program, event, ms) { test.companions.push({ program, event, ms }); },
     exited(code) {
       test.exitCode = code;
       status.textContent = code === 0 ? 'The game has ended. Reload the page to play again.' : `The game ended (code ${code}).`;
