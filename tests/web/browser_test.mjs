@@ -196,6 +196,50 @@ async function titleOverTheGame(page, url) {
   console.log(`the title ran ${end.ms - start.ms} ms over the game; a key ended it and reached nothing`);
 }
 
+// The keypad as the browser reports it: its `code` names the key, and its `key` tells whether Num
+// Lock is on (a digit or the point) or off (the cursor block), as the desktop reads Num Lock.
+async function keypadFollowsNumLock(page) {
+  const cases = [
+    { code: 'Numpad0', key: '0', vk: 96 }, { code: 'Numpad0', key: 'Insert', vk: 45 },
+    { code: 'NumpadDecimal', key: '.', vk: 110 }, { code: 'NumpadDecimal', key: 'Delete', vk: 46 },
+    { code: 'Numpad4', key: '4', vk: 100 }, { code: 'Numpad4', key: 'ArrowLeft', vk: 37 },
+  ];
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--two-player', '--trace', '/work/keypad.jsonl']));
+  await awaitTrace(page, '/work/keypad.jsonl', (t) => t.some((e) => e.ev === 'pass'));
+  const cdp = await page.target().createCDPSession();
+  for (const { code, key } of cases)
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, code, key, location: 3, ...(key.length === 1 && type === 'rawKeyDown' ? { text: key } : {}) });
+  const downs = (t) => t.filter((e) => e.ev === 'key' && e.dir === 'down');
+  const seen = downs(await awaitTrace(page, '/work/keypad.jsonl', (t) => downs(t).length >= cases.length && t));
+  cases.forEach((c, i) => check(seen[i]?.code === c.vk, `${c.code} with key ${c.key} gave ${seen[i]?.code}, not ${c.vk}`));
+  console.log(`keypad codes ${seen.map((e) => e.code).join(' ')}`);
+}
+
+// A display at 120 Hz: the page's frames and clock come from a stand-in display whose frames are
+// 1/120 s apart, and the fight still makes 60 passes a second of that clock.
+async function sixtyPassesAt120Hz(page) {
+  await page.evaluate(() => talvaraTest.start(['--fight', 'n', 'm', '--seed', '5', '--trace', '/work/hz.jsonl']));
+  const passes = (t) => t.filter((e) => e.ev === 'pass');
+  const trace = await awaitTrace(page, '/work/hz.jsonl', (t) => passes(t).length >= 700 && t);
+  const frames = await page.evaluate(() => window.displayFrames);
+  const within = passes(trace).filter((e) => e.t >= 2000 && e.t < 10000).length;
+  check(Math.abs(within - 480) <= 1, `${within} passes in 8 s of a 120 Hz display`);
+  check(frames >= 2 * 600, `only ${frames} frames of the display for ${passes(trace).length} passes`);
+  console.log(`${within} passes in 8 s at 120 Hz (${frames} frames)`);
+}
+
+const display120Hz = () => {
+  let now = 0;
+  window.displayFrames = 0;
+  performance.now = () => now;
+  window.requestAnimationFrame = (callback) => setTimeout(() => {
+    now += 1000 / 120;
+    ++window.displayFrames;
+    callback(now);
+  }, 0);
+};
+
 // A damaged settings file in the browser's storage gives the page the lines the desktop game
 // writes on stderr for the same file, and the player sees them below the picture.
 async function damagedSettingsReported(page) {
@@ -294,6 +338,7 @@ try {
   page.on('console', (message) => message.type() !== 'error' && console.log(`page: ${message.text()}`));
   page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
   if (caseName === 'pad') await page.evaluateOnNewDocument(fakePad);
+  if (caseName === '120hz') await page.evaluateOnNewDocument(display120Hz);
   await page.goto(`${url}?test`);
   await page.waitForFunction(() => typeof talvaraTest !== 'undefined' && Module.calledRun, { timeout: 0, polling: 50 });
   if (caseName === 'keys') await keysMoveFighters(page);
@@ -303,6 +348,8 @@ try {
   else if (caseName === 'online-row') await onlineRowGreyed(page);
   else if (caseName === 'music') await musicFollowsTheFight(page);
   else if (caseName === 'title') await titleOverTheGame(page, url);
+  else if (caseName === 'keypad') await keypadFollowsNumLock(page);
+  else if (caseName === '120hz') await sixtyPassesAt120Hz(page);
   else await sameAsNative(page, scenarios[caseName]);
   console.log(`${stats.bytesSent} bytes sent by the server`);
 } catch (error) {
