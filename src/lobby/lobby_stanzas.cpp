@@ -91,17 +91,6 @@ void AddChild(xmpp_stanza_t* parent, xmpp_stanza_t* child) {
 }
 }  // namespace
 
-const char* StatusText(Status status) {
-    switch (status) {
-        case Status::InMatch:
-            return "in a match";
-        case Status::Watching:
-            return "watching";
-        default:
-            return "idle";
-    }
-}
-
 bool IsPrintable(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
 }

@@ -5,17 +5,6 @@
 
 namespace talvara::lobby {
 
-const char* StatusText(Status status) {
-    switch (status) {
-        case Status::InMatch:
-            return "in a match";
-        case Status::Watching:
-            return "watching";
-        default:
-            return "idle";
-    }
-}
-
 LobbyClient::LobbyClient(LobbyConfig config) : config_(std::move(config)), nick_(config_.Nickname) {}
 LobbyClient::~LobbyClient() = default;
 
