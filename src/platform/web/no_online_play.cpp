@@ -13,6 +13,7 @@ bool OnlinePlayAvailable() { return false; }
 
 std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t) { throw NetError(NeedsDesktop); }
 std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
+std::unique_ptr<EnetTransport> EnetTransport::Watch(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
 EnetTransport::~EnetTransport() = default;
 void EnetTransport::Service(uint32_t) {}
 uint16_t EnetTransport::Port() const { return 0; }
