@@ -91,7 +91,8 @@ public:
 };
 
 std::unique_ptr<FightMode> OfflineMode();
-std::unique_ptr<FightMode> TrainingMode();
+// Training plays by the player's own keys.
+std::unique_ptr<FightMode> TrainingMode(const settings::UserSettings& own);
 std::unique_ptr<FightMode> OnlineMode(const FightRequest& request);
 
 // The mode of a request, at the screen's Load: an online fight whose session has ended by then is

@@ -36,12 +36,11 @@ std::optional<int> SlotNumber(const std::string& text) {
 }
 }  // namespace
 
-void TrainingSession::Start(std::ostream& problems) {
+void TrainingSession::Start(std::ostream& problems, const settings::UserSettings& own) {
     *this = TrainingSession{};
     on_ = true;
     problems_ = &problems;
-    keys_ = {KeyboardControls(settings::UserSettings::DefaultControls(1)),
-             KeyboardControls(settings::UserSettings::DefaultControls(2))};
+    keys_ = {KeyboardControls(own.Player1), KeyboardControls(own.Player2)};
     atlas_.Build();
     keyCardPicture_ = ScreenPicture("training/key-card.bmp");
     keyCardPicture_.PrepareColourKey();

@@ -31,8 +31,8 @@ class TrainingSession {
 public:
     bool On() const { return on_; }
     // A fresh session: the dummy stands, the fighters on their own sides; the slots are read, and one
-    // that cannot be used is reported on `problems`.
-    void Start(std::ostream& problems);
+    // that cannot be used is reported on `problems`. The players' keys are theirs from `own`.
+    void Start(std::ostream& problems, const settings::UserSettings& own);
     // The fight ends: a recording under way is saved.
     void Stop();
 
