@@ -9,9 +9,8 @@ public:
     void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
         FightRecording::WriteStart(fight, fighter1, fighter2);
     }
-    std::optional<PassInput> Next(const PassInput& held, const FightState&, PassSourceHost&) override {
-        return held;
-    }
+    int PassesToRun(int due, PassSourceHost& host) override { return host.PassesTheModeRuns(due); }
+    std::optional<PassInput> Next(const FightState&, PassSourceHost& host) override { return host.InputOfSides(); }
     void Ran(const PassInput& input) override { FightRecording::WritePass(input); }
     void End(const char* reason, const FightState& lastPass) override { FightRecording::WriteEnd(reason, lastPass); }
     bool Live() const override { return true; }

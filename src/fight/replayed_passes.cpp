@@ -13,7 +13,10 @@ public:
         FightRecording::ReadStart(fight, fighter1, fighter2);
     }
 
-    std::optional<PassInput> Next(const PassInput&, const FightState& fight, PassSourceHost& host) override {
+    // The recorded passes run at full speed: they do not depend on it.
+    int PassesToRun(int due, PassSourceHost&) override { return due; }
+
+    std::optional<PassInput> Next(const FightState& fight, PassSourceHost& host) override {
         for (const std::string& words : FightRecording::TakeCommands()) host.RunCommand(words);
         const std::string ending = FightRecording::EndReason();
         if (ending == "escape") {
