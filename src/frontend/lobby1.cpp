@@ -17,7 +17,7 @@
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
+#include "frontend/own_settings.h"
 
 namespace talvara {
 namespace vk = platform::vk;
@@ -108,7 +108,7 @@ void Lobby1Screen::Load() {
         return Show(client_->InRoom() ? Step::Browsing : Step::Connecting);
     }
     client_.reset();
-    const settings::LobbySettings& chosen = settings::SettingsFile::Get().Settings.Lobby;
+    const settings::LobbySettings& chosen = OwnSettings().Settings.Lobby;
     if (chosen.Server.empty()) {
         Show(Step::Down);
         return Problem("no lobby server is set: [lobby] server in the settings file");

@@ -22,7 +22,7 @@
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
+#include "frontend/own_settings.h"
 
 namespace talvara {
 namespace vk = platform::vk;
@@ -168,7 +168,7 @@ bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
 }
 
 bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const std::string& answerFile) {
-    const settings::TraversalSettings& servers = settings::SettingsFile::Get().Settings.Traversal;
+    const settings::TraversalSettings& servers = OwnSettings().Settings.Traversal;
     try {
         net::traversal::TraversalSetup setup{host, offerFile, answerFile,
                                              net::traversal::ServersFromSettings(servers.Stun, servers.Turn,
@@ -224,7 +224,7 @@ void Online1Screen::KeyDown(int code) {
             }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
-                if (typed_.empty()) typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                if (typed_.empty()) typed_ = OwnSettings().Settings.Online.Address;
                 Problem.Text.clear();
                 Show(Step::Typing);
             }
@@ -247,7 +247,7 @@ void Online1Screen::KeyDown(int code) {
                 return Application::Get().Open(Lobby1Screen::Get());
             }
             if (code == vk::Enter) {
-                settings::SettingsFile& file = settings::SettingsFile::Get();
+                settings::SettingsFile& file = OwnSettings();
                 file.Settings.Online.Address = typed_;
                 file.Save(std::cerr);
                 const auto colon = typed_.rfind(':');
