@@ -6,8 +6,9 @@ namespace talvara {
 namespace {
 class DevicePasses final : public PassSource {
 public:
-    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
-        FightRecording::WriteStart(fight, fighter1, fighter2);
+    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2,
+               bool modeNotesAsItRuns) override {
+        if (modeNotesAsItRuns) FightRecording::WriteStart(fight, fighter1, fighter2);
     }
     int PassesToRun(int due, PassSourceHost& host) override { return host.PassesTheModeRuns(due); }
     std::optional<PassInput> Next(const FightState&, PassSourceHost& host) override { return host.InputOfSides(); }

@@ -28,8 +28,10 @@ protected:
 class PassSource {
 public:
     virtual ~PassSource() = default;
-    // The pass loop begins with `fight`.
-    virtual void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) = 0;
+    // The pass loop begins with `fight`; `modeNotesAsItRuns`: the mode's passes go to the record as
+    // they run (online the record is made of the confirmed passes when the fight ends).
+    virtual void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2,
+                       bool modeNotesAsItRuns) = 0;
     // Of the passes the clock made due, the ones to run.
     virtual int PassesToRun(int due, PassSourceHost& host) = 0;
     // The next pass's input, given the fight as the last pass left it; nothing when the fight ends

@@ -9,7 +9,7 @@ namespace talvara {
 namespace {
 class RecordPasses final : public PassSource {
 public:
-    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
+    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2, bool) override {
         FightRecording::ReadStart(fight, fighter1, fighter2);
     }
 

@@ -185,8 +185,7 @@ void Form1::StartPassLoop() {
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
-    if (mode_->RecordsAsItRuns() || !source_->Live())
-        source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
+    source_->Start(Fight, request.Player1Fighter, request.Player2Fighter, mode_->RecordsAsItRuns());
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
 }
