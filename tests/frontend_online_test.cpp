@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "frontend/online1.h"
+#include "frontend/own_settings.h"
 #include "frontend_harness.h"
 #include "net/online_session.h"
-#include "frontend/own_settings.h"
 #include "support/relay_process.h"
 
 namespace talvara::testing {

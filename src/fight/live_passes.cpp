@@ -11,7 +11,9 @@ public:
         if (modeNotesAsItRuns) FightRecording::WriteStart(fight, fighter1, fighter2);
     }
     int PassesToRun(int due, PassSourceHost& host) override { return host.PassesTheModeRuns(due); }
-    std::optional<PassInput> Next(const FightState&, PassSourceHost& host) override { return host.InputOfSides(); }
+    std::optional<PassInput> Next(const FightState&, PassSourceHost& host) override {
+        return host.InputOfSides();
+    }
     void Ran(const PassInput& input) override { FightRecording::WritePass(input); }
     void End(const char* reason, const FightState& lastPass) override { FightRecording::WriteEnd(reason, lastPass); }
     bool Live() const override { return true; }

@@ -4,13 +4,13 @@
 
 #include "frontend/controls_editor.h"
 #include "frontend/module1.h"
+#include "frontend/own_settings.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "media/pad_seats.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "frontend/own_settings.h"
 
 namespace talvara {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "frontend/online1.h"
 #include "frontend/option_screen.h"
+#include "frontend/own_settings.h"
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "lobby/direct_offer.h"
@@ -17,7 +18,6 @@
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "frontend/own_settings.h"
 
 namespace talvara {
 namespace vk = platform::vk;

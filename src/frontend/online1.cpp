@@ -14,6 +14,7 @@
 #include "frontend/lobby1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
+#include "frontend/own_settings.h"
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
@@ -22,7 +23,6 @@
 #include "net/online_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "frontend/own_settings.h"
 
 namespace talvara {
 namespace vk = platform::vk;

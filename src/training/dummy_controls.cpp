@@ -28,7 +28,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<ControlSource> DummyControls(const TrainingSession& session, const ControlSource& secondPlayer) {
+std::unique_ptr<ControlSource> DummyControls(const TrainingSession& session,
+                                             const ControlSource& secondPlayer) {
     return std::make_unique<Dummy>(session, secondPlayer);
 }
 

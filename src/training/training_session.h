@@ -158,6 +158,7 @@ private:
 };
 
 // The dummy as its side's control source; `secondPlayer` drives it in the second player's mode.
-std::unique_ptr<ControlSource> DummyControls(const TrainingSession& session, const ControlSource& secondPlayer);
+std::unique_ptr<ControlSource> DummyControls(const TrainingSession& session,
+                                             const ControlSource& secondPlayer);
 
 }  // namespace talvara
