@@ -1,14 +1,16 @@
 // Anything another player or the server can put in front of the game in the lobby: a stanza as the
-// XMPP library parses it, read as a room presence, a match message and a ping's answer; the offer a
-// challenge carries; and a code typed on JOIN. Whatever is taken keeps to its limits.
+// XMPP library parses it, read as a room presence, a match message, a ping's answer and the server's
+// STUN and TURN services; the offer a challenge carries; and a code typed on JOIN. Whatever is taken
+// keeps to its limits.
 #include <strophe.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "lobby/direct_offer.h"
+#include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
+#include "net/traversal/connection_offer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace talvara::lobby;
@@ -25,13 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (match->Blob.size() > MaxBlobBytes || !IsPrintable(match->Blob) || match->Id.empty() ||
                 match->Id.size() > MaxIdBytes)
                 abort();
-            ChooseDirectEndpoint(match->Blob, {{0x7f000001, 0xff000000}});
+            std::string problem;
+            if (!talvara::net::traversal::ParseOffer(match->Blob, problem) && problem.empty()) abort();
+        }
+        if (const std::optional<ExternalServices> services = ReadExternalServices(stanza, "example.org")) {
+            for (const std::optional<ExternalService>& s : {services->Stun, services->Turn})
+                if (s && (s->Host.empty() || s->Host.size() > MaxServiceHostBytes || s->Port == 0 ||
+                          s->User.size() > MaxCredentialBytes || s->Password.size() > MaxCredentialBytes))
+                    abort();
+            if (services->Turn && (services->Turn->User.empty() || services->Turn->Password.empty())) abort();
         }
         IsPingReply(stanza, "ping-1");
         xmpp_stanza_release(stanza);
     }
-    if (const std::optional<Endpoint> endpoint = ChooseDirectEndpoint(text, {{0xc0a80114, 0xffffff00}}))
-        if (endpoint->Port == 0 || endpoint->Address.empty()) abort();
     if (const std::optional<std::string> code = ReadPrivateCode(text))
         if (code->size() != CodeLength || ReadPrivateCode(*code) != code) abort();
     return 0;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "support/game_run.h"
+#include "support/lobby_scripts.h"
 
 using namespace talvara::testing;
 namespace fs = std::filesystem;
@@ -23,12 +24,6 @@ namespace {
 
 // Scripts end these runs once their last step is done; this only ends a run that got stuck.
 constexpr const char* UntilStuck = "120000";
-
-// The menus to the online screen, then Down and Enter: the lobby.
-const std::string ToLobby =
-    "300 tap ENTER\n600 tap DOWN\n700 tap LEFT\n800 tap ENTER\n"
-    "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n"
-    "open:Online1\n+400 tap DOWN\n+100 tap ENTER\n";
 
 // The lobby server of one test, stopped (with everything it started) when the test ends.
 class LobbyServer {
@@ -99,15 +94,11 @@ void ExpectTheSameEnd(const GameRun& host, const GameRun& join) {
     EXPECT_EQ(hostEnds[0].Str("checksum"), joinEnds[0].Str("checksum"));
 }
 
-// Once in the session: each chooses a fighter, the host gives the fight up after two seconds, and
-// both leave when the selection is back.
-const std::string HostFight = "open:Start1\n+300 tap ENTER\npass:120 tap ESC\n+50 tap ENTER\nopen:Start1\n+500 end\n";
-const std::string JoinFight = "open:Start1\n+300 tap ENTER\nopen:Start1\n+500 end\n";
-
 }  // namespace
 
 // Ann challenges Bob, whom she finds in the lobby; Bob accepts; they play a fight through the
-// online session and end it alike. The lobby shows each the other's status and ping first.
+// online session and end it alike. The lobby shows each the other's status and ping first; the
+// challenge and the acceptance carry the connection offer and answer, and the path found is traced.
 TEST(LobbyPlay, AChallengeAcceptedBecomesAMatch) {
     LobbyServer lobby;
     TempDir annHome, bobHome;
@@ -137,6 +128,16 @@ TEST(LobbyPlay, AChallengeAcceptedBecomesAMatch) {
     std::vector<std::string> statuses;
     for (const Json& event : annSeen) statuses.push_back(event.Str("status"));
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "in a match"), statuses.end());
+
+    for (const GameRun* run : {&host, &bob}) {
+        const std::vector<Json> paths = Events(*run, "net", "path");
+        ASSERT_EQ(paths.size(), 1u) << run->Stderr;
+        EXPECT_EQ(paths[0].Str("path"), "direct");
+    }
+    ASSERT_EQ(Events(host, "net", "offer").size(), 1u);
+    EXPECT_EQ(Events(host, "net", "offer")[0].Str("via"), "lobby");
+    ASSERT_EQ(Events(bob, "lobby", "answer").size(), 1u);
+    EXPECT_EQ(Events(bob, "lobby", "answer")[0].Str("to"), "ann");
 }
 
 // A challenge declined: the challenger is told, hosts nothing any more, and no fight starts.
@@ -162,23 +163,10 @@ TEST(LobbyPlay, APrivateMatchByCode) {
     LobbyServer lobby;
     TempDir annHome, bobHome;
     const std::string annTrace = annHome.File("trace.jsonl");
-    const std::vector<std::string> shareTrace = {"sh", "-c", "ln -s \"$PWD/trace.jsonl\" '" + annTrace + "'; exec \"$@\"",
-                                                 "share-trace"};
-    // Waits for the code, then puts the taps that type it where the script says.
-    const std::vector<std::string> typeCode = {
-        "sh", "-c",
-        "until code=$(sed -n 's/.*\"code\":\"\\([A-Z]\\{6\\}\\)\".*/\\1/p' '" + annTrace +
-            "' 2>/dev/null) && [ -n \"$code\" ]; do sleep 0.05; done; "
-            "for c in $(echo \"$code\" | fold -w1); do printf '+60 tap %d\\n' \"'$c\"; done > typed.txt; "
-            "sed -i '/^# the code$/r typed.txt' script.txt; exec \"$@\"",
-        "type-code"};
     auto ann = std::async(std::launch::async, Play, std::cref(annHome), lobby.Settings("ann"),
-                          ToLobby + "lobby:joined\n+300 tap ENTER\n" + HostFight, shareTrace);
+                          ToLobby + "lobby:joined\n+300 tap ENTER\n" + HostFight, ShareTrace(annTrace));
     const GameRun bob = Play(bobHome, lobby.Settings("bob"),
-                             "300 tap ENTER\n600 tap DOWN\n700 tap LEFT\n800 tap ENTER\n"
-                             "1000 tap DOWN\n1100 tap DOWN\n1200 tap DOWN\n1400 tap ENTER\n"
-                             "open:Online1\n+400 tap RIGHT\n+100 tap ENTER\n# the code\n+100 tap ENTER\n" + JoinFight,
-                             typeCode);
+                             ToJoin + "# the code\n+100 tap ENTER\n" + JoinFight, TypeCodeFrom(annTrace));
     const GameRun host = ann.get();
     ASSERT_EQ(host.ExitCode, 0) << host.Stderr;
     ASSERT_EQ(bob.ExitCode, 0) << bob.Stderr;

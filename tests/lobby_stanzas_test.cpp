@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "lobby/direct_offer.h"
+#include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
 
@@ -160,6 +160,58 @@ TEST_F(Stanzas, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(seen->RoundTripMs, 35);
 }
 
+// The server's STUN and TURN servers (XEP-0215): the first usable UDP one of each kind, from our
+// own server only, with TURN's credentials present and bounded.
+TEST_F(Stanzas, TheServersExternalServices) {
+    struct Case {
+        std::string Services;
+        bool Read = false;
+        std::string Stun = {}, Turn = {};  // HOST:PORT USER PASSWORD
+    };
+    const std::string stun = "<service type='stun' transport='udp' host='198.18.0.1' port='3478'/>";
+    const std::string turn = "<service type='turn' transport='udp' host='turn.example.org' port='3479' "
+                             "username='1797000000' password='c2VjcmV0'/>";
+    const std::string longName(MaxServiceHostBytes + 1, 'a');
+    const std::string longPassword(MaxCredentialBytes + 1, 'p');
+    const Case cases[] = {
+        {stun + turn, true, "198.18.0.1:3478", "turn.example.org:3479 1797000000 c2VjcmV0"},
+        // TCP is not what the game relays over; the UDP one after it is taken.
+        {"<service type='turn' transport='tcp' host='t' port='1' username='u' password='p'/>" + turn, true, "",
+         "turn.example.org:3479 1797000000 c2VjcmV0"},
+        {"<service type='stun' host='stun.example.org'/>", true, "stun.example.org:3478", ""},
+        {"<service type='turn' host='t' port='5'/>", true, "", ""},
+        {"<service type='turn' host='t' username='u' password='" + longPassword + "'/>", true, "", ""},
+        {"<service type='stun' host='" + longName + "'/>", true, "", ""},
+        {"<service type='stun' host='a b'/>", true, "", ""},
+        {"<service type='stun' host='h' port='0'/>", true, "", ""},
+        {"<service type='stun' host='h' port='65536'/>", true, "", ""},
+        {"<service type='stun' host='h' port='12x'/>", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Services);
+        const std::optional<ExternalServices> read = ReadExternalServices(
+            Parse("<iq type='result' from='example.org' id='s1'><services xmlns='urn:xmpp:extdisco:2'>" + c.Services +
+                  "</services></iq>"),
+            "example.org");
+        ASSERT_EQ(read.has_value(), c.Read);
+        auto text = [](const std::optional<ExternalService>& s) {
+            if (!s) return std::string();
+            return s->Host + ":" + std::to_string(s->Port) + (s->User.empty() ? "" : " " + s->User + " " + s->Password);
+        };
+        EXPECT_EQ(text(read->Stun), c.Stun);
+        EXPECT_EQ(text(read->Turn), c.Turn);
+    }
+    // From someone else, or not an answer: nothing. An error answer: no servers.
+    EXPECT_FALSE(ReadExternalServices(Parse("<iq type='result' from='evil.example'><services xmlns='urn:xmpp:extdisco:2'>" +
+                                            stun + "</services></iq>"),
+                                      "example.org"));
+    EXPECT_FALSE(ReadExternalServices(Parse("<iq type='result' from='example.org'/>"), "example.org"));
+    const std::optional<ExternalServices> refused =
+        ReadExternalServices(Parse("<iq type='error' from='example.org'/>"), "example.org");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->Stun || refused->Turn);
+}
+
 TEST(PrivateCode, SixLettersWithoutLookAlikes) {
     std::random_device entropy;
     std::set<std::string> codes;
@@ -177,32 +229,4 @@ TEST(PrivateCode, SixLettersWithoutLookAlikes) {
     };
     for (const auto& [text, code] : typed) EXPECT_EQ(ReadPrivateCode(text), code) << text;
     EXPECT_EQ(PrivateRoomName("KMHTRW"), "private-kmhtrw");
-}
-
-TEST(DirectOffer, TheOtherSideCallsAnAddressItCanReach) {
-    const Interface loopback{0x7f000001, 0xff000000};
-    const Interface lan{0xc0a80114, 0xffffff00};  // 192.168.1.20/24
-    const Interface other{0x0a000005, 0xff000000};  // 10.0.0.5/8
-    const std::string offer = MakeDirectOffer(7600, {lan, loopback});
-    EXPECT_EQ(offer, "direct 7600 192.168.1.20 127.0.0.1");
-    struct Case {
-        std::vector<Interface> Own;
-        std::string Address;
-    };
-    const Case cases[] = {
-        {{lan, loopback}, "127.0.0.1"},                           // the same machine
-        {{{0xc0a80133, 0xffffff00}, loopback}, "192.168.1.20"},   // the same network
-        {{other, loopback}, "192.168.1.20"},                      // elsewhere: the host's first
-    };
-    for (const Case& c : cases) {
-        const std::optional<Endpoint> endpoint = ChooseDirectEndpoint(offer, c.Own);
-        ASSERT_TRUE(endpoint);
-        EXPECT_EQ(endpoint->Address, c.Address);
-        EXPECT_EQ(endpoint->Port, 7600);
-    }
-    for (const std::string bad : {"", "direct", "direct 7600", "direct 0 10.0.0.1", "direct 70000 10.0.0.1",
-                                  "direct 7600 10.0.0", "direct 7600 example.org", "relay 7600 10.0.0.1",
-                                  "direct 7600x 10.0.0.1"})
-        EXPECT_FALSE(ChooseDirectEndpoint(bad, {lan})) << bad;
-    EXPECT_LE(MakeDirectOffer(65535, std::vector<Interface>(40, lan)).size(), MaxBlobBytes);
 }

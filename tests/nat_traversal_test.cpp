@@ -1,6 +1,7 @@
 // Two headless games in real time behind home routers built of network namespaces
 // (tests/nat/nat_bed.sh, which runs these tests): each finds the other through a connection offer,
-// and the path ICE chooses is the one the routers allow, direct, mapped or relayed by TURN.
+// handed over in the lobby or in two files, and the path ICE chooses is the one the routers allow,
+// direct, mapped or relayed by TURN.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "support/game_run.h"
+#include "support/lobby_scripts.h"
 
 using namespace talvara::testing;
 namespace fs = std::filesystem;
@@ -55,9 +57,11 @@ struct Side {
     GameRun Run;
     std::vector<std::string> Recordings;
 
-    std::vector<Json> Net(const std::string& kind) const {
+    std::vector<Json> Net(const std::string& kind) const { return Of("net", kind); }
+    std::vector<Json> Lobby(const std::string& kind) const { return Of("lobby", kind); }
+    std::vector<Json> Of(const std::string& ev, const std::string& kind) const {
         std::vector<Json> found;
-        for (const Json& event : Run.Events("net"))
+        for (const Json& event : Run.Events(ev))
             if (event.Str("kind") == kind) found.push_back(event);
         return found;
     }
@@ -67,39 +71,71 @@ struct Players {
     Side Host, Join;
 };
 
+Side RunBehind(const TempDir& home, const std::string& router, const std::string& settings,
+               std::vector<std::string> args, const std::string& script, std::vector<std::string> launcher = {}) {
+    fs::create_directories(home.File("config"));
+    std::ofstream(home.File("config/talvara.ini")) << settings;
+    RunSetup setup;
+    setup.Launcher = {"ip", "netns", "exec", Namespace("player-" + router)};
+    setup.Launcher.insert(setup.Launcher.end(), launcher.begin(), launcher.end());
+    setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
+                         "TALVARA_CONFIG_DIR=" + home.File("config")};
+    args.insert(args.begin(), "--realtime");
+    args.insert(args.end(), {"--until", UntilStuck});
+    Side side;
+    side.Run = RunGame(args, script, setup);
+    if (fs::exists(home.File("data/talvara/replays")))
+        for (const auto& entry : fs::directory_iterator(home.File("data/talvara/replays"))) {
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            side.Recordings.push_back(text.str());
+        }
+    return side;
+}
+
 // The host behind router `hostRouter` hosts a fight it forfeits after 120 passes; the other joins
-// from behind `joinRouter`. Both leave once the fight screen has closed.
+// from behind `joinRouter`; the offer and answer go through two files. Both leave once the fight
+// screen has closed.
 Players Play(const std::string& hostRouter, const std::string& joinRouter, const std::string& turnPassword) {
     TempDir exchange, hostHome, joinHome;
     const std::string offer = exchange.File("offer"), answer = exchange.File("answer");
-    auto play = [&](const TempDir& home, const std::string& router, std::vector<std::string> args,
-                    const std::string& script) {
-        fs::create_directories(home.File("config"));
-        std::ofstream(home.File("config/talvara.ini"))
-            << "[traversal]\nstun = " << Bed("NAT_BED_STUN") << "\nturn = " << Bed("NAT_BED_STUN")
-            << "\nturn_user = " << Bed("NAT_BED_TURN_USER") << "\nturn_password = " << turnPassword << "\n";
-        RunSetup setup;
-        setup.Launcher = {"ip", "netns", "exec", Namespace("player-" + router)};
-        setup.Environment = {"XDG_DATA_HOME=" + home.File("data"), "XDG_STATE_HOME=" + home.File("state"),
-                             "TALVARA_CONFIG_DIR=" + home.File("config")};
-        args.insert(args.begin(), "--realtime");
-        Side side;
-        side.Run = RunGame(args, script, setup);
-        if (fs::exists(home.File("data/talvara/replays")))
-            for (const auto& entry : fs::directory_iterator(home.File("data/talvara/replays"))) {
-                std::ifstream in(entry.path());
-                std::stringstream text;
-                text << in.rdbuf();
-                side.Recordings.push_back(text.str());
-            }
-        return side;
-    };
-    auto host = std::async(std::launch::async, play, std::cref(hostHome), hostRouter,
-                           std::vector<std::string>{"--host-offer", offer, answer, "--fight", "n", "p", "--until",
-                                                    UntilStuck},
-                           "pass:120 tap ESC\n+50 tap ENTER\nclose:Form1\n+500 end\n");
-    Side join = play(joinHome, joinRouter, {"--join-offer", offer, answer, "--until", UntilStuck},
-                     "close:Form1\n+500 end\n");
+    const std::string settings = "[traversal]\nstun = " + Bed("NAT_BED_STUN") + "\nturn = " + Bed("NAT_BED_STUN") +
+                                 "\nturn_user = " + Bed("NAT_BED_TURN_USER") + "\nturn_password = " + turnPassword + "\n";
+    auto host = std::async(std::launch::async, RunBehind, std::cref(hostHome), hostRouter, settings,
+                           std::vector<std::string>{"--host-offer", offer, answer, "--fight", "n", "p"},
+                           "pass:120 tap ESC\n+50 tap ENTER\nclose:Form1\n+500 end\n", std::vector<std::string>{});
+    Side join = RunBehind(joinHome, joinRouter, settings, {"--join-offer", offer, answer}, "close:Form1\n+500 end\n");
+    return {host.get(), join};
+}
+
+// The lobby's settings: nothing of STUN or TURN, which the lobby hands out.
+std::string LobbySettings(const std::string& lobby, const std::string& nick) {
+    return "[lobby]\nserver = " + Bed(lobby == "refusing" ? "NAT_BED_REFUSING_LOBBY" : "NAT_BED_LOBBY") +
+           "\nnickname = " + nick + "\nca_file = " + Bed(lobby == "refusing" ? "NAT_BED_REFUSING_LOBBY_CA" : "NAT_BED_LOBBY_CA") +
+           "\n";
+}
+
+// The same through the lobby: the host finds the other there and challenges them, who accepts.
+Players PlayThroughTheLobby(const std::string& hostRouter, const std::string& joinRouter, const std::string& lobby = "") {
+    TempDir hostHome, joinHome;
+    auto host = std::async(std::launch::async, RunBehind, std::cref(hostHome), hostRouter, LobbySettings(lobby, "ann"),
+                           std::vector<std::string>{}, ToLobby + "lobby:player\n+300 tap ENTER\n" + HostFight,
+                           std::vector<std::string>{});
+    Side join = RunBehind(joinHome, joinRouter, LobbySettings(lobby, "bob"), {},
+                          ToLobby + "lobby:challenged\n+300 tap ENTER\n" + JoinFight);
+    return {host.get(), join};
+}
+
+// A private match: the host makes the code, the other types it on JOIN.
+Players PlayByCode(const std::string& hostRouter, const std::string& joinRouter) {
+    TempDir hostHome, joinHome;
+    const std::string hostTrace = hostHome.File("trace.jsonl");
+    auto host = std::async(std::launch::async, RunBehind, std::cref(hostHome), hostRouter, LobbySettings("", "ann"),
+                           std::vector<std::string>{}, ToLobby + "lobby:joined\n+300 tap ENTER\n" + HostFight,
+                           ShareTrace(hostTrace));
+    Side join = RunBehind(joinHome, joinRouter, LobbySettings("", "bob"), {},
+                          ToJoin + "# the code\n+100 tap ENTER\n" + JoinFight, TypeCodeFrom(hostTrace));
     return {host.get(), join};
 }
 
@@ -142,19 +178,25 @@ protected:
     }
 };
 
-// Two routers that keep the player's port: the punched path is direct, and coturn relays none of
-// the fight (only ICE's few checks of the relayed pairs reach its relays).
+// Two routers that keep the player's port, met in the lobby: the punched path is direct, and
+// coturn relays none of the fight (only ICE's few checks of the relayed pairs reach its relays).
+// The TURN server came from the lobby.
 TEST_F(NatTraversal, PortPreservingRoutersPunchADirectPath) {
-    const Players players = Play("a", "u", Bed("NAT_BED_TURN_PASSWORD"));
+    const Players players = PlayThroughTheLobby("a", "u");
     ExpectTheSameFightOn(players, "direct");
     EXPECT_LT(Counted("turn-relayed").Packets * 10, HostTraffic(players, "datagrams"))
         << "the fight went through coturn";
+    for (const Side* side : {&players.Host, &players.Join}) {
+        const std::vector<Json> services = side->Lobby("services");
+        ASSERT_EQ(services.size(), 1u) << side->Run.Stderr;
+        EXPECT_EQ(services[0].Str("turn"), Bed("NAT_BED_STUN"));
+    }
 }
 
 // A symmetric router gives each destination a port of its own: nothing punches through, and the
-// fight runs through the TURN relay, sealed as ever.
+// fight runs through the TURN relay the lobby handed out, sealed as ever.
 TEST_F(NatTraversal, ASymmetricRouterFallsBackToTheRelay) {
-    const Players players = Play("a", "s", Bed("NAT_BED_TURN_PASSWORD"));
+    const Players players = PlayThroughTheLobby("a", "s");
     ExpectTheSameFightOn(players, "relayed");
     EXPECT_GE(Counted("turn-relayed").Bytes, HostTraffic(players, "sent") / 2);
     // The figures of docs/online.md.
@@ -163,24 +205,44 @@ TEST_F(NatTraversal, ASymmetricRouterFallsBackToTheRelay) {
               << HostTraffic(players, "received") << " received" << std::endl;
 }
 
-// The host's router maps a port through UPnP: the one behind the symmetric router reaches the
-// host at the mapping, without the relay, and the mapping is gone once the host has left.
-TEST_F(NatTraversal, TheRoutersMappingIsMadeUsedAndRemoved) {
-    const Players players = Play("u", "s", Bed("NAT_BED_TURN_PASSWORD"));
+// The host's router forwards a port, asked through `method`: the one behind the symmetric router
+// reaches the host at the mapping, without the relay, and the mapping is gone once the host has left.
+void ExpectTheMappingMadeUsedAndRemoved(const Players& players, const std::string& method) {
     ExpectTheSameFightOn(players, "mapped");
     const std::vector<Json> mapping = players.Host.Net("mapping");
     ASSERT_EQ(mapping.size(), 1u) << players.Host.Run.Stderr;
-    EXPECT_EQ(mapping[0].Str("method"), "UPnP");
-    EXPECT_EQ(players.Join.Net("path")[0].Str("remote"), mapping[0].Str("message").substr(5));
+    EXPECT_EQ(mapping[0].Str("method"), method);
+    EXPECT_EQ(players.Join.Net("path")[0].Str("remote"), mapping[0].Str("message").substr(method.size() + 1));
     ASSERT_EQ(players.Host.Net("unmapped").size(), 1u);
     const std::string rules =
         Output("ip netns exec " + Namespace("router-u") + " iptables-legacy -t nat -S MINIUPNPD");
     EXPECT_EQ(rules.find("DNAT"), std::string::npos) << rules;
 }
 
-// A TURN server that refuses the credentials is named on both sides; the direct path still plays.
+// Through UPnP, with the offer and answer in two files.
+TEST_F(NatTraversal, TheRoutersMappingIsMadeUsedAndRemoved) {
+    ExpectTheMappingMadeUsedAndRemoved(Play("u", "s", Bed("NAT_BED_TURN_PASSWORD")), "UPnP");
+}
+
+// A private match by code through the lobby, the host's router mapping through NAT-PMP: its UPnP
+// discovery is kept from the router for this case, as on a router that speaks only NAT-PMP.
+TEST_F(NatTraversal, APrivateMatchByCodeUsesANatPmpMapping) {
+    const std::string ssdp = " INPUT -i lan -p udp --dport 1900 -j DROP";
+    const std::string router = "ip netns exec " + Namespace("router-u") + " iptables-legacy";
+    Output(router + " -I" + ssdp);
+    const Players players = PlayByCode("u", "s");
+    Output(router + " -D" + ssdp);
+    ExpectTheMappingMadeUsedAndRemoved(players, "NAT-PMP");
+    const std::vector<Json> made = players.Host.Lobby("code"), typed = players.Join.Lobby("private");
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(typed.size(), 1u) << players.Join.Run.Stderr;
+    EXPECT_EQ(typed[0].Str("code"), made[0].Str("code"));
+}
+
+// A lobby whose TURN credentials coturn refuses: the server is named on both sides; the direct
+// path still plays.
 TEST_F(NatTraversal, RefusedTurnCredentialsAreNamed) {
-    const Players players = Play("a", "u", "not-the-password");
+    const Players players = PlayThroughTheLobby("a", "u", "refusing");
     ExpectTheSameFightOn(players, "direct");
     for (const Side* side : {&players.Host, &players.Join}) {
         const std::vector<Json> turn = side->Net("turn");

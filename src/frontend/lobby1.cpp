@@ -13,9 +13,9 @@
 #include "frontend/own_settings.h"
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
-#include "lobby/direct_offer.h"
 #include "lobby/private_code.h"
 #include "net/online_session.h"
+#include "net/traversal/connection_offer.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 
@@ -137,6 +137,10 @@ void Lobby1Screen::Leave() {
 void Lobby1Screen::ReturnAfterSession(const std::string& why) {
     if (!fromLobby_ || !client_) return;
     fromLobby_ = false;
+    // The answer never went out: the host is told instead of being left waiting.
+    if (!reply_.From.empty()) client_->Send(reply_.From, {lobby::MatchKind::Decline, reply_.Id, "", ""});
+    reply_ = {};
+    mailbox_.reset();
     Application::Get().Open(*this);
     if (!why.empty()) Problem(why);
 }
@@ -192,7 +196,9 @@ void Lobby1Screen::Show(Step step) {
                                          : "Up and Down choose, Enter challenges, Esc goes back";
             break;
         case Step::Challenging:
-            Names[0].Text = "waiting for " + peer_ + " to answer";
+            // The challenge goes out once this machine's addresses are gathered.
+            Names[0].Text = challenge_.Blob.empty() ? "finding this machine's addresses for " + peer_
+                                                    : "waiting for " + peer_ + " to answer";
             Names[0].Colour = White;
             Hint.Text = "Esc withdraws the challenge";
             break;
@@ -227,6 +233,7 @@ void Lobby1Screen::Service() {
         Handle(news);
         if (!client_) return;
     }
+    ForwardOffer();
 }
 
 void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
@@ -286,12 +293,22 @@ void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
         case Kind::Match:
             HandleMatch(news.Match);
             break;
+        case Kind::Services:
+            TraceServices();
+            break;
     }
 }
 
 void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
     using lobby::MatchKind;
     const bool ours = match.From == peer_ && match.Id == challenge_.Id;
+    if (match.Kind == MatchKind::Decline && !reply_.From.empty() && match.From == reply_.From && match.Id == reply_.Id) {
+        // Withdrawn while our answer was being made: the match is off, and the online screen
+        // brings us back here saying so.
+        reply_ = {};
+        LobbyEvent("declined").Str("nick", match.From);
+        return net::OnlineSession::Get().End(match.From + " withdrew the challenge");
+    }
     if (match.Kind == MatchKind::Challenge) {
         const bool free = (step_ == Step::Browsing) || (step_ == Step::PrivateJoin && peer_.empty());
         if (!free) {
@@ -308,6 +325,7 @@ void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
     if (!ours) return;
     if (match.Kind == MatchKind::Accept && step_ == Step::Challenging) {
         LobbyEvent("accepted").Str("nick", match.From);
+        if (mailbox_) mailbox_->Deliver(match.Blob);
         return ToMatch(match.From, "host");
     }
     if (match.Kind == MatchKind::Decline) {
@@ -322,28 +340,75 @@ void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
 
 void Lobby1Screen::Challenge(const std::string& nick) {
     Online1Screen& online = Online1Screen::Get();
-    // Any free port: a match through the lobby needs none opened by hand.
-    if (!online.StartHost(0)) return Problem("cannot host the match");
+    // The challenge goes out with the offer, once the traversal has written it (ForwardOffer).
+    mailbox_ = std::make_shared<net::traversal::Mailbox>();
+    if (!online.StartTraversal(true, mailbox_, OfferedServers()))
+        return Problem("cannot host the match: " + online.ProblemLine().Text);
     peer_ = nick;
-    challenge_ = {lobby::MatchKind::Challenge, MatchId(),
-                  lobby::MakeDirectOffer(net::OnlineSession::Get().Connection().Port(), lobby::OwnInterfaces()), ""};
-    client_->Send(nick, challenge_);
-    LobbyEvent("challenge").Str("to", nick);
+    challenge_ = {lobby::MatchKind::Challenge, MatchId(), "", ""};
     Show(Step::Challenging);
 }
 
 void Lobby1Screen::Accept() {
-    const std::optional<lobby::Endpoint> endpoint =
-        lobby::ChooseDirectEndpoint(challenge_.Blob, lobby::OwnInterfaces());
-    if (!endpoint) return Decline("the match offered by " + peer_ + " cannot be reached from here");
-    client_->Send(peer_, {lobby::MatchKind::Accept, challenge_.Id, lobby::DirectAnswer, ""});
+    std::string problem;
+    const std::optional<net::traversal::ConnectionOffer> offer = net::traversal::ParseOffer(challenge_.Blob, problem);
+    if (offer && offer->Answer) problem = "an answer, not an offer";
+    if (!offer || offer->Answer) return Decline("the match offered by " + peer_ + " is unusable: " + problem);
+    mailbox_ = std::make_shared<net::traversal::Mailbox>();
+    mailbox_->Deliver(challenge_.Blob);
+    Online1Screen& online = Online1Screen::Get();
+    if (!online.StartTraversal(false, mailbox_, OfferedServers()))
+        return Decline("cannot take the match: " + online.ProblemLine().Text);
+    // The acceptance carries the answer, which the traversal writes once it has gathered.
+    reply_ = {lobby::MatchKind::Accept, challenge_.Id, "", peer_};
     LobbyEvent("accepted").Str("nick", peer_);
-    if (!Online1Screen::Get().StartJoin(endpoint->Address, endpoint->Port)) {
-        peer_.clear();
-        Show(Step::Browsing);
-        return Problem("cannot call " + endpoint->Address);
-    }
     ToMatch(peer_, "join");
+}
+
+void Lobby1Screen::ForwardOffer() {
+    if (!mailbox_) return;
+    net::OnlineSession& online = net::OnlineSession::Get();
+    if (step_ == Step::Challenging && !online.Traversing() && !online.Active()) {
+        // Hosting ended before the challenge was answered: the traversal found no way to start.
+        const std::string why = Online1Screen::Get().ProblemLine().Text;
+        client_->Send(peer_, {lobby::MatchKind::Decline, challenge_.Id, "", ""});
+        peer_.clear();
+        mailbox_.reset();
+        Show(code_.empty() ? Step::Browsing : Step::PrivateHost);
+        return Problem("cannot host the match: " + why);
+    }
+    const std::optional<std::string> line = mailbox_->Collect();
+    if (!line) return;
+    if (!reply_.From.empty()) {
+        reply_.Blob = *line;
+        client_->Send(reply_.From, reply_);
+        LobbyEvent("answer").Str("to", reply_.From);
+        reply_ = {};
+    } else if (step_ == Step::Challenging) {
+        challenge_.Blob = *line;
+        client_->Send(peer_, challenge_);
+        LobbyEvent("challenge").Str("to", peer_);
+        Show(step_);
+    }
+}
+
+void Lobby1Screen::TraceServices() {
+    const lobby::ExternalServices& offered = client_->Services();
+    LobbyEvent event("services");
+    if (offered.Stun) event.Str("stun", offered.Stun->Host + ":" + std::to_string(offered.Stun->Port));
+    if (offered.Turn) event.Str("turn", offered.Turn->Host + ":" + std::to_string(offered.Turn->Port));
+}
+
+net::traversal::IceServers Lobby1Screen::OfferedServers() const {
+    net::traversal::IceServers servers;
+    const lobby::ExternalServices& offered = client_->Services();
+    if (offered.Stun) servers.Stun = {offered.Stun->Host, offered.Stun->Port};
+    if (offered.Turn) {
+        servers.Turn = {offered.Turn->Host, offered.Turn->Port};
+        servers.TurnUser = offered.Turn->User;
+        servers.TurnPassword = offered.Turn->Password;
+    }
+    return servers;
 }
 
 void Lobby1Screen::Decline(const std::string& why) {
@@ -366,6 +431,7 @@ void Lobby1Screen::ToMatch(const std::string& nick, const char* role) {
 }
 
 void Lobby1Screen::StopHosting() {
+    mailbox_.reset();
     net::OnlineSession& online = net::OnlineSession::Get();
     online.End("the match was called off");
     online.LastProblem.clear();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "lobby/lobby_client.h"
+#include "net/traversal/ice_agent.h"
+#include "net/traversal/offer_exchange.h"
 #include "platform/forms.h"
 
 namespace talvara {
@@ -47,6 +49,11 @@ private:
     void Decline(const std::string& why);
     void ToMatch(const std::string& nick, const char* role);
     void StopHosting();
+    // The connection offer and answer: the traversal's own line out to the other player, and the
+    // servers the lobby hands out for it.
+    void ForwardOffer();
+    void TraceServices();
+    net::traversal::IceServers OfferedServers() const;
     void Problem(const std::string& text);
     void Choose();
     std::vector<std::string> Rows() const;
@@ -59,6 +66,8 @@ private:
     std::string privateCode_, code_;
     std::string peer_;                 // who we challenged, or who challenged us
     lobby::MatchMessage challenge_;    // theirs, while we decide; ours, while they do
+    std::shared_ptr<net::traversal::Mailbox> mailbox_;  // the offer and answer of the match
+    lobby::MatchMessage reply_;        // our acceptance, sent once the answer is written
     platform::PictureBox background_;
     platform::Label Title, Status, Hint, ProblemLine;
     std::array<platform::Label, 7> Names, Details;

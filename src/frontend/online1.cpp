@@ -168,12 +168,22 @@ bool Online1Screen::StartJoin(const std::string& address, uint16_t port) {
 }
 
 bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const std::string& answerFile) {
-    const settings::TraversalSettings& servers = OwnSettings().Settings.Traversal;
+    return StartTraversal(host, std::make_shared<net::traversal::FileExchange>(host, offerFile, answerFile), {});
+}
+
+bool Online1Screen::StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
+                                   const net::traversal::IceServers& offered) {
+    const settings::TraversalSettings& chosen = OwnSettings().Settings.Traversal;
     try {
-        net::traversal::TraversalSetup setup{host, offerFile, answerFile,
-                                             net::traversal::ServersFromSettings(servers.Stun, servers.Turn,
-                                                                                 servers.TurnUser, servers.TurnPassword)};
-        net::OnlineSession::Get().Traverse(std::move(setup));
+        net::traversal::IceServers servers =
+            net::traversal::ServersFromSettings(chosen.Stun, chosen.Turn, chosen.TurnUser, chosen.TurnPassword);
+        if (offered.Stun.Given()) servers.Stun = offered.Stun;
+        if (offered.Turn.Given()) {
+            servers.Turn = offered.Turn;
+            servers.TurnUser = offered.TurnUser;
+            servers.TurnPassword = offered.TurnPassword;
+        }
+        net::OnlineSession::Get().Traverse({host, std::move(exchange), servers});
         Show(Step::Traversing);
         return true;
     } catch (const net::NetError& error) {

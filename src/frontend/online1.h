@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "net/packets.h"
+#include "net/traversal/ice_agent.h"
+#include "net/traversal/offer_exchange.h"
 #include "platform/forms.h"
 
 namespace talvara {
@@ -27,6 +30,10 @@ public:
     bool StartJoin(const std::string& address, uint16_t port);
     // Across routers, through a connection offer and its answer in two files.
     bool StartOffered(bool host, const std::string& offerFile, const std::string& answerFile);
+    // Across routers, the offer and answer carried by `exchange`; the servers `offered` (by the
+    // lobby) stand in for those of the settings.
+    bool StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
+                        const net::traversal::IceServers& offered);
     // --fight with --host: the first fight's codes, started as soon as the other player is there.
     std::pair<std::string, std::string> AutoFight;
 

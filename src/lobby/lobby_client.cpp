@@ -94,6 +94,10 @@ void LobbyClient::OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error,
         xmpp_handler_add(client.conn_, OnPresence, nullptr, "presence", nullptr, self);
         xmpp_handler_add(client.conn_, OnMessage, nullptr, "message", nullptr, self);
         client.Tell({LobbyNews::Kind::Connected, "", "", {}});
+        // Asked first, so that the STUN and TURN servers are known before anyone can be challenged.
+        client.servicesId_ = "services-" + std::to_string(client.nowMs_);
+        xmpp_id_handler_add(client.conn_, OnServices, client.servicesId_.c_str(), self);
+        SendAndRelease(client.conn_, MakeServicesRequest(client.ctx_, client.domain_, client.servicesId_));
         // The round trip to the server, which every player's presence carries, comes before the room.
         client.pingId_ = "ping-" + std::to_string(client.nowMs_);
         client.pingSentMs_ = client.nowMs_;
@@ -121,6 +125,15 @@ int LobbyClient::OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     if (!IsPingReply(stanza, client.pingId_)) return 1;
     client.roundTripMs_ = static_cast<int>(std::min<int64_t>(client.nowMs_ - client.pingSentMs_, MaxRoundTripMs));
     client.Join();
+    return 0;
+}
+
+int LobbyClient::OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
+    auto& client = *static_cast<LobbyClient*>(self);
+    const std::optional<ExternalServices> services = ReadExternalServices(stanza, client.domain_);
+    if (!services) return 1;
+    client.services_ = *services;
+    client.Tell({LobbyNews::Kind::Services, "", "", {}});
     return 0;
 }
 

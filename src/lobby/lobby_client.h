@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 
 namespace talvara::lobby {
@@ -27,7 +28,8 @@ struct LobbyConfig {
 
 struct LobbyNews {
     // Player: someone came or changed status once we are in the room; Joined brings those before.
-    enum class Kind { Connected, Unreachable, Joined, Player, Left, Match, Closed };
+    // Services: the server's answer about its STUN and TURN servers, which comes before Joined.
+    enum class Kind { Connected, Unreachable, Joined, Player, Left, Match, Closed, Services };
     Kind Type = Kind::Connected;
     std::string Nick;    // the player it is about
     std::string Text;    // why, for Unreachable and Closed
@@ -61,6 +63,8 @@ public:
     // Everyone in the game in the room but us, by nickname.
     const std::map<std::string, Presence>& Players() const { return players_; }
     std::optional<int> RoundTripMs() const { return roundTripMs_; }
+    // The STUN and TURN servers the lobby's server hands out, once it has answered.
+    const ExternalServices& Services() const { return services_; }
     const std::string& ServerName() const { return config_.Server; }
     // The room address of a room's local part on this lobby's room service.
     std::string RoomAddress(const std::string& local) const;
@@ -70,6 +74,7 @@ private:
     static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
     static int OnMessage(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
     static int OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
+    static int OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
     static int OnUntrusted(const xmpp_tlscert_t* cert, const char* const why);
     void Fail(LobbyNews::Kind kind, const std::string& why);
     void Join();
@@ -88,6 +93,8 @@ private:
     int64_t nowMs_ = 0, startMs_ = 0, pingSentMs_ = 0;
     std::string pingId_;
     std::optional<int> roundTripMs_;
+    std::string servicesId_;
+    ExternalServices services_;
     std::map<std::string, Presence> players_;
     std::vector<LobbyNews> news_;
 };

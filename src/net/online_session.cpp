@@ -112,7 +112,6 @@ void OnlineSession::Join(const std::string& address, uint16_t port) {
 void OnlineSession::Traverse(traversal::TraversalSetup setup) {
     End("");
     hosting_ = setup.Host;
-    address_ = setup.Host ? setup.OfferFile : setup.AnswerFile;
     traversal_ = std::make_unique<traversal::Traversal>(std::move(setup));
 }
 
@@ -126,8 +125,9 @@ void OnlineSession::Service(int64_t nowMs) {
         traversal_->Service(nowMs);
         if (Traversing() && traversal_->Ready()) {
             // ENet talks to the bridge on loopback, which carries its datagrams along the path found.
-            if (hosting_) Start(EnetTransport::Host(0), true, address_);
-            else Start(EnetTransport::Join("127.0.0.1", traversal_->BridgePort()), false, address_);
+            const std::string peer = traversal_->PeerName();
+            if (hosting_) Start(EnetTransport::Host(0), true, peer);
+            else Start(EnetTransport::Join("127.0.0.1", traversal_->BridgePort()), false, peer);
             traversal_->Attach(transport_->Port());
         }
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A small internet in network namespaces, for the tests of play across home routers:
-#   public   coturn on two addresses (STUN and TURN), routing between the routers' WANs
+#   public   coturn on two addresses (STUN and TURN), routing between the routers' WANs, and two
+#            lobbies (scripts/lobby-server): lobby.test hands out coturn's credentials, refusing.test
+#            credentials made from another secret, which coturn refuses
 #   void     where the public namespace's default route ends, dropping all
 #   router a port-preserving MASQUERADE            player a behind it
 #   router u port-preserving MASQUERADE + miniupnpd (UPnP-IGD and NAT-PMP)   player u behind it
@@ -18,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "nat_bed: skipped: building network namespaces needs root" >&2
   exit 77
 fi
-for tool in ip iptables-legacy turnserver miniupnpd openssl; do
+for tool in ip iptables-legacy turnserver miniupnpd openssl prosody; do
   if ! command -v "$tool" >/dev/null; then
     echo "nat_bed: skipped: $tool is not installed (scripts/bootstrap installs it)" >&2
     exit 77
@@ -34,7 +36,11 @@ clean_up() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   # Deleting a namespace deletes its interfaces and their veth peers.
-  for ns in "${made[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+  for ns in "${made[@]}"; do
+    ip netns del "$ns" 2>/dev/null || true
+    rm -rf "/etc/netns/$ns"
+  done
+  rmdir /etc/netns 2>/dev/null || true
   rm -rf "$work"
 }
 trap clean_up EXIT
@@ -169,8 +175,35 @@ if ! grep -q "Port forwarding is now enabled" "$work/miniupnpd.log"; then
   exit 1
 fi
 
+# The lobbies, in the public namespace; the players find them by name through their own hosts file
+# (`ip netns exec` puts /etc/netns/NAMESPACE/hosts in place of /etc/hosts).
+lobby_server="$(cd "$(dirname "$0")/../.." && pwd)/scripts/lobby-server"
+start_lobby() {
+  local domain=$1 secret=$2
+  mkfifo "$work/$domain.line"
+  ip netns exec "$pub" "$lobby_server" --domain "$domain" --listen 198.18.0.1 --dir "$(mkdir -p "$work/$domain" && echo "$work/$domain")" \
+    --turn "198.18.0.1:$stun_port" --turn-secret "$secret" >"$work/$domain.line" 2>"$work/$domain.err" &
+  pids+=($!)
+  local line
+  if ! read -r line <"$work/$domain.line"; then
+    echo "nat_bed: the lobby $domain did not start:" >&2
+    cat "$work/$domain.err" >&2
+    exit 1
+  fi
+  echo "$line" | cut -d' ' -f2 >"$work/$domain.server"
+  echo "$line" | cut -d' ' -f6 >"$work/$domain.ca"
+}
+start_lobby lobby.test "$secret"
+start_lobby refusing.test "$(openssl rand -hex 16)"
+for r in a u s; do
+  mkdir -p "/etc/netns/$prefix-player-$r"
+  echo "198.18.0.1 lobby.test refusing.test" >"/etc/netns/$prefix-player-$r/hosts"
+done
+
 export NAT_BED_PREFIX="$prefix" NAT_BED_WORK="$work" NAT_BED_STUN="198.18.0.1:$stun_port" \
-  NAT_BED_TURN_USER="$turn_user" NAT_BED_TURN_PASSWORD="$turn_password" NAT_BED_TURN_LOG="$work/turnserver.log" NAT_BED_UPNP_LOG="$work/miniupnpd.log"
+  NAT_BED_TURN_USER="$turn_user" NAT_BED_TURN_PASSWORD="$turn_password" NAT_BED_TURN_LOG="$work/turnserver.log" NAT_BED_UPNP_LOG="$work/miniupnpd.log" \
+  NAT_BED_LOBBY="$(cat "$work/lobby.test.server")" NAT_BED_LOBBY_CA="$(cat "$work/lobby.test.ca")" \
+  NAT_BED_REFUSING_LOBBY="$(cat "$work/refusing.test.server")" NAT_BED_REFUSING_LOBBY_CA="$(cat "$work/refusing.test.ca")"
 set +e
 "$@"
 status=$?

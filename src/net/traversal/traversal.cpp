@@ -1,9 +1,6 @@
 #include "net/traversal/traversal.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "net/enet_transport.h"
 #include "net/traversal/net_news.h"
@@ -13,19 +10,10 @@ namespace {
 
 // ICE's own checks end sooner when a path answers; this ends a wait where none ever will.
 constexpr int64_t CheckGiveUpMs = 20000;
-// How often a file the other side is to write is looked for.
+// How often the other side's line is looked for (a file may be where it comes).
 constexpr int64_t LookEveryMs = 100;
 // Between an address the world sees and a peer-reflexive one (RFC 8445's type preferences).
 constexpr uint32_t MappedPreference = 105;
-
-std::optional<std::string> ReadSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(OfferMaxBytes + 2, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
 
 std::string Kinds(const ConnectionOffer& offer) {
     std::string kinds;
@@ -60,11 +48,6 @@ IceServers ServersFromSettings(const std::string& stun, const std::string& turn,
 Traversal::Traversal(TraversalSetup setup)
     : setup_(std::move(setup)), agent_(std::make_unique<IceAgent>(setup_.Host, setup_.Servers)) {
     if (agent_->Failed()) throw NetError("no network address to play from");
-    // An answer left from an earlier session would be taken for this one's.
-    if (setup_.Host) {
-        std::error_code ignored;
-        std::filesystem::remove(setup_.AnswerFile, ignored);
-    }
 }
 
 Traversal::~Traversal() {
@@ -86,8 +69,7 @@ std::string Traversal::Status() const {
     switch (step_) {
         case Step::Gathering: return "finding this machine's addresses";
         case Step::Exchanging:
-            return setup_.Host ? "waiting for the answer in " + setup_.AnswerFile
-                               : "waiting for the offer in " + setup_.OfferFile;
+            return std::string(setup_.Host ? "waiting for the answer " : "waiting for the offer ") + Where();
         case Step::Checking: return "looking for a path to the other player";
         case Step::Ready: return "connected " + path_;
         case Step::Failed: return problem_;
@@ -151,25 +133,19 @@ void Traversal::WriteOwn(bool answer) {
         mapped = Candidate{CandidateKind::Mapped, "m", (MappedPreference << 24) | (65535u << 8) | 255u,
                            mapping_->ExternalAddress(), mapping_->ExternalPort()};
     const ConnectionOffer own = agent_->LocalOffer(answer, mapped);
-    const std::string& file = answer ? setup_.AnswerFile : setup_.OfferFile;
-    // Whole or not at all: the other side may be looking for it right now.
-    const std::string partial = file + ".part";
-    std::ofstream(partial, std::ios::binary | std::ios::trunc) << FormatOffer(own) << "\n";
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) return Fail("cannot write " + file);
-    Announce(answer ? "answer" : "offer", Kinds(own), {{"file", file}});
+    setup_.Exchange->Give(FormatOffer(own), answer);
+    if (!setup_.Exchange->Problem().empty()) return Fail(setup_.Exchange->Problem());
+    Announce(answer ? "answer" : "offer", Kinds(own), setup_.Exchange->Fields(answer));
 }
 
 bool Traversal::ReadOther() {
-    const std::string& file = setup_.Host ? setup_.AnswerFile : setup_.OfferFile;
-    const std::optional<std::string> text = ReadSmallFile(file);
+    const std::optional<std::string> text = setup_.Exchange->Take(setup_.Host);
     if (!text) return false;
     std::string problem;
     const std::optional<ConnectionOffer> other = ParseOffer(*text, problem);
     if (other && other->Answer != setup_.Host) problem = setup_.Host ? "an offer, not an answer" : "an answer, not an offer";
     if (!other || !problem.empty()) {
-        Fail("the connection " + std::string(setup_.Host ? "answer" : "offer") + " in " + file + " is unusable: " +
+        Fail("the connection " + std::string(setup_.Host ? "answer " : "offer ") + Where() + " is unusable: " +
              problem);
         return false;
     }

@@ -1,9 +1,8 @@
 #pragma once
 // Getting two machines behind home routers connected, with no address typed: the host asks its
 // router for a port mapping, both sides gather their candidates and hand them over as a connection
-// offer and its answer, and ICE finds the path, direct, through the mapping or relayed by TURN.
-// Until the lobby carries the offer, two files do: the host writes the offer and reads the answer,
-// the one who joins reads the offer and writes the answer.
+// offer and its answer (through the lobby, or two files: offer_exchange.h), and ICE finds the
+// path, direct, through the mapping or relayed by TURN.
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -11,13 +10,14 @@
 
 #include "net/traversal/datagram_bridge.h"
 #include "net/traversal/ice_agent.h"
+#include "net/traversal/offer_exchange.h"
 #include "net/traversal/port_mapping.h"
 
 namespace talvara::net::traversal {
 
 struct TraversalSetup {
     bool Host = false;
-    std::string OfferFile, AnswerFile;
+    std::shared_ptr<OfferExchange> Exchange;
     IceServers Servers;
 };
 
@@ -42,6 +42,8 @@ public:
     // "direct", "mapped" or "relayed", once ready.
     const std::string& Path() const { return path_; }
     const std::string& PeerName() const { return peer_; }
+    // Where the other side's line comes from, as Status says it.
+    std::string Where() const { return setup_.Exchange->Where(!setup_.Host); }
     uint16_t BridgePort() const { return bridge_.Port(); }
     void Attach(uint16_t gamePort) { bridge_.Attach(gamePort); }
 
