@@ -10,6 +10,7 @@
 #include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
+#include "lobby/watch_offer.h"
 #include "net/traversal/connection_offer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IsPingReply(stanza, "ping-1");
         xmpp_stanza_release(stanza);
     }
+    // A host's answer to WATCH.
+    if (const std::optional<Endpoint> endpoint = ChooseWatchEndpoint(text, {{0xc0a80114, 0xffffff00}}))
+        if (endpoint->Port == 0 || endpoint->Address.empty()) abort();
     if (const std::optional<std::string> code = ReadPrivateCode(text))
         if (code->size() != CodeLength || ReadPrivateCode(*code) != code) abort();
     return 0;

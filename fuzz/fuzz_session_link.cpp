@@ -3,21 +3,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "datagram_feed.h"
 #include "net/session_link.h"
-
-namespace {
-class Feed final : public talvara::net::Transport {
-public:
-    void Send(std::span<const uint8_t>) override {}
-    std::optional<std::vector<uint8_t>> Receive() override {
-        if (queue.empty()) return std::nullopt;
-        std::vector<uint8_t> next = std::move(queue.front());
-        queue.pop_front();
-        return next;
-    }
-    std::deque<std::vector<uint8_t>> queue;
-};
-}  // namespace
 
 // The input is a run of datagrams, each a length byte and that many bytes; the first byte picks
 // the side and how far the clock moves between them.
@@ -26,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const bool host = data[0] & 1;
     const int64_t stepMs = data[0] >> 1;
-    Feed feed;
+    DatagramFeed feed;
     SessionLink link(LinkConfig{host, 0, 0}, feed);
     int64_t now = 0;
     for (size_t at = 1; at < size;) {

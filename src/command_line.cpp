@@ -89,6 +89,16 @@ int Bounded(Words& words, int64_t min, int64_t max) {
     return static_cast<int>(Number(words.CurrentOption(), words.Value(), min, max));
 }
 
+// ADDRESS[:PORT]: the address, with the port in the command line.
+std::string HostAndPort(Words& words, CommandLine& cl, const std::string& option) {
+    const std::string address = words.Value();
+    const auto colon = address.rfind(':');
+    const std::string host = address.substr(0, colon);
+    if (host.empty()) throw platform::UsageError(option + " needs an address, got " + address);
+    if (colon != std::string::npos) cl.Port = PortNumber(option, address.substr(colon + 1));
+    return host;
+}
+
 void OfferFiles(Words& words, CommandLine& cl, const char* option) {
     if (!words.OptionalValue()) throw platform::UsageError(std::string(option) + " needs two files");
     cl.OfferFile = words.Value();
@@ -150,13 +160,10 @@ const Option OptionTable[] = {
      }},
     {{Online, "--join", "", "ADDRESS[:PORT]", "calls a host (port 7600 unless given)"},
      false,
-     [](Words& words, CommandLine& cl) {
-         const std::string address = words.Value();
-         const auto colon = address.rfind(':');
-         cl.JoinAddress = address.substr(0, colon);
-         if (cl.JoinAddress.empty()) throw platform::UsageError("--join needs an address, got " + address);
-         if (colon != std::string::npos) cl.Port = PortNumber("--join", address.substr(colon + 1));
-     }},
+     [](Words& words, CommandLine& cl) { cl.JoinAddress = HostAndPort(words, cl, "--join"); }},
+    {{Online, "--watch", "", "ADDRESS[:PORT]", "watches the match a host runs, as a spectator (port 7600 unless given)"},
+     false,
+     [](Words& words, CommandLine& cl) { cl.WatchAddress = HostAndPort(words, cl, "--watch"); }},
     {{Online, "--host-offer", "", "OFFER ANSWER",
       "hosts across routers: writes the connection offer to OFFER, reads the answer from ANSWER"},
      false,
@@ -313,6 +320,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         throw platform::UsageError("--record and --replay do not go together");
     if ((cl.Host && !cl.JoinAddress.empty()) || (cl.OfferJoin && (cl.Host || !cl.JoinAddress.empty())))
         throw platform::UsageError("--host and --join do not go together");
+    if (!cl.WatchAddress.empty() && (cl.Host || !cl.JoinAddress.empty() || cl.OfferJoin))
+        throw platform::UsageError("--watch goes with neither --host nor --join: a spectator does not play");
+    if (!cl.WatchAddress.empty() && !cl.FightPlayer1.empty())
+        throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
     if ((!cl.JoinAddress.empty() || cl.OfferJoin) && !cl.FightPlayer1.empty())
         throw platform::UsageError("--fight goes with --host: the host chooses the fighters");
     if (cl.Online() && (cl.TwoPlayer || cl.Training || cl.SyncTestDepth > 0 || !cl.RecordFile.empty() ||

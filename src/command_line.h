@@ -33,9 +33,11 @@ struct CommandLine {
     // handed over in two files.
     std::string OfferFile, AnswerFile;
     bool OfferJoin = false;
+    // --watch ADDRESS[:PORT]: a spectator of the host's match.
+    std::string WatchAddress;
     std::optional<int> InputDelay;    // --input-delay N: 0 to 8
     std::optional<int32_t> DesyncAt;  // --fault desync@N: this side goes out of step at pass N
-    bool Online() const { return Host || !JoinAddress.empty() || OfferJoin; }
+    bool Online() const { return Host || !JoinAddress.empty() || OfferJoin || !WatchAddress.empty(); }
     // The options a record must carry for its replay to start the same way.
     std::string ReplayOptions() const;
 };

@@ -34,9 +34,10 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
         Online1Screen& online = Online1Screen::Get();
         app.Open(online);
         if (!cl.FightPlayer1.empty()) online.AutoFight = {cl.FightPlayer1, cl.FightPlayer2};
-        const bool started = !cl.OfferFile.empty() ? online.StartOffered(cl.Host, cl.OfferFile, cl.AnswerFile)
-                             : cl.Host            ? online.StartHost(cl.Port)
-                                                  : online.StartJoin(cl.JoinAddress, cl.Port);
+        const bool started = !cl.OfferFile.empty()     ? online.StartOffered(cl.Host, cl.OfferFile, cl.AnswerFile)
+                             : !cl.WatchAddress.empty() ? online.StartWatch(cl.WatchAddress, cl.Port)
+                             : cl.Host                  ? online.StartHost(cl.Port)
+                                                        : online.StartJoin(cl.JoinAddress, cl.Port);
         if (!started) {
             // The screen has said why on stderr; a session asked for on the command line ends here.
             platform::Trace& trace = platform::Trace::Get();

@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--host", "--input-delay", "9"}, "--input-delay: 9 is out of range (0 to 8)"},
         Refused{{"--input-delay", "2"}, "--input-delay needs --host or --join"},
         Refused{{"--fault", "desync@x"}, "--fault: not a number: \"x\""},
+        Refused{{"--watch", ":7600"}, "--watch needs an address, got :7600"},
+        Refused{{"--watch", "h:0"}, "--watch: the port must be 1 to 65535, got \"0\""},
+        Refused{{"--watch", "h", "--host"}, "--watch goes with neither --host nor --join: a spectator does not play"},
+        Refused{{"--watch", "h", "--fight", "n", "p"}, "--fight goes with --host: the host chooses the fighters"},
+        Refused{{"--watch", "h", "--record", "r.rec"},
+                "an online session goes with none of --two-player, --training, --synctest, --record and "
+                "--replay"},
         Refused{{"--host", "--fight", "n", "p", "--two-player"},
                 "an online session goes with none of --two-player, --training, --synctest, --record and "
                 "--replay"}));
@@ -79,6 +86,10 @@ TEST(CommandLine, OnlineSessions) {
     EXPECT_EQ(join.Port, 7601);
     EXPECT_EQ(join.InputDelay, 0);
     EXPECT_EQ(ParseCommandLine({"--join", "localhost"}).Port, 7600);
+    const CommandLine watch = ParseCommandLine({"--watch", "10.0.0.2:7605"});
+    EXPECT_EQ(watch.WatchAddress, "10.0.0.2");
+    EXPECT_EQ(watch.Port, 7605);
+    EXPECT_TRUE(watch.Online());
     // Across routers: the offer and the answer in two files.
     const CommandLine offered = ParseCommandLine({"--host-offer", "o.txt", "a.txt", "--fight", "n", "p"});
     EXPECT_TRUE(offered.Host);

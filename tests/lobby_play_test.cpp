@@ -224,3 +224,42 @@ TEST(LobbyPlay, ALobbyThatCannotBeReachedSaysSo) {
     }
     close(silent);
 }
+
+// Ann challenges Bob and they play; Cal comes to the lobby once their match is on, chooses WATCH,
+// and watches the fight through Ann, its host, to the checksum both players end on.
+TEST(LobbyPlay, WatchJoinsAMatchInProgress) {
+    LobbyServer lobby;
+    TempDir annHome, bobHome, calHome;
+    const std::string annTrace = annHome.File("trace.jsonl");
+    const std::vector<std::string> shareTrace = {"sh", "-c", "ln -s \"$PWD/trace.jsonl\" '" + annTrace + "'; exec \"$@\"",
+                                                 "share-trace"};
+    // Cal comes once Ann's match has begun.
+    const std::vector<std::string> afterTheMatchBegins = {
+        "sh", "-c",
+        "until grep -q '\"kind\":\"match\"' '" + annTrace + "' 2>/dev/null; do sleep 0.05; done; exec \"$@\"",
+        "after-match"};
+    auto ann = std::async(std::launch::async, Play, std::cref(annHome), lobby.Settings("ann"),
+                          ToLobby + "lobby:player\n+300 tap ENTER\nopen:Start1\n+300 tap ENTER\n"
+                                    "lobby:watch-offered\n+1500 tap ESC\n+50 tap ENTER\nnet:spectator-left\n+200 end\n",
+                          shareTrace);
+    auto cal = std::async(std::launch::async, Play, std::cref(calHome), lobby.Settings("cal"),
+                          ToLobby + "lobby:joined\n+500 tap DOWN\n+100 tap DOWN\n+100 tap DOWN\n+100 tap ENTER\n"
+                                    "close:Form1\n+200 end\n",
+                          afterTheMatchBegins);
+    const GameRun bob = Play(bobHome, lobby.Settings("bob"),
+                             ToLobby + "lobby:challenged\n+300 tap ENTER\nopen:Start1\n+300 tap ENTER\n"
+                                       "net:disconnect\n+200 end\n");
+    const GameRun host = ann.get();
+    const GameRun spectator = cal.get();
+    ASSERT_EQ(host.ExitCode, 0) << host.Stderr;
+    ASSERT_EQ(spectator.ExitCode, 0) << spectator.Stderr;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameEnd(host, bob));
+    ASSERT_EQ(Events(spectator, "lobby", "watch").size(), 1u) << spectator.Stderr;
+    EXPECT_EQ(Events(spectator, "lobby", "watch")[0].Int("asked"), 2);
+    ASSERT_EQ(Events(spectator, "lobby", "match").size(), 1u);
+    EXPECT_EQ(Events(spectator, "lobby", "match")[0].Str("role"), "watch");
+    EXPECT_EQ(Events(spectator, "lobby", "match")[0].Str("nick"), "ann");
+    const std::vector<Json> watched = Events(spectator, "watch", "end");
+    ASSERT_EQ(watched.size(), 1u) << spectator.Stderr;
+    EXPECT_EQ(watched[0].Str("checksum"), Events(host, "net", "end")[0].Str("checksum"));
+}

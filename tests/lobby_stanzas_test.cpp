@@ -10,6 +10,7 @@
 #include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
 #include "lobby/private_code.h"
+#include "lobby/watch_offer.h"
 
 using namespace talvara::lobby;
 
@@ -105,6 +106,7 @@ TEST_F(Stanzas, MatchMessagesBetweenTwoPlayers) {
          MatchKind::Challenge, "direct 7600 10.0.0.2"},
         {message("<match " + ns + " kind='accept' id='a1'>direct ok</match>"), true, MatchKind::Accept, "direct ok"},
         {message("<match " + ns + " kind='decline' id='a1'/>"), true, MatchKind::Decline, ""},
+        {message("<match " + ns + " kind='watch' id='a1'/>"), true, MatchKind::Watch, ""},
         {message("<match " + ns + " kind='challenge' id='a1'>" + std::string(MaxBlobBytes, 'x') + "</match>"), true,
          MatchKind::Challenge, std::string(MaxBlobBytes, 'x')},
         // A challenge or an accept with nothing to connect by, or too much of it.
@@ -229,4 +231,33 @@ TEST(PrivateCode, SixLettersWithoutLookAlikes) {
     };
     for (const auto& [text, code] : typed) EXPECT_EQ(ReadPrivateCode(text), code) << text;
     EXPECT_EQ(PrivateRoomName("KMHTRW"), "private-kmhtrw");
+}
+
+// A host answers WATCH with its addresses and port; the spectator calls one it can reach.
+TEST(WatchOffer, TheSpectatorCallsAnAddressItCanReach) {
+    const Interface loopback{0x7f000001, 0xff000000};
+    const Interface lan{0xc0a80114, 0xffffff00};    // 192.168.1.20/24
+    const Interface other{0x0a000005, 0xff000000};  // 10.0.0.5/8
+    const std::string offer = MakeWatchOffer(7600, {lan, loopback});
+    EXPECT_EQ(offer, "watch 7600 192.168.1.20 127.0.0.1");
+    struct Case {
+        std::vector<Interface> Own;
+        std::string Address;
+    };
+    const Case cases[] = {
+        {{lan, loopback}, "127.0.0.1"},                          // the same machine
+        {{{0xc0a80133, 0xffffff00}, loopback}, "192.168.1.20"},  // the same network
+        {{other, loopback}, "192.168.1.20"},                     // elsewhere: the host's first
+    };
+    for (const Case& c : cases) {
+        const std::optional<Endpoint> endpoint = ChooseWatchEndpoint(offer, c.Own);
+        ASSERT_TRUE(endpoint);
+        EXPECT_EQ(endpoint->Address, c.Address);
+        EXPECT_EQ(endpoint->Port, 7600);
+    }
+    for (const std::string bad : {"", "watch", "watch 7600", "watch 0 10.0.0.1", "watch 70000 10.0.0.1",
+                                  "watch 7600 10.0.0", "watch 7600 example.org", "direct 7600 10.0.0.1",
+                                  "watch 7600x 10.0.0.1"})
+        EXPECT_FALSE(ChooseWatchEndpoint(bad, {lan})) << bad;
+    EXPECT_LE(MakeWatchOffer(65535, std::vector<Interface>(40, lan)).size(), MaxBlobBytes);
 }

@@ -19,6 +19,7 @@ bool FightMode::Command(const std::string& words, int line, FightState&) {
 std::unique_ptr<FightMode> PickFightMode(const FightRequest& request) {
     if (request.Kind == FightKind::Online && request.Online && net::OnlineSession::Get().Active())
         return OnlineMode(request);
+    if (request.Kind == FightKind::Watch && request.Online) return WatchMode(request);
     if (request.Kind == FightKind::Training) return TrainingMode(request.Own);
     return OfflineMode();
 }

@@ -94,6 +94,7 @@ std::unique_ptr<FightMode> OfflineMode();
 // Training plays by the player's own keys.
 std::unique_ptr<FightMode> TrainingMode(const settings::UserSettings& own);
 std::unique_ptr<FightMode> OnlineMode(const FightRequest& request);
+std::unique_ptr<FightMode> WatchMode(const FightRequest& request);
 
 // The mode of a request, at the screen's Load: an online fight whose session has ended by then is
 // played here.

@@ -12,7 +12,8 @@ namespace talvara {
 
 // How the fight runs: both players here, a training session against a dummy, or one player here
 // and one on the other machine.
-enum class FightKind : uint8_t { Offline, Training, Online };
+// A spectator watches an online fight of two other machines.
+enum class FightKind : uint8_t { Offline, Training, Online, Watch };
 
 // What a fight hands back when its screen closes.
 struct FightOutcome {

@@ -6,6 +6,7 @@
 #include "core/fight_checksum.h"
 #include "fight/fight_mode.h"
 #include "fight/online_records.h"
+#include "fight/online_start.h"
 #include "media/fight_assets.h"
 #include "net/online_session.h"
 #include "net/rollback_session.h"
@@ -73,19 +74,13 @@ public:
     // players' held controls, and the level a two-player fight has. This machine's controls are
     // read by its own devices.
     void SetUp(FightState& fight, const FightRequest& request) override {
-        fight = FightState{};
-        fight.OpponentLevel = OpponentLevelFor(request.Player2Fighter, PlayerDevice::Keyboard, 0);
-        fight.Player1Device = fight.Player2Device = InputDevice::Keyboard;
+        SetUpOnlineFight(fight, request);
         view_ = fight;
         view_.Player1Device = FightDevice(request.Player1Device);
     }
     const FightState& LocalView(const FightState&) const override { return view_; }
     // Both machines count the round's seconds from the first pass, with the host's seed.
-    void Begin(FightState& fight) override {
-        fight.TimerPlay.Running = true;
-        fight.TimerPlay.DueMs = 1000;
-        fight.Random.Reseed(setup_.Seed);
-    }
+    void Begin(FightState& fight) override { BeginOnlineFight(fight, setup_.Seed); }
     // The record is made of the confirmed passes when the fight ends.
     bool RecordsAsItRuns() const override { return false; }
     bool Run(FightScreenPort& screen) override;
@@ -146,6 +141,7 @@ bool Online::Run(FightScreenPort& screen) {
                                   net::OnlineSession::DataHash()},
                                  fight, link.Channel());
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
+    if (net::SpectatorHub* spectators = online.Spectators()) spectators->StartFight(setup_);
     if (!onlineText_.Built()) onlineText_.Build();
     onlineProblem_.clear();
     onlineWarning_.clear();
@@ -220,6 +216,7 @@ void Online::ServiceOnline(net::RollbackSession& session) {
     // What arrived before a departure is read first: it may say why the other player left.
     session.Poll(now);
     OnlineEvents(session);
+    if (net::SpectatorHub* spectators = online.Spectators()) spectators->Feed(session);
     std::string problem = online.Connection().Problem();
     if (problem.empty()) problem = online.Link().Problem();
     if (problem.empty() || !onlineProblem_.empty()) return;
@@ -257,6 +254,10 @@ void Online::FinishOnlineFight(const net::RollbackSession& session, const FightS
     platform::Trace& trace = platform::Trace::Get();
     if (trace.Enabled())
         trace.Write(NetEvent("end").Int("pass", passes).Str("checksum", ChecksumText(checksum)));
+    if (net::SpectatorHub* spectators = net::OnlineSession::Get().Spectators()) {
+        spectators->Feed(session);
+        spectators->EndFight(passes, checksum);
+    }
 
     FightState end = RecordOnlineFight(session, start, passes, forfeit ? "stop" : "out");
     fight = end;
@@ -358,6 +359,22 @@ void Online::ShowOnlineOverlay(const net::RollbackSession& session, FightScreenP
 
 std::unique_ptr<FightMode> OnlineMode(const FightRequest& request) {
     return std::make_unique<Online>(request);
+}
+
+}  // namespace talvara
+
+namespace talvara {
+
+void SetUpOnlineFight(FightState& fight, const FightRequest& request) {
+    fight = FightState{};
+    fight.OpponentLevel = OpponentLevelFor(request.Player2Fighter, PlayerDevice::Keyboard, 0);
+    fight.Player1Device = fight.Player2Device = InputDevice::Keyboard;
+}
+
+void BeginOnlineFight(FightState& fight, uint32_t seed) {
+    fight.TimerPlay.Running = true;
+    fight.TimerPlay.DueMs = 1000;
+    fight.Random.Reseed(seed);
 }
 
 }  // namespace talvara

@@ -13,7 +13,9 @@ FightChoices& RunFightChoices() {
     return choices;
 }
 
-void OpenFight(const std::optional<net::SetupPacket>& online, std::function<void(const FightOutcome&)> then) {
+namespace {
+FightRequest RequestFromSettings(const std::optional<net::SetupPacket>& online,
+                                 std::function<void(const FightOutcome&)> then) {
     const GameSettings& settings = Module1::Settings();
     FightChoices& choices = RunFightChoices();
     FightRequest request;
@@ -29,6 +31,20 @@ void OpenFight(const std::optional<net::SetupPacket>& online, std::function<void
     request.Seed = std::exchange(choices.Seed, std::nullopt);
     request.SyncTestDepth = choices.SyncTestDepth;
     request.Then = std::move(then);
+    return request;
+}
+}  // namespace
+
+void OpenFight(const std::optional<net::SetupPacket>& online, std::function<void(const FightOutcome&)> then) {
+    Form1::Open(RequestFromSettings(online, std::move(then)));
+}
+
+void OpenWatchedFight(const net::SetupPacket& fight, std::function<void(const FightOutcome&)> then) {
+    FightRequest request = RequestFromSettings(fight, std::move(then));
+    request.Player1Fighter = Module1::CodeOfSlot(fight.Player1Slot);
+    request.Player2Fighter = Module1::CodeOfSlot(fight.Player2Slot);
+    request.Kind = FightKind::Watch;
+    request.Seed.reset();
     Form1::Open(std::move(request));
 }
 

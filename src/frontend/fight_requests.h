@@ -23,5 +23,7 @@ void OpenScreenAfter(const FightOutcome& outcome);
 // host announced, and `then` hears the fight's outcome when its screen closes.
 void OpenFight(const std::optional<net::SetupPacket>& online = std::nullopt,
                std::function<void(const FightOutcome&)> then = OpenScreenAfter);
+// Opens the fight screen on a fight the match's host announced to this spectator.
+void OpenWatchedFight(const net::SetupPacket& fight, std::function<void(const FightOutcome&)> then);
 
 }  // namespace talvara

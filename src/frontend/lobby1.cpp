@@ -14,6 +14,7 @@
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "lobby/private_code.h"
+#include "lobby/watch_offer.h"
 #include "net/online_session.h"
 #include "net/traversal/connection_offer.h"
 #include "platform/keys.h"
@@ -222,6 +223,11 @@ void Lobby1Screen::Show(Step step) {
         case Step::Down:
             Hint.Text = "Esc goes back";
             break;
+        case Step::AskingToWatch:
+            Names[0].Text = "asking the players in a match";
+            Names[0].Colour = White;
+            Hint.Text = "Esc goes back to the lobby";
+            break;
     }
     Application::Get().Refresh();
 }
@@ -301,6 +307,11 @@ void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
 
 void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
     using lobby::MatchKind;
+    if (match.Kind == MatchKind::Watch) return AnswerWatch(match);
+    if (step_ == Step::AskingToWatch && match.Id == challenge_.Id) {
+        if (match.Kind == MatchKind::Accept) Watch(match);
+        return;
+    }
     const bool ours = match.From == peer_ && match.Id == challenge_.Id;
     if (match.Kind == MatchKind::Decline && !reply_.From.empty() && match.From == reply_.From && match.Id == reply_.Id) {
         // Withdrawn while our answer was being made: the match is off, and the online screen
@@ -430,6 +441,40 @@ void Lobby1Screen::ToMatch(const std::string& nick, const char* role) {
     fromLobby_ = true;
 }
 
+void Lobby1Screen::AskToWatch() {
+    challenge_ = {lobby::MatchKind::Watch, MatchId(), "", ""};
+    int asked = 0;
+    for (const auto& [nick, presence] : client_->Players()) {
+        if (presence.State != lobby::Status::InMatch) continue;
+        client_->Send(nick, challenge_);
+        ++asked;
+    }
+    LobbyEvent("watch").Int("asked", asked);
+    if (asked == 0) return Problem("nobody here is in a match");
+    ProblemLine.Text.clear();
+    Show(Step::AskingToWatch);
+}
+
+// Only the host of a match running now takes spectators; everyone else declines.
+void Lobby1Screen::AnswerWatch(const lobby::MatchMessage& request) {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    if (!online.Active() || !online.Hosting() || !online.Link().Ready())
+        return client_->Send(request.From, {lobby::MatchKind::Decline, request.Id, "", ""});
+    client_->Send(request.From, {lobby::MatchKind::Accept, request.Id,
+                                 lobby::MakeWatchOffer(online.Connection().Port(), lobby::OwnInterfaces()), ""});
+    LobbyEvent("watch-offered").Str("nick", request.From);
+}
+
+void Lobby1Screen::Watch(const lobby::MatchMessage& answer) {
+    const std::optional<lobby::Endpoint> endpoint = lobby::ChooseWatchEndpoint(answer.Blob, lobby::OwnInterfaces());
+    Show(Step::Browsing);
+    if (!endpoint) return Problem("the match of " + answer.From + " cannot be reached from here");
+    if (!Online1Screen::Get().StartWatch(endpoint->Address, endpoint->Port))
+        return Problem("cannot call " + endpoint->Address);
+    ToMatch(answer.From, "watch");
+    client_->SetStatus(lobby::Status::Watching);
+}
+
 void Lobby1Screen::StopHosting() {
     mailbox_.reset();
     net::OnlineSession& online = net::OnlineSession::Get();
@@ -441,10 +486,7 @@ void Lobby1Screen::Choose() {
     const std::vector<std::string> rows = Rows();
     if (rows.empty()) return;
     const std::string& row = rows[cursor_];
-    if (row == WatchRow && cursor_ == static_cast<int>(rows.size()) - 1) {
-        LobbyEvent("watch");
-        return Problem("spectating is not yet available");
-    }
+    if (row == WatchRow && cursor_ == static_cast<int>(rows.size()) - 1) return AskToWatch();
     if (row == PrivateRow && cursor_ == static_cast<int>(rows.size()) - 2) {
         code_ = lobby::NewPrivateCode(Entropy());
         client_->EnterRoom(lobby::PrivateRoomName(code_));
@@ -479,6 +521,9 @@ void Lobby1Screen::KeyDown(int code) {
                 peer_.clear();
                 return Show(code_.empty() ? Step::Browsing : Step::PrivateHost);
             }
+            break;
+        case Step::AskingToWatch:
+            if (code == vk::Escape) return Show(Step::Browsing);
             break;
         case Step::PrivateHost:
             if (code == vk::Escape) {

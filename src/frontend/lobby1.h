@@ -39,7 +39,7 @@ public:
     platform::Timer LobbyTimer;
 
 private:
-    enum class Step { Connecting, Browsing, Challenging, Challenged, PrivateHost, PrivateJoin, Down };
+    enum class Step { Connecting, Browsing, Challenging, Challenged, PrivateHost, PrivateJoin, Down, AskingToWatch };
     void Show(Step step);
     void Service();
     void Handle(const lobby::LobbyNews& news);
@@ -48,6 +48,10 @@ private:
     void Accept();
     void Decline(const std::string& why);
     void ToMatch(const std::string& nick, const char* role);
+    // WATCH: every player in a match is asked; the host of one answers with where to call.
+    void AskToWatch();
+    void AnswerWatch(const lobby::MatchMessage& request);
+    void Watch(const lobby::MatchMessage& answer);
     void StopHosting();
     // The connection offer and answer: the traversal's own line out to the other player, and the
     // servers the lobby hands out for it.

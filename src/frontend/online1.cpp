@@ -21,6 +21,7 @@
 #include "frontend/start1.h"
 #include "lobby/private_code.h"
 #include "net/online_session.h"
+#include "net/watch_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 
@@ -84,13 +85,15 @@ void Online1Screen::Load() {
     net::OnlineSession& online = net::OnlineSession::Get();
     Problem.Text = online.LastProblem;
     online.LastProblem.clear();
-    Show(online.Traversing() ? Step::Traversing
+    Show(net::WatchSession::Get().Active() ? Step::Watching
+         : online.Traversing()               ? Step::Traversing
          : online.Active()   ? (online.Hosting() ? Step::Hosting : Step::Joining)
                              : Step::Choose);
 }
 
 void Online1Screen::Unload() {
     Lobby1Screen::Get().Leave();
+    net::WatchSession::Get().End();
     net::OnlineSession::Get().End("you left the session");
 }
 
@@ -138,11 +141,18 @@ void Online1Screen::Show(Step step) {
             Lines[0].Text = online.Path()->Status();
             Lines[2].Text = "Esc goes back";
             break;
+        case Step::Watching:
+            Title.Text = "WATCH";
+            Lines[0].Text = "watching " + net::WatchSession::Get().Address();
+            Lines[1].Text = "waiting for the next fight";
+            Lines[2].Text = "Esc goes back";
+            break;
     }
     Application::Get().Refresh();
 }
 
 bool Online1Screen::StartHost(uint16_t port) {
+    spectatorsRefused_ = 0;
     try {
         net::OnlineSession::Get().Host(port);
         Show(Step::Hosting);
@@ -192,6 +202,32 @@ bool Online1Screen::StartTraversal(bool host, std::shared_ptr<net::traversal::Of
     }
 }
 
+bool Online1Screen::StartWatch(const std::string& address, uint16_t port) {
+    try {
+        net::WatchSession::Get().Watch(address, port);
+        TraceNet("watching", net::WatchSession::Get().Address());
+        Show(Step::Watching);
+        return true;
+    } catch (const net::NetError& error) {
+        Fail(error.what());
+        return false;
+    }
+}
+
+void Online1Screen::ServiceWatch() {
+    net::WatchSession& watch = net::WatchSession::Get();
+    if (!watch.Active()) return Show(Step::Choose);
+    watch.Service(Application::Get().GetBackend().NowMs());
+    if (const std::string problem = watch.Problem(); !problem.empty()) return Fail(problem);
+    if (std::optional<net::SetupPacket> fight = watch.Link().TakeSetup()) {
+        fighting_ = true;
+        OpenWatchedFight(*fight, [this](const FightOutcome&) {
+            fighting_ = false;
+            Show(step_);
+        });
+    }
+}
+
 void Online1Screen::Traverse() {
     net::OnlineSession& online = net::OnlineSession::Get();
     online.Service(Application::Get().GetBackend().NowMs());
@@ -209,6 +245,7 @@ void Online1Screen::Fail(std::string problem) {
     if (Start1Screen::Get().IsOpen()) app.Close(Start1Screen::Get());
     std::cerr << "talvara: online: " << problem << std::endl;
     TraceNet("disconnect", problem);
+    net::WatchSession::Get().End();
     net::OnlineSession::Get().End(problem);
     Problem.Text = problem;
     net::OnlineSession::Get().LastProblem.clear();
@@ -271,6 +308,7 @@ void Online1Screen::KeyDown(int code) {
             break;
         default:
             if (code == vk::Escape) {
+                net::WatchSession::Get().End();
                 net::OnlineSession::Get().End("you left the session");
                 net::OnlineSession::Get().LastProblem.clear();
                 Show(Step::Choose);
@@ -288,9 +326,25 @@ void Online1Screen::KeyPress(int character) {
     }
 }
 
+// Who came to watch the host's match, who went, and who was turned away; fights included.
+void Online1Screen::TraceSpectators() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    net::SpectatorHub* spectators = online.Active() ? online.Spectators() : nullptr;
+    if (!spectators) return;
+    for (const net::SpectatorNews& news : spectators->TakeNews()) {
+        const bool joined = news.What == net::SpectatorNews::Kind::Joined;
+        TraceNet(joined ? "spectator-joined" : "spectator-left", joined ? "" : news.Why);
+    }
+    if (online.Connection().SpectatorsRefused() == spectatorsRefused_) return;
+    spectatorsRefused_ = online.Connection().SpectatorsRefused();
+    TraceNet("spectator-refused", "the match already has " + std::to_string(net::MaxSpectators) + " spectators");
+}
+
 void Online1Screen::Service() {
     Lobby1Screen::Get().ServiceWhileAway();
+    TraceSpectators();
     if (fighting_) return;
+    if (step_ == Step::Watching) return ServiceWatch();
     Application& app = Application::Get();
     net::OnlineSession& online = net::OnlineSession::Get();
     if (online.Traversing()) return Traverse();
@@ -354,6 +408,8 @@ void Online1Screen::HostFight(int slot1, int slot2) {
     setup.Player1Slot = static_cast<uint8_t>(slot1);
     setup.Player2Slot = static_cast<uint8_t>(slot2);
     setup.Seed = entropy();
+    // The fight's number goes with it to the fight screen, which tells the spectators.
+    setup.Match = net::OnlineSession::Get().Link().NextMatch();
     net::OnlineSession::Get().Link().StartFight(setup);
     StartFight(setup);
 }

@@ -30,6 +30,8 @@ public:
     bool StartJoin(const std::string& address, uint16_t port);
     // Across routers, through a connection offer and its answer in two files.
     bool StartOffered(bool host, const std::string& offerFile, const std::string& answerFile);
+    // As a spectator of the match the host at `address` runs.
+    bool StartWatch(const std::string& address, uint16_t port);
     // Across routers, the offer and answer carried by `exchange`; the servers `offered` (by the
     // lobby) stand in for those of the settings.
     bool StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
@@ -43,7 +45,7 @@ public:
     const platform::Label& ProblemLine() const { return Problem; }
 
 private:
-    enum class Step { Choose, Typing, Hosting, Joining, Session, Traversing };
+    enum class Step { Choose, Typing, Hosting, Joining, Session, Traversing, Watching };
     void Show(Step step);
     void Service();
     // Takes a copy: the problem may be the text of the connection it ends.
@@ -54,6 +56,9 @@ private:
     void ShowProgress();
     // Until a path to the other player is found.
     void Traverse();
+    // While watching: the host's fights, one after the other.
+    void ServiceWatch();
+    void TraceSpectators();
 
     Step step_ = Step::Choose;
     int choice_ = 0;
@@ -61,6 +66,7 @@ private:
     int64_t callStartMs_ = 0;
     // A fight of the session is on: it keeps the session going itself, and holds on to it.
     bool fighting_ = false;
+    uint64_t spectatorsRefused_ = 0;  // by the host's connection, as last traced
     platform::PictureBox background_;
     platform::Label Title, Problem;
     std::array<platform::Label, 3> Choice;  // HOST, JOIN and, below them, LOBBY

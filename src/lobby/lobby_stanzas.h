@@ -35,7 +35,8 @@ struct Presence {
 // Nothing when the stanza is not a presence from an occupant of `room` (a bare room address).
 std::optional<Presence> ReadPresence(xmpp_stanza_t* stanza, const std::string& room);
 
-enum class MatchKind { Challenge, Accept, Decline };
+// Watch: a spectator asks a player in a match to watch it; the host accepts with its offer.
+enum class MatchKind { Challenge, Accept, Decline, Watch };
 // A challenge carries the host's connection offer, an accept the answer; both opaque here.
 struct MatchMessage {
     MatchKind Kind = MatchKind::Challenge;

@@ -11,14 +11,18 @@
 
 #include "net/datagram_seal.h"
 #include "net/packets.h"
+#include "net/spectator_packets.h"
 
 namespace talvara::net {
 namespace {
 
 // Sent with a refusal, so the refused side can say why.
 constexpr uint32_t RefusedBusy = 0x7A1B;
+constexpr uint32_t RefusedFull = 0x7A1C;
 // Room for callers that never finish connecting, until they are forgotten, besides the real one.
 constexpr size_t HostSlots = 16;
+// What a host keeps of each spectator's datagrams between two reads: a spectator says little.
+constexpr size_t MaxSpectatorArrived = 32;
 // A flood beyond this waits in ENet, or is lost; the session resends what matters.
 constexpr size_t MaxArrived = 1024;
 constexpr int MaxEventsPerService = 4096;
@@ -91,12 +95,21 @@ std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = WithChecksumsAndStamps(enet_host_create(&address, HostSlots, 1, 0, 0));
+    // Room too for the spectators and one more, who is told the match has all it takes.
+    ENetHost* host = WithChecksumsAndStamps(enet_host_create(&address, HostSlots + MaxSpectators + 1, 1, 0, 0));
     if (!host) throw NetError("cannot wait for a player on port " + std::to_string(port) + ": it is in use");
     return std::unique_ptr<EnetTransport>(new EnetTransport(host, nullptr));
 }
 
 std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, uint16_t port) {
+    return Call(address, port, ConnectTag);
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::Watch(const std::string& address, uint16_t port) {
+    return Call(address, port, WatchTag);
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::Call(const std::string& address, uint16_t port, uint32_t tag) {
     StartEnet();
     ENetAddress to{};
     if (enet_address_set_host(&to, address.c_str()) != 0)
@@ -104,23 +117,23 @@ std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string& address, u
     to.port = port;
     ENetHost* host = WithChecksumsAndStamps(enet_host_create(nullptr, 1, 1, 0, 0));
     if (!host) throw NetError("the network could not be started");
-    ENetPeer* peer = enet_host_connect(host, &to, 1, ConnectTag);
+    ENetPeer* peer = enet_host_connect(host, &to, 1, tag);
     if (!peer) {
         enet_host_destroy(host);
         throw NetError("cannot call " + address + ":" + std::to_string(port));
     }
     auto transport = std::unique_ptr<EnetTransport>(new EnetTransport(host, peer));
     transport->kept_ = true;  // a joiner has the one host it calls
+    transport->watching_ = tag == WatchTag;
     transport->peersTaken_ = 1;
     transport->callingSinceMs_ = enet_time_get();
     return transport;
 }
 
 EnetTransport::~EnetTransport() {
-    if (peer_ && connected_) {
-        enet_peer_disconnect_now(peer_, 0);
-        enet_host_flush(host_);
-    }
+    for (const SpectatorPeer& spectator : spectators_) enet_peer_disconnect_now(spectator.Peer, 0);
+    if (peer_ && connected_) enet_peer_disconnect_now(peer_, 0);
+    enet_host_flush(host_);
     enet_host_destroy(host_);
 }
 
@@ -175,7 +188,8 @@ void EnetTransport::DropPeer() {
 void EnetTransport::ForgetHalfOpen() {
     const uint32_t now = enet_time_get();
     for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
-        const bool inUse = peer == peer_ || std::find(waiting_.begin(), waiting_.end(), peer) != waiting_.end();
+        const bool inUse = peer == peer_ || std::find(waiting_.begin(), waiting_.end(), peer) != waiting_.end() ||
+                           SpectatorOf(peer) != spectators_.end();
         if (peer->state == ENET_PEER_STATE_DISCONNECTED || inUse) {
             unfinished_.erase(peer);
             continue;
@@ -204,6 +218,8 @@ void EnetTransport::Service(uint32_t waitMs) {
                 if (event.peer == peer_ && !connected_) {
                     connected_ = true;
                     callingSinceMs_.reset();
+                } else if (event.data == WatchTag) {
+                    TakeSpectator(event.peer);
                 } else if (event.data != ConnectTag || kept_ || waiting_.size() >= HostSlots) {
                     Refuse(event.peer);
                 } else if (!peer_) {
@@ -215,6 +231,14 @@ void EnetTransport::Service(uint32_t waitMs) {
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
+                if (auto spectator = SpectatorOf(event.peer); spectator != spectators_.end()) {
+                    if (event.packet->dataLength <= MaxPacketBytes + SealBytes &&
+                        spectator->Arrived.size() < MaxSpectatorArrived)
+                        spectator->Arrived.emplace_back(event.packet->data,
+                                                        event.packet->data + event.packet->dataLength);
+                    enet_packet_destroy(event.packet);
+                    break;
+                }
                 // Anything else is dropped here; the session counts what it cannot use.
                 // Bytes more than a packet: the session link's channel and the seal.
                 if (event.peer == peer_ && connected_ && event.packet->dataLength <= MaxPacketBytes + 1 + SealBytes &&
@@ -225,6 +249,7 @@ void EnetTransport::Service(uint32_t waitMs) {
                 break;
             case ENET_EVENT_TYPE_DISCONNECT:
                 std::erase(waiting_, event.peer);
+                std::erase_if(spectators_, [&](const SpectatorPeer& s) { return s.Peer == event.peer; });
                 if (event.peer != peer_) break;
                 // A caller the session had not kept yet leaves no problem: the next one is taken.
                 if (!kept_) {
@@ -232,7 +257,9 @@ void EnetTransport::Service(uint32_t waitMs) {
                     break;
                 }
                 problem_ = event.data == RefusedBusy ? "the other machine already has a player"
-                           : connected_              ? "the other player disconnected"
+                           : event.data == RefusedFull
+                               ? "the match already has " + std::to_string(MaxSpectators) + " spectators, all it takes"
+                           : connected_ ? (watching_ ? "the host closed the match" : "the other player disconnected")
                                                      : "no answer from " + Name(peer_->address);
                 connected_ = false;
                 peer_ = nullptr;
@@ -277,6 +304,55 @@ std::optional<std::vector<uint8_t>> EnetTransport::Receive() {
     arrived_.pop_front();
     lastArrivedUs_ = packet.ArrivedUs;
     return std::move(packet.Bytes);
+}
+
+}  // namespace talvara::net
+
+namespace talvara::net {
+
+void EnetTransport::TakeSpectator(ENetPeer* peer) {
+    if (spectators_.size() >= MaxSpectators) {
+        ++spectatorsRefused_;
+        enet_peer_disconnect(peer, RefusedFull);
+        return;
+    }
+    spectators_.push_back({++lastSpectator_, peer, {}});
+}
+
+std::vector<EnetTransport::SpectatorPeer>::iterator EnetTransport::SpectatorOf(const ENetPeer* peer) {
+    return std::find_if(spectators_.begin(), spectators_.end(), [&](const SpectatorPeer& s) { return s.Peer == peer; });
+}
+
+std::optional<SpectatorWire::Datagram> EnetTransport::ReceiveFromSpectator() {
+    for (SpectatorPeer& spectator : spectators_) {
+        if (spectator.Arrived.empty()) continue;
+        SpectatorWire::Datagram datagram{spectator.Number, std::move(spectator.Arrived.front())};
+        spectator.Arrived.pop_front();
+        return datagram;
+    }
+    return std::nullopt;
+}
+
+void EnetTransport::SendToSpectator(uint32_t number, std::span<const uint8_t> datagram) {
+    for (const SpectatorPeer& spectator : spectators_) {
+        if (spectator.Number != number) continue;
+        ENetPacket* packet = enet_packet_create(datagram.data(), datagram.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+        if (enet_peer_send(spectator.Peer, 0, packet) != 0) enet_packet_destroy(packet);
+        enet_host_flush(host_);
+    }
+}
+
+void EnetTransport::DropSpectator(uint32_t number) {
+    std::erase_if(spectators_, [&](const SpectatorPeer& s) {
+        if (s.Number == number) enet_peer_disconnect(s.Peer, 0);
+        return s.Number == number;
+    });
+}
+
+std::vector<uint32_t> EnetTransport::Spectators() const {
+    std::vector<uint32_t> numbers;
+    for (const SpectatorPeer& spectator : spectators_) numbers.push_back(spectator.Number);
+    return numbers;
 }
 
 }  // namespace talvara::net

@@ -89,8 +89,10 @@ uint64_t OnlineSession::DataHash() {
 }
 
 void OnlineSession::Start(std::unique_ptr<EnetTransport> transport, bool host, std::string address) {
+    spectators_.reset();
     link_.reset();
     transport_ = std::move(transport);
+    if (host) spectators_ = std::make_unique<SpectatorHub>(BuildId(), DataHash(), *transport_);
     hosting_ = host;
     address_ = std::move(address);
     linkedPeer_ = transport_->PeersTaken();
@@ -138,6 +140,7 @@ void OnlineSession::Service(int64_t nowMs) {
     if (hosting_) WatchCaller(nowMs);
     link_->Service(nowMs);
     if (link_->Ready()) transport_->KeepPeer();
+    if (spectators_) spectators_->Service(nowMs);
 }
 
 void OnlineSession::WatchCaller(int64_t nowMs) {
@@ -168,6 +171,7 @@ void OnlineSession::End(const std::string& why) {
         if (traversal_) traversal_->Service(0);
     }
     LastProblem = why;
+    spectators_.reset();
     link_.reset();
     transport_.reset();
     if (traversal_) traversal_->Service(0);

@@ -8,6 +8,7 @@
 
 #include "net/enet_transport.h"
 #include "net/session_link.h"
+#include "net/spectator_hub.h"
 #include "net/traversal/traversal.h"
 
 namespace talvara::net {
@@ -39,6 +40,8 @@ public:
     bool Active() const { return link_ != nullptr; }
     SessionLink& Link() { return *link_; }
     EnetTransport& Connection() { return *transport_; }
+    // The host's spectators; none on the side that joined.
+    SpectatorHub* Spectators() { return spectators_.get(); }
     bool Hosting() const { return hosting_; }
     std::string Address() const { return address_; }
 
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<traversal::Traversal> traversal_;
     std::unique_ptr<EnetTransport> transport_;
     std::unique_ptr<SessionLink> link_;
+    std::unique_ptr<SpectatorHub> spectators_;  // on the transport, so before it goes
     bool hosting_ = false;
     std::string address_;
     uint64_t linkedPeer_ = 0;  // the caller the link shakes hands with, by the transport's count

@@ -2,47 +2,17 @@
 
 #include <algorithm>
 
+#include "net/wire_bytes.h"
+
 namespace talvara::net {
 namespace {
 
 constexpr size_t HeaderBytes = 3;  // magic, version, kind
 
-class Writer {
+// Every packet of the players' protocol starts so.
+class PacketWriter : public Writer {
 public:
-    explicit Writer(PacketKind kind) { bytes_ = {PacketMagic, ProtocolVersion, static_cast<uint8_t>(kind)}; }
-    template <class T>
-    void Put(T value) {
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bytes_.push_back(static_cast<uint8_t>(uint64_t(value) >> (8 * i)));
-    }
-    std::vector<uint8_t> Take() { return std::move(bytes_); }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
-// Reads little-endian fields; a read past the end leaves `Short` set and yields zero.
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    template <class T>
-    T Get() {
-        if (bytes_.size() - at_ < sizeof(T)) {
-            Short = true;
-            at_ = bytes_.size();
-            return T{};
-        }
-        uint64_t value = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) value |= uint64_t(bytes_[at_ + i]) << (8 * i);
-        at_ += sizeof(T);
-        return static_cast<T>(value);
-    }
-    size_t Left() const { return bytes_.size() - at_; }
-    bool Short = false;
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t at_ = 0;
+    explicit PacketWriter(PacketKind kind) : Writer(PacketMagic, ProtocolVersion, static_cast<uint8_t>(kind)) {}
 };
 
 PingStamp ReadPing(Reader& r) {
@@ -52,7 +22,7 @@ PingStamp ReadPing(Reader& r) {
 }
 
 std::vector<uint8_t> EncodeHello(const HelloPacket& p) {
-    Writer w(PacketKind::Hello);
+    PacketWriter w(PacketKind::Hello);
     w.Put(p.BuildId), w.Put(p.DataHash), w.Put(p.InputDelay), w.Put(uint8_t(p.HelloSeen));
     for (uint8_t byte : p.Key) w.Put(byte);
     w.Put(p.Ping.SentUs), w.Put(p.Ping.EchoUs), w.Put(p.Ping.HeldUs);
@@ -62,7 +32,7 @@ std::vector<uint8_t> EncodeHello(const HelloPacket& p) {
 }
 
 std::vector<uint8_t> EncodeInput(const InputPacket& p) {
-    Writer w(PacketKind::Input);
+    PacketWriter w(PacketKind::Input);
     w.Put(p.FirstPass), w.Put(p.Count), w.Put(p.AckedPasses), w.Put(p.ConfirmedPasses),
         w.Put(p.ConfirmedChecksum);
     for (int i = 0; i < p.Count;) {
@@ -133,32 +103,32 @@ std::vector<uint8_t> Encode(const Packet& packet) {
         std::vector<uint8_t> operator()(const HelloPacket& p) const { return EncodeHello(p); }
         std::vector<uint8_t> operator()(const InputPacket& p) const { return EncodeInput(p); }
         std::vector<uint8_t> operator()(const AckPacket& p) const {
-            Writer w(PacketKind::Ack);
+            PacketWriter w(PacketKind::Ack);
             w.Put(p.AckedPasses), w.Put(p.SenderPass);
             return w.Take();
         }
         std::vector<uint8_t> operator()(const QualityPacket& p) const {
-            Writer w(PacketKind::Quality);
+            PacketWriter w(PacketKind::Quality);
             w.Put(p.Advantage), w.Put(p.Ping.SentUs), w.Put(p.Ping.EchoUs), w.Put(p.Ping.HeldUs);
             return w.Take();
         }
         std::vector<uint8_t> operator()(const DisconnectPacket& p) const {
-            Writer w(PacketKind::Disconnect);
+            PacketWriter w(PacketKind::Disconnect);
             w.Put(static_cast<uint8_t>(p.Reason));
             return w.Take();
         }
         std::vector<uint8_t> operator()(const SetupPacket& p) const {
-            Writer w(PacketKind::Setup);
+            PacketWriter w(PacketKind::Setup);
             w.Put(p.Match), w.Put(p.Player1Slot), w.Put(p.Player2Slot), w.Put(p.Seed);
             return w.Take();
         }
         std::vector<uint8_t> operator()(const PickPacket& p) const {
-            Writer w(PacketKind::Pick);
+            PacketWriter w(PacketKind::Pick);
             w.Put(p.Match), w.Put(p.Player), w.Put(p.Slot), w.Put(uint8_t(p.Chosen));
             return w.Take();
         }
         std::vector<uint8_t> operator()(const ForfeitPacket& p) const {
-            Writer w(PacketKind::Forfeit);
+            PacketWriter w(PacketKind::Forfeit);
             w.Put(p.Passes);
             return w.Take();
         }

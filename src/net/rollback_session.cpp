@@ -362,7 +362,7 @@ void RollbackSession::SendPassPacket() {
 
 std::vector<PassInput> RollbackSession::ConfirmedInputs() const {
     std::vector<PassInput> inputs;
-    for (int32_t pass = 0; pass < ConfirmedPasses(); ++pass) inputs.push_back(InputFor(pass, remote_[pass]));
+    for (int32_t pass = 0; pass < ConfirmedPasses(); ++pass) inputs.push_back(ConfirmedInput(pass));
     return inputs;
 }
 

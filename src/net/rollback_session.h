@@ -97,6 +97,7 @@ public:
     int32_t ConfirmedPasses() const { return static_cast<int32_t>(checksums_.size()); }
     uint64_t ConfirmedChecksum(int32_t pass) const { return checksums_.at(pass); }
     std::vector<PassInput> ConfirmedInputs() const;
+    PassInput ConfirmedInput(int32_t pass) const { return InputFor(pass, remote_.at(pass)); }
     const FightState& ConfirmedState() const { return confirmedState_; }
 
 private:

@@ -1,0 +1,34 @@
+#pragma once
+// The match this run watches, if any: the call to its host and the spectator stream over it. The
+// online screen starts and ends it; the fight screen shows its fights.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/enet_transport.h"
+#include "net/spectator_link.h"
+
+namespace talvara::net {
+
+class WatchSession {
+public:
+    static WatchSession& Get();
+
+    // Throws NetError naming the address when it cannot even call.
+    void Watch(const std::string& address, uint16_t port);
+    void Service(int64_t nowMs);
+    // Why watching ended, or empty while it goes on.
+    std::string Problem() const;
+    void End();
+
+    bool Active() const { return link_ != nullptr; }
+    SpectatorLink& Link() { return *link_; }
+    const std::string& Address() const { return address_; }
+
+private:
+    std::unique_ptr<EnetTransport> transport_;
+    std::unique_ptr<SpectatorLink> link_;
+    std::string address_;
+};
+
+}  // namespace talvara::net
