@@ -33,7 +33,7 @@ build: bootstrap
 play: build
 	cd $(BUILD)/game && ./talvara $(ARGS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 test-sanitize: bootstrap

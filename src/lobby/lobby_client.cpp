@@ -1,11 +1,23 @@
 #include "lobby/lobby_client.h"
 
+#include <strophe.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace talvara::lobby {
+
+struct LobbyCallbacks {
+    static void OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error, xmpp_stream_error_t*, void* self);
+    static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
+    static int OnMessage(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
+    static int OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
+    static int OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
+    static int OnUntrusted(const xmpp_tlscert_t* cert, const char* const why);
+};
+
 namespace {
 // The certificate callback carries nothing of ours: it comes while this client runs the connection.
 thread_local LobbyClient* running = nullptr;
@@ -53,12 +65,12 @@ void LobbyClient::Start(int64_t nowMs, const std::string& room) {
     conn_ = xmpp_conn_new(ctx_);
     xmpp_conn_set_flags(conn_, XMPP_CONN_FLAG_MANDATORY_TLS);
     if (!config_.CaFile.empty()) xmpp_conn_set_cafile(conn_, config_.CaFile.c_str());
-    xmpp_conn_set_certfail_handler(conn_, OnUntrusted);
+    xmpp_conn_set_certfail_handler(conn_, LobbyCallbacks::OnUntrusted);
     // A bare domain logs in anonymously.
     xmpp_conn_set_jid(conn_, config_.Account.empty() ? domain_.c_str() : config_.Account.c_str());
     if (!config_.Account.empty()) xmpp_conn_set_pass(conn_, config_.Password.c_str());
     if (domain_.empty() ||
-        xmpp_connect_client(conn_, port_ ? domain_.c_str() : nullptr, port_, OnConnection, this) != XMPP_EOK)
+        xmpp_connect_client(conn_, port_ ? domain_.c_str() : nullptr, port_, LobbyCallbacks::OnConnection, this) != XMPP_EOK)
         Fail(LobbyNews::Kind::Unreachable, "cannot reach the lobby at " + config_.Server);
 }
 
@@ -87,7 +99,7 @@ void LobbyClient::Fail(LobbyNews::Kind kind, const std::string& why) {
     Tell({kind, "", why, {}});
 }
 
-void LobbyClient::OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error, xmpp_stream_error_t*, void* self) {
+void LobbyCallbacks::OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error, xmpp_stream_error_t*, void* self) {
     auto& client = *static_cast<LobbyClient*>(self);
     if (event == XMPP_CONN_CONNECT) {
         client.connected_ = true;
@@ -115,12 +127,12 @@ void LobbyClient::OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error,
     client.Fail(LobbyNews::Kind::Unreachable, why);
 }
 
-int LobbyClient::OnUntrusted(const xmpp_tlscert_t*, const char* const why) {
+int LobbyCallbacks::OnUntrusted(const xmpp_tlscert_t*, const char* const why) {
     if (running && running->untrusted_.empty()) running->untrusted_ = why ? why : "unknown reason";
     return 0;
 }
 
-int LobbyClient::OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
+int LobbyCallbacks::OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     auto& client = *static_cast<LobbyClient*>(self);
     if (!IsPingReply(stanza, client.pingId_)) return 1;
     client.roundTripMs_ = static_cast<int>(std::min<int64_t>(client.nowMs_ - client.pingSentMs_, MaxRoundTripMs));
@@ -128,7 +140,7 @@ int LobbyClient::OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     return 0;
 }
 
-int LobbyClient::OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
+int LobbyCallbacks::OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     auto& client = *static_cast<LobbyClient*>(self);
     const std::optional<ExternalServices> services = ReadExternalServices(stanza, client.domain_);
     if (!services) return 1;
@@ -164,7 +176,7 @@ void LobbyClient::Send(const std::string& nick, const MatchMessage& message) {
     if (inRoom_) SendAndRelease(conn_, MakeMatchMessage(ctx_, room_ + "/" + nick, message));
 }
 
-int LobbyClient::OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
+int LobbyCallbacks::OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     auto& client = *static_cast<LobbyClient*>(self);
     const std::optional<Presence> presence = ReadPresence(stanza, client.room_);
     if (!presence) return 1;
@@ -195,7 +207,7 @@ int LobbyClient::OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     return 1;
 }
 
-int LobbyClient::OnMessage(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
+int LobbyCallbacks::OnMessage(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self) {
     auto& client = *static_cast<LobbyClient*>(self);
     if (std::optional<MatchMessage> match = ReadMatchMessage(stanza, client.room_))
         client.Tell({LobbyNews::Kind::Match, match->From, "", std::move(*match)});

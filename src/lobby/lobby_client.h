@@ -5,8 +5,6 @@
 // room at a time. Presences carry each player's status; challenges, answers and private matches
 // are messages between occupants (lobby_stanzas.h). What happens comes out as news for the lobby
 // screen. Nothing here blocks on the network, but for resolving the server's name.
-#include <strophe.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +13,8 @@
 
 #include "lobby/external_services.h"
 #include "lobby/lobby_stanzas.h"
+
+typedef struct _xmpp_conn_t xmpp_conn_t;
 
 namespace talvara::lobby {
 
@@ -70,12 +70,8 @@ public:
     std::string RoomAddress(const std::string& local) const;
 
 private:
-    static void OnConnection(xmpp_conn_t*, xmpp_conn_event_t event, int error, xmpp_stream_error_t*, void* self);
-    static int OnPresence(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
-    static int OnMessage(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
-    static int OnPing(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
-    static int OnServices(xmpp_conn_t*, xmpp_stanza_t* stanza, void* self);
-    static int OnUntrusted(const xmpp_tlscert_t* cert, const char* const why);
+    // libstrophe's callbacks, in lobby_client.cpp with the library's types.
+    friend struct LobbyCallbacks;
     void Fail(LobbyNews::Kind kind, const std::string& why);
     void Join();
     void Tell(LobbyNews news) { news_.push_back(std::move(news)); }

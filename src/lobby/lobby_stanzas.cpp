@@ -1,5 +1,7 @@
 #include "lobby/lobby_stanzas.h"
 
+#include <strophe.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -90,17 +92,6 @@ void AddChild(xmpp_stanza_t* parent, xmpp_stanza_t* child) {
     xmpp_stanza_add_child_ex(parent, child, 0);
 }
 }  // namespace
-
-const char* StatusText(Status status) {
-    switch (status) {
-        case Status::InMatch:
-            return "in a match";
-        case Status::Watching:
-            return "watching";
-        default:
-            return "idle";
-    }
-}
 
 bool IsPrintable(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });

@@ -3,11 +3,13 @@
 // player's status and round trip to the server, and the messages of a match between two players
 // (challenge, accept, decline), under the game's own namespace. Everything read here comes from
 // other players through the server, so every reader checks what it takes.
-#include <strophe.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
+
+// libstrophe's handles as its header names them, so that the game's screens need not see it.
+typedef struct _xmpp_ctx_t xmpp_ctx_t;
+typedef struct _xmpp_stanza_t xmpp_stanza_t;
 
 namespace talvara::lobby {
 

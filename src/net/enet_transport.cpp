@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "net/datagram_seal.h"
+#include "net/online_available.h"
 #include "net/packets.h"
 #include "net/spectator_packets.h"
 
@@ -87,6 +88,8 @@ std::string Name(const ENetAddress& address) {
 }
 
 }  // namespace
+
+bool OnlinePlayAvailable() { return true; }
 
 EnetTransport::EnetTransport(ENetHost* host, ENetPeer* peer) : host_(host), peer_(peer) {}
 

@@ -15,6 +15,7 @@ export async function openBrowser(profile) {
     });
   } catch (error) {
     console.log(`skipped: Chromium (${executablePath}) cannot start here: ${error.message.split('\n')[0]}`);
-    process.exit(77);  // CTest's mark of a skipped test
+    // 77 is CTest's mark of a skipped test; in CI the browser tests must run.
+    process.exit(process.env.CI === 'true' ? 1 : 77);
   }
 }

@@ -1,9 +1,10 @@
 // The figures the README gives for the browser build, measured side by side with the native game:
 //   node measure.mjs SITE_FOLDER NATIVE_TALVARA [VIRTUAL_MS]
-// download size (as a web host sends it), time from navigation to the first frame, and the wall
-// time per pass of a computer fight in the headless driver (Chromium against native).
+// download size (as a web host sends it: what the page loads, then the music fetched piece by
+// piece as fights open it), time from navigation to the first frame, and the wall time per pass of
+// a computer fight in the headless driver (Chromium against native).
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { openBrowser } from './browser.mjs';
@@ -25,6 +26,8 @@ await page.goto(url);
 await page.waitForFunction(() => talvaraTest.firstFrameMs !== null, { timeout: 0, polling: 20 });
 const firstFrameMs = await page.evaluate(() => talvaraTest.firstFrameMs);
 const downloaded = stats.bytesSent;
+const musicFolder = join(resolve(siteArg), 'music');
+const music = readdirSync(musicFolder).reduce((sum, name) => sum + statSync(join(musicFolder, name)).size, 0);
 
 const test = await browser.newPage();
 await test.goto(`${url}?test`);
@@ -38,6 +41,7 @@ const pageMs = await test.evaluate(async (args) => {
 await browser.close();
 server.close();
 
-console.log(`download ${(downloaded / 1e6).toFixed(1)} MB, first frame ${Math.round(firstFrameMs)} ms after navigation`);
+console.log(`download ${(downloaded / 1e6).toFixed(1)} MB at load and ${(music / 1e6).toFixed(1)} MB of music, ` +
+            `${((downloaded + music) / 1e6).toFixed(1)} MB in all; first frame ${Math.round(firstFrameMs)} ms after navigation`);
 console.log(`${passes} passes: native ${nativeMs.toFixed(0)} ms (${(nativeMs / passes).toFixed(3)} ms a pass), ` +
             `Chromium ${pageMs.toFixed(0)} ms (${(pageMs / passes).toFixed(3)} ms a pass)`);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/music_player_state.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_devices.h"
 
@@ -31,24 +32,25 @@ public:
         if (command == "Open") return Open(file);
         if (command == "Close") return Close();
         if (!Loaded()) return;
-        if (command == "Play") {
-            if (state_ == State::Opened && Mix_PlayMusic(music_, 1) == 0) state_ = State::Playing;
-            if (state_ == State::Paused) {
+        switch (state_.Take(command)) {
+            case MusicPlayerState::Action::Start:
+                if (Mix_PlayMusic(music_, 1) != 0) state_.StartFailed();
+                break;
+            case MusicPlayerState::Action::Resume:
                 Mix_ResumeMusic();
-                state_ = State::Playing;
-            }
-        } else if (command == "Pause" && state_ == State::Playing) {
-            Mix_PauseMusic();
-            state_ = State::Paused;
-        } else if (command == "Stop" && (state_ == State::Playing || state_ == State::Paused)) {
-            Mix_HaltMusic();
-            state_ = State::Stopped;
+                break;
+            case MusicPlayerState::Action::Pause:
+                Mix_PauseMusic();
+                break;
+            case MusicPlayerState::Action::Halt:
+                Mix_HaltMusic();
+                break;
+            case MusicPlayerState::Action::None:
+                break;
         }
     }
 
 private:
-    enum class State { Opened, Playing, Paused, Stopped };
-
     // Loaded afresh for every opening: a halted piece started again would play twice over.
     void Open(const std::string& file) {
         Close();
@@ -59,7 +61,7 @@ private:
         if (!music_) return;
         SetSdlMusic(music_);
         opening_ = SdlAudioOpening();
-        state_ = State::Opened;
+        state_.Opened();
     }
 
     void Close() {
@@ -72,7 +74,7 @@ private:
 
     Mix_Music* music_ = nullptr;
     unsigned opening_ = 0;
-    State state_ = State::Opened;
+    MusicPlayerState state_;
 };
 
 }  // namespace

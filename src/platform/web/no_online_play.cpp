@@ -2,20 +2,24 @@
 // an online session fails with a message the online screen shows.
 #include "net/datagram_seal.h"
 #include "net/enet_transport.h"
+#include "net/online_available.h"
+#include "platform/web/needs_desktop.h"
 
 namespace talvara::net {
 
-namespace {
-const char* const NeedsDesktop = "online play needs the desktop game";
-}
+using web::NeedsDesktop;
+
+bool OnlinePlayAvailable() { return false; }
 
 std::unique_ptr<EnetTransport> EnetTransport::Host(uint16_t) { throw NetError(NeedsDesktop); }
 std::unique_ptr<EnetTransport> EnetTransport::Join(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
+std::unique_ptr<EnetTransport> EnetTransport::Watch(const std::string&, uint16_t) { throw NetError(NeedsDesktop); }
 EnetTransport::~EnetTransport() = default;
 void EnetTransport::Service(uint32_t) {}
 uint16_t EnetTransport::Port() const { return 0; }
 std::string EnetTransport::PeerName() const { return {}; }
-int EnetTransport::RoundTripMs() const { return 0; }
+uint64_t EnetTransport::DatagramsSent() const { return 0; }
+uint64_t EnetTransport::WireBytesSent() const { return 0; }
 void EnetTransport::KeepPeer() {}
 void EnetTransport::DropPeer() {}
 void EnetTransport::Send(std::span<const uint8_t>) {}

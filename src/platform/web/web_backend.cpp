@@ -10,7 +10,9 @@
 #include "platform/script_input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/rgba_picture.h"
+#include "platform/web/web_companion.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_music.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_pads.h"
 #include "platform/web/web_sound.h"
@@ -43,8 +45,13 @@ public:
         }
     }
 
-    // Waits in the browser, never in the program: a key ends the wait early.
+    // Waits in the browser, never in the program: a key ends the wait early. A companion's show
+    // goes on meanwhile at the display's pace.
     void WaitUntil(int64_t deadlineMs) override {
+        if (ShowCompanion()) {
+            web::AwaitNextFrame();
+            return;
+        }
         const int64_t target = std::min(deadlineMs, script_.NextTime());
         const int64_t wait = target == Never ? 250 : std::clamp<int64_t>(target - NowMs(), 0, 250);
         if (keys_.empty()) web::AwaitInputOrTime(static_cast<int>(wait));
@@ -52,8 +59,10 @@ public:
 
     // Every picture waits for the browser's next frame: the game then runs at the display's pace,
     // and its fixed step makes 60 passes a second of that whatever the display's rate.
+    // A companion's show covers the game's pictures, as the desktop's window does, until it ends.
     void Present(const Surface& frame, PresentKind) override {
-        web::ShowPicture(rgba_.From(frame).data(), frame.Width(), frame.Height());
+        shown_ = frame;
+        if (!ShowCompanion()) web::ShowPicture(rgba_.From(frame).data(), frame.Width(), frame.Height());
         web::AwaitNextFrame();
     }
 
@@ -63,38 +72,56 @@ public:
     void RestoreDisplayMode() override {}
     void ShowCursor(bool) override {}
     void MessageBox(const std::string& title, const std::string& text) override { web::ShowMessage(title, text); }
-    void Launch(const std::string& program) override { web::StartCompanion(program); }
+    void Launch(const std::string& program) override {
+        web::StartCompanion(program);
+        companion_.Start(program, NowMs());
+    }
 
     std::unique_ptr<SoundDevice> CreateSoundDevice() override {
         return web::CreateWebSoundDevice([this] { return NowMs(); });
     }
-    std::unique_ptr<MusicDevice> CreateMusicDevice() override;
+    std::unique_ptr<MusicDevice> CreateMusicDevice() override { return web::CreateWebMusicDevice(); }
     std::unique_ptr<Joystick> OpenJoystick() override { return nullptr; }
     PadPort& Pads() override { return pads_; }
 
 private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
         const int code = web::VirtualKeyOf(e->code, e->key);
-        if (!code) return false;  // the browser's own keys (reload, developer tools) keep working
         auto& backend = *static_cast<WebBackend*>(self);
+        // Any key ends a companion's show and goes no further, as in the desktop's program.
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && backend.companion_.Active()) {
+            backend.companion_.EndByKey(backend.NowMs());
+            backend.ShowGame();
+            return code != 0;
+        }
+        if (!code) return false;  // the browser's own keys (reload, developer tools) keep working
         backend.keys_.push_back(
             {type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, code});
         return true;
     }
 
+    // Shows the companion's picture of now; false once there is none, the game's last showing again.
+    bool ShowCompanion() {
+        if (!companion_.Active()) return false;
+        if (companion_.Compose(NowMs(), show_)) {
+            web::ShowPicture(rgba_.From(show_).data(), show_.Width(), show_.Height());
+            return true;
+        }
+        ShowGame();
+        return false;
+    }
+    void ShowGame() {
+        if (shown_.Width()) web::ShowPicture(rgba_.From(shown_).data(), shown_.Width(), shown_.Height());
+    }
+
     Script script_;
     double start_;
+    web::Companion companion_;
+    Surface show_{ScreenWidth, ScreenHeight}, shown_;  // the companion's picture, the game's last
     std::deque<InputEvent> keys_;
     web::RgbaPicture rgba_;
     web::WebPads pads_;
 };
-
-class SilentMusic : public MusicDevice {
-public:
-    void Command(const std::string&, const std::string&) override {}
-};
-
-std::unique_ptr<MusicDevice> WebBackend::CreateMusicDevice() { return std::make_unique<SilentMusic>(); }
 
 }  // namespace
 

@@ -32,6 +32,26 @@
       document.getElementById('sound-note').hidden = true;
     }
     if (audio.state === 'suspended') audio.resume();
+    if (piece && pieceWanted && piece.paused) piece.play().catch(() => {});
+  }
+
+  // The fight's music: one piece at a time, fetched when the fight opens it, played once.
+  let piece = null, pieceWanted = false;
+  function music(call, name) {
+    if (call === 'open') {
+      piece = new Audio(name);
+      piece.preload = 'auto';
+      piece.addEventListener('loadedmetadata', () => test.musicLoaded.push(name));
+      piece.addEventListener('error', () => test.musicErrors.push(name));
+    } else if (call === 'play' || call === 'resume') {
+      pieceWanted = true;
+      piece.play().catch(() => {});  // before the first key or click: startAudio() plays it
+    } else {
+      pieceWanted = false;
+      piece.pause();
+      if (call === 'stop') piece.currentTime = 0;
+      if (call === 'close') piece = null;
+    }
   }
   addEventListener('keydown', startAudio, { capture: true });
   addEventListener('pointerdown', startAudio, { capture: true });
@@ -55,11 +75,17 @@
     return pads;
   }
 
+  // Where the trace named by talvaraTest.soundTrace stood: the tests find the line of the effect or
+  // music command that made a sound call right about it.
+  function traceBytes() {
+    return test.soundTrace && Module.FS.analyzePath(test.soundTrace).exists ? Module.FS.stat(test.soundTrace).size : null;
+  }
+
   const sounds = new Map();
   let nextSound = 1;
   const test = {
     started: false, exitCode: null, firstFrameMs: null, pendingShot: null, messages: [], soundStarts: [], stderr: [],
-    launches: [],
+    launches: [], companions: [], musicCalls: [], musicLoaded: [], musicErrors: [],
     start(args, files = {}) {
       if (test.started) return;
       test.started = true;
@@ -99,6 +125,8 @@
       box.hidden = false;
     },
     startCompanion(program) { test.launches.push(program); },
+    // A companion's show on the page began or ended ("over", "key" or "replaced"), on the game's clock.
+    companion(program, event, ms) { test.companions.push({ program, event, ms }); },
     exited(code) {
       test.exitCode = code;
       status.textContent = code === 0 ? 'The game has ended. Reload the page to play again.' : `The game ended (code ${code}).`;
@@ -115,12 +143,14 @@
       sounds.set(id, { samples, channels, frames, rate, buffer: null });
       return id;
     },
+    music(call, name) {
+      test.musicCalls.push({ call, piece: name, traceBytes: traceBytes() });
+      music(call, name);
+    },
     playSound(id, nowMs) {
       const sound = sounds.get(id);
       if (!sound) return;
-      // Where the trace stood: the tests find the effect's own line right after it.
-      const trace = test.soundTrace && Module.FS.analyzePath(test.soundTrace).exists ? Module.FS.stat(test.soundTrace).size : null;
-      test.soundStarts.push({ ms: nowMs, traceBytes: trace });
+      test.soundStarts.push({ ms: nowMs, traceBytes: traceBytes() });
       if (!audio || audio.state !== 'running') return;
       if (!sound.buffer) {
         sound.buffer = audio.createBuffer(sound.channels, sound.frames, sound.rate);
