@@ -480,4 +480,18 @@ TEST(FightPictures, StagesShareANeutralFloorAndMeetItWithoutASeam) {
     for (const auto& [ground, backdrop] : stages)
         EXPECT_LE(LargestRowStep(ComposeStage(TALVARA_PROGRAM_DIR, ground, backdrop), 320, 340), 25) << backdrop;
 }
+
+TEST(FightPictures, ForestAndTempleTreesAreNotOneDrawingRepeated) {
+    // One tree drawn again at even gaps made two stretches of the forest (and the temple's pines)
+    // correlate at 0.93 and 0.97; trees of several kinds, sizes and depths keep every two apart.
+    const struct {
+        const char* Backdrop;
+        double MostAlike;
+    } stages[] = {{"cenario2.bmp", 0.80}, {"cenario3.bmp", 0.86}};
+    for (const auto& stage : stages) {
+        const RepeatedWindows twins =
+            MostAlikeWindows(ComposeStage(TALVARA_PROGRAM_DIR, "cenario1.bmp", stage.Backdrop), 150, 290);
+        EXPECT_LE(twins.Likeness, stage.MostAlike) << stage.Backdrop << " at x " << twins.Left << " and " << twins.Right;
+    }
+}
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 constexpr char Codes[] = {'n', 'p', 's', 'u', 'm', 'r', 'g', 'i', 't'};
 // The head and whatever it wears, from the figure's top.
 constexpr int FaceRows = 36;
+// Where the backdrops' trees stand on the screen, from their crowns to the top of the temple's wall.
+constexpr int TreeRowsTop = 150, TreeRowsBottom = 290;
 
 struct Sheets {
     std::map<std::string, platform::Surface> Of;
@@ -128,6 +130,12 @@ void ReportStages(const std::string& dir) {
         std::printf("  %-13s on %-14s largest row step below the sky (y 250 to 345): %3.0f, where the floor meets\n"
                     "                                 the backdrop (y 320 to 340): %3.0f\n",
                     backdrop, ground, LargestRowStep(frame, 250, 345), LargestRowStep(frame, 320, 340));
+    }
+    std::printf("  the two most alike windows, 48 px wide, of rows %d to %d (backdrop and sky as first drawn):\n",
+                TreeRowsTop, TreeRowsBottom);
+    for (const auto& [ground, backdrop] : stages) {
+        const RepeatedWindows twins = MostAlikeWindows(ComposeStage(dir, ground, backdrop), TreeRowsTop, TreeRowsBottom);
+        std::printf("    %-13s correlation %.2f, at x %d and %d\n", backdrop, twins.Likeness, twins.Left, twins.Right);
     }
     std::printf("\n");
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "platform/bmp_reader.h"
 
@@ -59,6 +61,52 @@ double LargestRowStep(const platform::Surface& frame, int top, int bottom) {
         previous = now;
     }
     return largest;
+}
+
+RepeatedWindows MostAlikeWindows(const platform::Surface& frame, int top, int bottom) {
+    // Brightness (0 to 765) in blocks of 4 x 4 pixels: a dithered haze evens out, a tree stays.
+    constexpr int Block = 4, Width = 48 / Block;
+    // Below this spread a window holds no drawing worth comparing.
+    constexpr double FlatSpread = 24;
+    const int rows = (bottom - top + 1) / Block, columns = frame.Width() / Block;
+    std::vector<double> bright(static_cast<size_t>(rows) * columns);
+    for (int y = 0; y < rows * Block; ++y)
+        for (int x = 0; x < columns * Block; ++x) {
+            const auto [r, g, b] = RgbOf(frame.Row(top + y)[x]);
+            bright[static_cast<size_t>(y / Block) * columns + x / Block] += (r + g + b) / double(Block * Block);
+        }
+    struct Window {
+        int Left;
+        std::vector<double> Detail;  // each row less its own mean, scaled to unit length
+    };
+    std::vector<Window> windows;
+    for (int left = 0; left + Width <= columns; ++left) {
+        // Taking each row's mean away leaves what changes across the window (a trunk, a crown's
+        // edge) and drops what every window shares (the horizon, the sky's fall-off).
+        Window w{left, {}};
+        double squares = 0;
+        for (int y = 0; y < rows; ++y) {
+            const double* row = &bright[static_cast<size_t>(y) * columns + left];
+            const double mean = std::accumulate(row, row + Width, 0.0) / Width;
+            for (int x = 0; x < Width; ++x) {
+                w.Detail.push_back(row[x] - mean);
+                squares += w.Detail.back() * w.Detail.back();
+            }
+        }
+        if (std::sqrt(squares / static_cast<double>(w.Detail.size())) < FlatSpread) continue;
+        for (double& v : w.Detail) v /= std::sqrt(squares);
+        windows.push_back(std::move(w));
+    }
+    RepeatedWindows best;
+    best.Likeness = -1;
+    for (size_t a = 0; a < windows.size(); ++a)
+        for (size_t b = a + 1; b < windows.size(); ++b) {
+            if (windows[b].Left - windows[a].Left < Width) continue;
+            double r = 0;
+            for (size_t i = 0; i < windows[a].Detail.size(); ++i) r += windows[a].Detail[i] * windows[b].Detail[i];
+            if (r > best.Likeness) best = {r, windows[a].Left * Block, windows[b].Left * Block};
+        }
+    return best;
 }
 
 }  // namespace talvara::asset_report

@@ -17,4 +17,14 @@ platform::Surface ComposeStage(const std::string& dir, const std::string& ground
 // neighbouring rows from `top` to `bottom`: a hard horizontal seam shows as a large jump.
 double LargestRowStep(const platform::Surface& frame, int top, int bottom);
 
+// The two most alike windows, 48 columns wide, of the rows `top` to `bottom`, at least one window
+// apart: the correlation of their brightness (1 for the same drawing) and their left columns. One
+// tree drawn again and again shows as a pair near 1; windows with too little contrast to hold a
+// tree (flat sky, flat ground) are left out.
+struct RepeatedWindows {
+    double Likeness = 0;
+    int Left = 0, Right = 0;
+};
+RepeatedWindows MostAlikeWindows(const platform::Surface& frame, int top, int bottom);
+
 }  // namespace talvara::asset_report

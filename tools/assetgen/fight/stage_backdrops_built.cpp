@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/value_noise.h"
 #include "fight/stage_backdrops.h"
@@ -22,6 +23,89 @@ void Roof(Canvas& c, double cx, double y, double half, double rise, Rgb colour) 
                {colour, true, 0.1}}},
              {40, 24, 24}, 1.4);
 }
+
+enum class TreeKind { Pine, Cypress, Maple };
+
+struct TempleTree {
+    double X, Base, Height;
+    double Depth;  // 0 nearest, 1 furthest
+    TreeKind Kind;
+    int Seed;
+};
+
+// A pine with a leaning trunk and flat pads of needles, a narrow dark cypress, or a maple in
+// autumn red; the further off, the paler and flatter against the mountains' haze.
+void PaintTempleTree(Canvas& canvas, const TempleTree& tree, Rgb haze) {
+    const int i = tree.Seed;
+    const double x = tree.X, base = tree.Base, h = tree.Height, fade = 0.7 * tree.Depth;
+    const bool lit = tree.Depth < 0.5;
+    const double width = h / 150;  // the stroke scale of a near tree
+    const Paint bark{MixRgb(MixRgb({70, 50, 40}, {104, 76, 56}, Hash01(i, 0, 56)), haze, fade), lit, 0.05};
+    switch (tree.Kind) {
+        case TreeKind::Pine: {
+            const double lean = (Hash01(i, 1, 56) - 0.5) * h * 0.35;
+            const Vec2 top{x + lean, base - h * 0.92};
+            const Vec2 bend{x - lean * 0.3, base - h * 0.5};
+            canvas.Fill(Capsule{{x, base}, bend, 7 * width, 5 * width}, bark);
+            canvas.Fill(Capsule{bend, top, 5 * width, 2 * width}, bark);
+            const Paint needles{MixRgb(MixRgb({34, 78, 58}, {52, 96, 64}, Hash01(i, 2, 56)), haze, fade), lit, 0.05};
+            const int pads = 4 + static_cast<int>(2 * Hash01(i, 3, 56));
+            for (int k = 0; k < pads; ++k) {
+                const double f = (k + 0.5) / pads, side = (k % 2 ? 1 : -1) * (0.6 + 0.6 * Hash01(i, 4 + k, 56));
+                const Vec2 on = Lerp(Vec2{x, base - h * 0.35}, top, f);
+                const Vec2 tip = on + Vec2{side * h * (0.22 - 0.12 * f), -h * 0.04};
+                canvas.Fill(Capsule{on, tip, 2.5 * width, 1.5 * width}, bark);
+                const double rx = h * (0.2 - 0.1 * f) * (0.8 + 0.4 * Hash01(i, 12 + k, 56));
+                canvas.Fill(Ellipse{tip + Vec2{0, -h * 0.03}, rx, rx * 0.32, side * 6}, needles);
+            }
+            canvas.Fill(Ellipse{top + Vec2{0, -h * 0.02}, h * 0.12, h * 0.05, 0}, needles);
+            break;
+        }
+        case TreeKind::Cypress: {
+            canvas.Fill(Capsule{{x, base}, {x, base - h * 0.2}, 4 * width, 3 * width}, bark);
+            // Sprays stacked up the stem, each a shade of its own, widest a third of the way up.
+            const int sprays = 9 + static_cast<int>(4 * Hash01(i, 2, 56));
+            for (int k = 0; k < sprays; ++k) {
+                const double f = static_cast<double>(k) / (sprays - 1);
+                const double half = h * 0.15 * std::sin(3.1416 * (0.12 + 0.88 * std::pow(f, 0.75))) + 2 * width;
+                const Rgb shade = MixRgb({24, 58, 46}, {48, 86, 60}, Hash01(i, 20 + k, 56));
+                canvas.Fill(Ellipse{{x + (Hash01(i, 40 + k, 56) - 0.5) * half * 0.5, base - h * (0.18 + 0.76 * f)},
+                                    half,
+                                    h * 0.08,
+                                    (Hash01(i, 60 + k, 56) - 0.5) * 30},
+                            {MixRgb(shade, haze, fade), lit, 0.04});
+            }
+            break;
+        }
+        case TreeKind::Maple: {
+            const Vec2 fork{x + (Hash01(i, 1, 56) - 0.5) * h * 0.1, base - h * 0.45};
+            canvas.Fill(Capsule{{x, base}, fork, 6 * width, 4 * width}, bark);
+            canvas.Fill(Capsule{fork, fork + Vec2{-h * 0.18, -h * 0.22}, 3 * width, 2 * width}, bark);
+            canvas.Fill(Capsule{fork, fork + Vec2{h * 0.16, -h * 0.26}, 3 * width, 2 * width}, bark);
+            const int clumps = 6 + static_cast<int>(3 * Hash01(i, 3, 56));
+            for (int k = 0; k < clumps; ++k) {
+                const double a = k * 2.4 + Hash01(i, 10 + k, 56), r = h * (0.15 + 0.08 * Hash01(i, 30 + k, 56));
+                const Rgb leaf = MixRgb({178, 52, 34}, {222, 118, 46}, Hash01(i, 50 + k, 56));
+                canvas.Fill(Ellipse{fork + Vec2{std::cos(a) * h * 0.26, -h * 0.22 + std::sin(a) * h * 0.18}, r,
+                                    r * 0.8, 0},
+                            {MixRgb(leaf, haze, fade), lit, 0.05});
+            }
+            break;
+        }
+    }
+}
+
+// Small trees on the far hillside at uneven gaps, in the mountains' haze.
+std::vector<TempleTree> HillsideGrove() {
+    std::vector<TempleTree> grove;
+    for (double x = 6; x < W; x += 18 + 46 * Hash01(static_cast<int>(grove.size()), 0, 57)) {
+        const int i = static_cast<int>(grove.size());
+        const double depth = 0.7 + 0.3 * Hash01(i, 1, 57);
+        const TreeKind kind = Hash01(i, 2, 57) < 0.55 ? TreeKind::Cypress : TreeKind::Pine;
+        grove.push_back({x, 200 - 14 * depth, (26 + 34 * Hash01(i, 3, 57)) * (1.7 - depth), depth, kind, 100 + i});
+    }
+    return grove;
+}
 }  // namespace
 
 Image PaintMountainTemple() {
@@ -38,6 +122,10 @@ Image PaintMountainTemple() {
         [](int x, int y, double) {
             return MixRgb({70, 104, 90}, {96, 130, 104}, FractalNoise(x, y, 10, 55, 2));
         });
+    const Rgb haze{150, 164, 190};
+    Canvas grove(W, H);
+    for (const TempleTree& tree : HillsideGrove()) PaintTempleTree(grove, tree, haze);
+    grove.CompositeOnto(img, 0, 0);
     Canvas temple(W, H);
     const Rgb wall{214, 200, 176}, roof{60, 84, 96}, pillar{176, 48, 40};
     const double cx = 470;
@@ -59,23 +147,29 @@ Image PaintMountainTemple() {
         Roof(temple, cx, base - 36, half, 14 + level * 3, roof);
     }
     temple.Fill(Capsule{{cx, 40}, {cx, 8}, 2, 1}, {{220, 180, 80}, true, 0.4});
-    // A stone wall across the courtyard and two pines.
+    // Trees in the courtyard behind the wall, then a stone wall across it, then trees before it:
+    // of three kinds, their sizes and gaps uneven.
+    const TempleTree courtyard[] = {{152, 206, 78, 0.45, TreeKind::Maple, 1},
+                                    {356, 206, 118, 0.4, TreeKind::Cypress, 2},
+                                    {588, 206, 84, 0.5, TreeKind::Pine, 3}};
+    for (const TempleTree& tree : courtyard) PaintTempleTree(temple, tree, haze);
     FillPart(temple,
              {{Polygon{{{0, 206}, {W, 206}, {W, 242}, {0, 242}}, 3}, {{150, 144, 132}, true, 0.02}},
               {Polygon{{{0, 200}, {W, 200}, {W, 208}, {0, 208}}, 2}, {roof, true, 0.1}}},
              {70, 64, 60}, 1.2);
-    for (double px : {90.0, 250.0, 660.0}) {
-        temple.Fill(Capsule{{px, 240}, {px + 3, 120}, 5, 3}, {{84, 60, 44}, true, 0.05});
-        for (int k = 0; k < 4; ++k)
-            temple.Fill(
-                Ellipse{{px + 2 + (k % 2 ? 10 : -10), 130.0 + k * 20}, 30.0 - k * 3, 10, k % 2 ? 8.0 : -8.0},
-                {{44, 96, 64}, true, 0.05});
-    }
     temple.CompositeOnto(img, 0, 0);
     for (int y = 206; y < 242; ++y)
         for (int x = 0; x < W; ++x)
             if ((y - 206) % 12 == 0 || (x + ((y - 206) / 12) * 20) % 40 == 0)
                 img.Blend(x, y, {100, 96, 90}, 0.6);
+    const TempleTree beforeWall[] = {{74, 246, 172, 0, TreeKind::Pine, 4},
+                                     {236, 246, 136, 0.1, TreeKind::Cypress, 5},
+                                     {292, 246, 70, 0.15, TreeKind::Maple, 6},
+                                     {648, 246, 150, 0.05, TreeKind::Pine, 7},
+                                     {712, 246, 112, 0.1, TreeKind::Cypress, 8}};
+    Canvas front(W, H);
+    for (const TempleTree& tree : beforeWall) PaintTempleTree(front, tree, haze);
+    front.CompositeOnto(img, 0, 0);
     return img;
 }
 
@@ -98,21 +192,40 @@ Image PaintCitadel() {
         wall.push_back({x + 20, 148});
     }
     wall.push_back({W, 242});
+    struct Tower {
+        double X, Half, Top;
+    };
+    // Towers of the far wards first: smaller, lower and sunk in the dusk, so the keep reads as
+    // standing in front of a whole castle rather than alone.
+    Canvas far(W, H);
+    const Rgb dusk{150, 110, 140};
+    for (const Tower t : {Tower{180, 14, 92}, Tower{545, 12, 100}, Tower{612, 16, 84}}) {
+        FillPart(far,
+                 {{Polygon{{{t.X - t.Half, t.Top}, {t.X + t.Half, t.Top}, {t.X + t.Half, 150}, {t.X - t.Half, 150}}, 3},
+                   {MixRgb(stone, dusk, 0.45), true, 0.02}},
+                  {Polygon{{{t.X - t.Half - 5, t.Top + 1}, {t.X, t.Top - t.Half * 1.8}, {t.X + t.Half + 5, t.Top + 1}}, 2},
+                   {MixRgb({120, 34, 50}, dusk, 0.45), true, 0.1}}},
+                 MixRgb({54, 40, 52}, dusk, 0.4), 1);
+        far.Fill(Polygon{{{t.X - 3, t.Top + 14}, {t.X + 3, t.Top + 14}, {t.X + 3, t.Top + 24}, {t.X - 3, t.Top + 24}}, 1},
+                 {{236, 190, 110}, false});
+    }
+    far.CompositeOnto(img, 0, 0);
     FillPart(castle, {{Polygon{wall, 3}, {stone, true, 0.02}}}, {54, 40, 52}, 1.2);
-    for (double tx : {70.0, 300.0, 420.0, 650.0}) {
-        // The keep's towers rise past the top of the picture: too big to be seen whole.
-        const double top = tx == 300 || tx == 420 ? 30 : 66;
+    // The keep's two towers rise past the top of the picture: too big to be seen whole.
+    for (const Tower t : {Tower{70, 26, 78}, Tower{300, 34, 30}, Tower{420, 32, 24}, Tower{650, 30, 84}}) {
+        const double tx = t.X, top = t.Top, half = t.Half;
         FillPart(castle,
-                 {{Polygon{{{tx - 30, top}, {tx + 30, top}, {tx + 30, 242}, {tx - 30, 242}}, 6},
+                 {{Polygon{{{tx - half, top}, {tx + half, top}, {tx + half, 242}, {tx - half, 242}}, 6},
                    {stone, true, 0.02}},
-                  {Polygon{{{tx - 38, top + 2}, {tx, top - 56}, {tx + 38, top + 2}}, 4},
+                  {Polygon{{{tx - half - 8, top + 2}, {tx, top - half * 1.9}, {tx + half + 8, top + 2}}, 4},
                    {{120, 34, 50}, true, 0.15}}},
                  {54, 40, 52}, 1.3);
         castle.Fill(
             Polygon{{{tx - 8, top + 30}, {tx + 8, top + 30}, {tx + 8, top + 52}, {tx - 8, top + 52}}, 1},
             {{255, 210, 110}, false});
-        castle.Fill(Capsule{{tx, top - 56}, {tx, top - 76}, 1.2, 1.2}, {gold, false});
-        castle.Fill(Polygon{{{tx + 1, top - 76}, {tx + 22, top - 70}, {tx + 1, top - 64}}, 1},
+        const double spire = top - half * 1.9;
+        castle.Fill(Capsule{{tx, spire}, {tx, spire - 20}, 1.2, 1.2}, {gold, false});
+        castle.Fill(Polygon{{{tx + 1, spire - 20}, {tx + 22, spire - 14}, {tx + 1, spire - 8}}, 1},
                     {banner, true, 0.1});
     }
     // The gate between the two tall towers, with hanging banners.
