@@ -8,6 +8,7 @@
 #include "frontend/menu1.h"
 #include "frontend/module1.h"
 #include "frontend/online1.h"
+#include "frontend/own_settings.h"
 #include "net/online_session.h"
 #include "platform/error_report.h"
 #include "platform/faults.h"
@@ -59,8 +60,9 @@ int Play(const CommandLine& cl, platform::Backend& backend) {
 }
 
 int Run(const CommandLine& cl) {
-    settings::SettingsFile& own = settings::SettingsFile::Get();
+    settings::SettingsFile own;
     own.Load(settings::SettingsFile::DefaultFolder(), std::cerr);
+    HandOwnSettings(own);
     std::unique_ptr<platform::Backend> backend;
     platform::Script script;
     if (!cl.ScriptFile.empty()) script = platform::Script::FromFile(cl.ScriptFile);

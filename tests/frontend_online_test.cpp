@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "frontend/online1.h"
+#include "frontend/own_settings.h"
 #include "frontend_harness.h"
 #include "net/online_session.h"
-#include "settings/settings_file.h"
 #include "support/relay_process.h"
 
 namespace talvara::testing {
@@ -20,7 +20,7 @@ protected:
     Online1Screen& online = Online1Screen::Get();
 
     void OpenJoinField() {
-        settings::SettingsFile::Get().Settings.Online.Address.clear();
+        OwnSettings().Settings.Online.Address.clear();
         app_.Open(online);
         Press(vk::Right);
         Press(vk::Enter);

@@ -35,28 +35,29 @@ SDL_Event Key(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
 class SdlDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsFile::Get().Load(dir_.Path(), problems_);
+        file_.Load(dir_.Path(), problems_);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     void TearDown() override {
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
-        SettingsFile::Get() = SettingsFile{};
+        file_ = SettingsFile{};
     }
     bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-    static const DisplaySettings& FileDisplay() { return SettingsFile::Get().Settings.Display; }
+    const DisplaySettings& FileDisplay() const { return file_.Settings.Display; }
     // What the game does with a switch the backend reports.
     std::function<void(const DisplaySettings&)> GameKeepsSwitches() {
-        return [this](const DisplaySettings& shown) { SettingsFile::Get().KeepDisplaySwitch(shown, problems_); };
+        return [this](const DisplaySettings& shown) { file_.KeepDisplaySwitch(shown, problems_); };
     }
 
     testing::TempDir dir_;
+    SettingsFile file_;
     std::ostringstream problems_;
     SDL_Window* window_ = nullptr;
 };
 
 TEST_F(SdlDisplayTest, TheWindowFollowsTheSettingsAndWindowedOverridesFullscreen) {
-    SettingsFile::Get().Settings.Display.WindowScale = 3;
+    file_.Settings.Display.WindowScale = 3;
     SdlDisplay forced(FileDisplay(), true);
     window_ = forced.CreateWindow("t");
     ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -166,7 +167,7 @@ TEST_F(SdlDisplayTest, TheBackendKeepsSwitchingKeysFromTheGame) {
 // A switch reaches the game as the display now shown, options and all; without a listener nothing
 // is written, and the game's file keeps only the fullscreen choice of what it hears.
 TEST_F(SdlDisplayTest, ASwitchIsReportedAndOnlyTheGameWritesTheFile) {
-    SettingsFile::Get().Settings.Display.WindowScale = 3;
+    file_.Settings.Display.WindowScale = 3;
     std::vector<DisplaySettings> heard;
     SdlDisplay display(FileDisplay(), false, [&](const DisplaySettings& shown) { heard.push_back(shown); });
     window_ = display.CreateWindow("t");
@@ -190,7 +191,7 @@ TEST_F(SdlDisplayTest, ASwitchIsReportedAndOnlyTheGameWritesTheFile) {
     DisplaySettings shown = heard[0];
     shown.WindowScale = 4;
     shown.Vsync = false;
-    SettingsFile::Get().KeepDisplaySwitch(shown, problems_);
+    file_.KeepDisplaySwitch(shown, problems_);
     SettingsFile reread;
     reread.Load(dir_.Path(), problems_);
     EXPECT_FALSE(reread.Settings.Display.Fullscreen);

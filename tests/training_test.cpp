@@ -232,6 +232,44 @@ TEST(Training, BadTrainLinesAndAFightWithoutTrainingAreRefused) {
     for (const Json& pass : plain.Passes()) ASSERT_FALSE(pass.Has("Training"));
 }
 
+// Training plays by the keys the player set in the settings file, on the player's side and on the
+// dummy's when the second player drives it; the default keys they replaced do nothing.
+TEST(Training, RemappedKeysDriveThePlayerAndTheSecondPlayersDummy) {
+    struct Case {
+        const char* Commands;
+        const char* Keys;
+        const char* Player1Flags;
+        const char* Player2Flags;
+    };
+    const Case cases[] = {
+        {"", "74", "L", ""},                             // J: player 1's left
+        {"", "LEFT", "", ""},                            // the default left, given away
+        {"train dummy player2", "17", "", "P"},          // Control: player 2's punch
+        {"train reset swap|train dummy player2", "17", "", "P"},
+    };
+    for (const Case& c : cases) {
+        talvara::testing::TempDir config;
+        std::ofstream(config.File("talvara.ini")) << "[player1]\nleft = J\n[player2]\npunch = Control\n";
+        talvara::testing::RunSetup setup;
+        setup.Environment = {"TALVARA_CONFIG_DIR=" + config.Path()};
+        std::string script;
+        std::istringstream commands(c.Commands);
+        for (std::string command; std::getline(commands, command, '|');) script += "100 " + command + "\n";
+        script += "300 down "s + c.Keys + "\n";
+        const GameRun run =
+            RunGame({"--fight", "n", "p", "--training", "--until", "800"}, script, setup);
+        ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+        const std::vector<Json> held = PassesBetween(run, 400, 800);
+        ASSERT_FALSE(held.empty()) << c.Commands << " " << c.Keys;
+        const bool swapped = held.front()["Training"].Bool("Swapped");
+        // Swapped, the player's fighter is on the right and the dummy on the left.
+        EXPECT_EQ(held.front().Str(swapped ? "Player2Flags" : "Player1Flags"), c.Player1Flags)
+            << c.Commands << " " << c.Keys;
+        EXPECT_EQ(held.front().Str(swapped ? "Player1Flags" : "Player2Flags"), c.Player2Flags)
+            << c.Commands << " " << c.Keys;
+    }
+}
+
 // A training run replays from its record, resets included.
 TEST(Training, ARecordedSessionReplays) {
     talvara::testing::TempDir dir;
@@ -458,7 +496,7 @@ TEST(Training, SidesComeBackWhenTrainingEnds) {
     std::ostringstream problems;
     const talvara::testing::TempDir config;
     ::setenv("TALVARA_CONFIG_DIR", config.Path().c_str(), 1);
-    session.Start(problems);
+    session.Start(problems, talvara::settings::UserSettings{});
     session.Command("train reset swap", 1, fight);
     EXPECT_EQ(session.SheetsOf(1), 2);
     session.Stop();

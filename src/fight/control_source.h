@@ -13,15 +13,21 @@ namespace talvara {
 // read replaces them while the round is in play.
 class ControlSource {
 public:
-    // What drives the side: its player's keys, a joystick, a pad, or the pass itself (the computer
-    // opponent rebuilds its flags inside the pass, after player 1's steps).
-    enum class Kind : uint8_t { Keys, Joystick, Pad, InPass };
+    // What drives the side: its player's keys, a joystick, a pad, the pass itself (the computer
+    // opponent rebuilds its flags inside the pass, after player 1's steps), or the training dummy.
+    enum class Kind : uint8_t { Keys, Joystick, Pad, InPass, Dummy };
 
     explicit ControlSource(const settings::PlayerControls& keys) : keys_(keys) {}
     virtual ~ControlSource() = default;
     virtual Kind Reads() const = 0;
 
     const ControlFlags& Flags() const { return held_; }
+    // The side's flags for the pass about to run on `fight`: what it holds, unless the source
+    // decides only then (the training dummy).
+    virtual ControlFlags ForPass(const FightState& fight) const {
+        (void)fight;
+        return held_;
+    }
     // After every pass and at the fight's set-up: the flags the pass left, with the device's last read.
     void StartFrom(const ControlFlags& leftByPass, bool inPlay);
     void KeyDown(int code, bool inPlay);

@@ -20,7 +20,7 @@ std::unique_ptr<FightMode> PickFightMode(const FightRequest& request) {
     if (request.Kind == FightKind::Online && request.Online && net::OnlineSession::Get().Active())
         return OnlineMode(request);
     if (request.Kind == FightKind::Watch && request.Online) return WatchMode(request);
-    if (request.Kind == FightKind::Training) return TrainingMode();
+    if (request.Kind == FightKind::Training) return TrainingMode(request.Own);
     return OfflineMode();
 }
 

@@ -91,7 +91,8 @@ public:
 };
 
 std::unique_ptr<FightMode> OfflineMode();
-std::unique_ptr<FightMode> TrainingMode();
+// Training plays by the player's own keys.
+std::unique_ptr<FightMode> TrainingMode(const settings::UserSettings& own);
 std::unique_ptr<FightMode> OnlineMode(const FightRequest& request);
 std::unique_ptr<FightMode> WatchMode(const FightRequest& request);
 

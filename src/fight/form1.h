@@ -92,6 +92,8 @@ private:
     void CloseScreen() override { platform::Application::Get().Close(*this); }
 
     // PassSourceHost
+    PassInput InputOfSides() override;
+    int PassesTheModeRuns(int due) override;
     void RunCommand(const std::string& words) override { Command(words, 0); }  // also FightScreenPort's
     void EscapeFight() override;
 

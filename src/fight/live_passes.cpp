@@ -6,11 +6,13 @@ namespace talvara {
 namespace {
 class DevicePasses final : public PassSource {
 public:
-    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
-        FightRecording::WriteStart(fight, fighter1, fighter2);
+    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2,
+               bool modeNotesAsItRuns) override {
+        if (modeNotesAsItRuns) FightRecording::WriteStart(fight, fighter1, fighter2);
     }
-    std::optional<PassInput> Next(const PassInput& held, const FightState&, PassSourceHost&) override {
-        return held;
+    int PassesToRun(int due, PassSourceHost& host) override { return host.PassesTheModeRuns(due); }
+    std::optional<PassInput> Next(const FightState&, PassSourceHost& host) override {
+        return host.InputOfSides();
     }
     void Ran(const PassInput& input) override { FightRecording::WritePass(input); }
     void End(const char* reason, const FightState& lastPass) override { FightRecording::WriteEnd(reason, lastPass); }

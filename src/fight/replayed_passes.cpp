@@ -9,11 +9,14 @@ namespace talvara {
 namespace {
 class RecordPasses final : public PassSource {
 public:
-    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2) override {
+    void Start(FightState& fight, const std::string& fighter1, const std::string& fighter2, bool) override {
         FightRecording::ReadStart(fight, fighter1, fighter2);
     }
 
-    std::optional<PassInput> Next(const PassInput&, const FightState& fight, PassSourceHost& host) override {
+    // The recorded passes run at full speed: they do not depend on it.
+    int PassesToRun(int due, PassSourceHost&) override { return due; }
+
+    std::optional<PassInput> Next(const FightState& fight, PassSourceHost& host) override {
         for (const std::string& words : FightRecording::TakeCommands()) host.RunCommand(words);
         const std::string ending = FightRecording::EndReason();
         if (ending == "escape") {

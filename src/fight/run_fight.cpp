@@ -151,9 +151,7 @@ void Form1::RunFight() {
     platform::Backend& backend = app.GetBackend();
     try {
         while (Fight.FightRunning) {
-            int due = schedule_.Due(backend.ClockTicks(), Fight.Pass);
-            // A replay runs its recorded passes at full speed: they do not depend on it.
-            if (source_->Live()) due = mode_->PassesToRun(due, backend.NowMs());
+            const int due = source_->PassesToRun(schedule_.Due(backend.ClockTicks(), Fight.Pass), *this);
             for (int n = 0; n < due && Fight.FightRunning; ++n) RunPass();
             if (!Fight.FightRunning) break;
             display_.Flip();  // a flip that cannot be done leaves the frame unshown; nothing to handle
@@ -187,18 +185,15 @@ void Form1::StartPassLoop() {
     source_ = PassSourceOfRun();
     journal.BeginFight();
     looping_ = true;
-    if (mode_->RecordsAsItRuns() || !source_->Live())
-        source_->Start(Fight, request.Player1Fighter, request.Player2Fighter);
+    source_->Start(Fight, request.Player1Fighter, request.Player2Fighter, mode_->RecordsAsItRuns());
     history_.clear();
     schedule_.StartAt(backend.ClockTicks(), backend.ClockTicksPerSecond() * mode_->SlowDown(), Fight.Pass);
 }
 
 void Form1::RunPass() {
-    const std::optional<PassInput> next = source_->Next(HeldInput(), Fight, *this);
+    const std::optional<PassInput> next = source_->Next(Fight, *this);
     if (!next) return;
-    PassInput input = *next;
-    const bool player1OnDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
-    if (source_->Live()) input = mode_->InputFor(Fight, input, player1OnDevice);
+    const PassInput& input = *next;
     if (request_.SyncTestDepth > 0) {
         history_.emplace_back(Fight, input);
         if (static_cast<int>(history_.size()) > request_.SyncTestDepth) history_.pop_front();
@@ -214,6 +209,15 @@ void Form1::RunPass() {
     TracePass();
     if (request_.SyncTestDepth > 0) SyncTest();
     SidesFrom(Fight, Fight.FightActive);
+}
+
+PassInput Form1::InputOfSides() {
+    const bool player1OnDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
+    return mode_->InputFor(Fight, HeldInput(), player1OnDevice);
+}
+
+int Form1::PassesTheModeRuns(int due) {
+    return mode_->PassesToRun(due, Application::Get().GetBackend().NowMs());
 }
 
 void Form1::SyncTest() {

@@ -10,7 +10,7 @@ namespace talvara {
 namespace {
 class Training final : public FightMode {
 public:
-    Training() { session_.Start(std::cerr); }
+    explicit Training(const settings::UserSettings& own) { session_.Start(std::cerr, own); }
 
     int PassesToRun(int due, int64_t nowMs) override { return session_.PassesToRun(due, nowMs); }
     PassInput InputFor(const FightState& fight, const PassInput& held, bool player1OnDevice) override {
@@ -57,8 +57,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<FightMode> TrainingMode() {
-    return std::make_unique<Training>();
+std::unique_ptr<FightMode> TrainingMode(const settings::UserSettings& own) {
+    return std::make_unique<Training>(own);
 }
 
 }  // namespace talvara

@@ -4,13 +4,13 @@
 
 #include "frontend/controls_editor.h"
 #include "frontend/module1.h"
+#include "frontend/own_settings.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
 #include "media/pad_seats.h"
 #include "platform/journal.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
 
 namespace talvara {
 namespace {
@@ -64,7 +64,7 @@ public:
     Controls1Screen()
         : platform::Screen("Controls1"),
           PadPoll(*this, PadPollMs, false, [this] { PollPads(); }),
-          editor_(settings::SettingsFile::Get().Settings) {}
+          editor_(OwnSettings().Settings) {}
 
     void ResetControls() override {
         panel_ = {&ScreenPicture("controls/panel.bmp"), 0, 0, true};
@@ -201,7 +201,7 @@ private:
     }
 
     void SeatPads() {
-        const settings::UserSettings& own = settings::SettingsFile::Get().Settings;
+        const settings::UserSettings& own = OwnSettings().Settings;
         pads_.Seat(platform::Application::Get().GetBackend(), own, own.Player1.Pad && !PlaysOnJoystick(),
                    own.Player2.Pad);
     }
@@ -260,7 +260,7 @@ private:
     void Said(int changesBefore) {
         // A replay shows the recorded changes but leaves the player's file as it is.
         if (editor_.Changes() != changesBefore && !platform::Journal::Get().Replaying())
-            settings::SettingsFile::Get().Save(std::cerr);
+            OwnSettings().Save(std::cerr);
         if (editor_.Message() == shownMessage_) return;
         shownMessage_ = editor_.Message();
         platform::Trace& trace = platform::Trace::Get();

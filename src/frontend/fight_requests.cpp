@@ -4,7 +4,7 @@
 
 #include "fight/form1.h"
 #include "frontend/module1.h"
-#include "settings/settings_file.h"
+#include "frontend/own_settings.h"
 
 namespace talvara {
 
@@ -25,7 +25,7 @@ FightRequest RequestFromSettings(const std::optional<net::SetupPacket>& online,
     request.Player1Device = settings.Player1Device.value_or(PlayerDevice::Keyboard);
     request.Player2Device = settings.Player2Device.value_or(PlayerDevice::Keyboard);
     request.LevelBonus = settings.LevelBonus;
-    request.Own = settings::SettingsFile::Get().Settings;
+    request.Own = OwnSettings().Settings;
     request.Kind = online ? FightKind::Online : choices.Training ? FightKind::Training : FightKind::Offline;
     request.Online = online;
     request.Seed = std::exchange(choices.Seed, std::nullopt);

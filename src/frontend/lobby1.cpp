@@ -10,6 +10,7 @@
 
 #include "frontend/online1.h"
 #include "frontend/option_screen.h"
+#include "frontend/own_settings.h"
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "lobby/private_code.h"
@@ -18,7 +19,6 @@
 #include "net/traversal/connection_offer.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
 
 namespace talvara {
 namespace vk = platform::vk;
@@ -109,7 +109,7 @@ void Lobby1Screen::Load() {
         return Show(client_->InRoom() ? Step::Browsing : Step::Connecting);
     }
     client_.reset();
-    const settings::LobbySettings& chosen = settings::SettingsFile::Get().Settings.Lobby;
+    const settings::LobbySettings& chosen = OwnSettings().Settings.Lobby;
     if (chosen.Server.empty()) {
         Show(Step::Down);
         return Problem("no lobby server is set: [lobby] server in the settings file");

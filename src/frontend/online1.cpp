@@ -14,6 +14,7 @@
 #include "frontend/lobby1.h"
 #include "frontend/module1.h"
 #include "frontend/option_screen.h"
+#include "frontend/own_settings.h"
 #include "frontend/panel_colours.h"
 #include "frontend/screen_pictures.h"
 #include "frontend/screens.h"
@@ -23,7 +24,6 @@
 #include "net/watch_session.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
-#include "settings/settings_file.h"
 
 namespace talvara {
 namespace vk = platform::vk;
@@ -183,7 +183,7 @@ bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const 
 
 bool Online1Screen::StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
                                    const net::traversal::IceServers& offered) {
-    const settings::TraversalSettings& chosen = settings::SettingsFile::Get().Settings.Traversal;
+    const settings::TraversalSettings& chosen = OwnSettings().Settings.Traversal;
     try {
         net::traversal::IceServers servers =
             net::traversal::ServersFromSettings(chosen.Stun, chosen.Turn, chosen.TurnUser, chosen.TurnPassword);
@@ -271,7 +271,7 @@ void Online1Screen::KeyDown(int code) {
             }
             if (code == vk::Enter && choice_ == 0) StartHost(net::DefaultPort);
             if (code == vk::Enter && choice_ == 1) {
-                if (typed_.empty()) typed_ = settings::SettingsFile::Get().Settings.Online.Address;
+                if (typed_.empty()) typed_ = OwnSettings().Settings.Online.Address;
                 Problem.Text.clear();
                 Show(Step::Typing);
             }
@@ -294,7 +294,7 @@ void Online1Screen::KeyDown(int code) {
                 return Application::Get().Open(Lobby1Screen::Get());
             }
             if (code == vk::Enter) {
-                settings::SettingsFile& file = settings::SettingsFile::Get();
+                settings::SettingsFile& file = OwnSettings();
                 file.Settings.Online.Address = typed_;
                 file.Save(std::cerr);
                 const auto colon = typed_.rfind(':');

@@ -58,11 +58,6 @@ std::string SettingsFile::Folder() const {
     return path_.empty() ? "" : fs::path(path_).parent_path().string();
 }
 
-SettingsFile& SettingsFile::Get() {
-    static SettingsFile file;
-    return file;
-}
-
 void SettingsFile::Report(std::ostream& out, const std::string& problem) const {
     out << "talvara: " << (path_.empty() ? std::string("settings file") : path_) << ": " << problem
         << std::endl;

@@ -31,9 +31,6 @@ public:
     std::string Folder() const;  // empty when there is none
     UserSettings Settings;
 
-    // The file of this run, loaded at start-up.
-    static SettingsFile& Get();
-
 private:
     void Report(std::ostream& out, const std::string& problem) const;
 

@@ -36,12 +36,12 @@ std::optional<int> SlotNumber(const std::string& text) {
 }
 }  // namespace
 
-void TrainingSession::Start(std::ostream& problems) {
+void TrainingSession::Start(std::ostream& problems, const settings::UserSettings& own) {
     *this = TrainingSession{};
     on_ = true;
     problems_ = &problems;
-    keys_ = {KeyboardControls(settings::UserSettings::DefaultControls(1)),
-             KeyboardControls(settings::UserSettings::DefaultControls(2))};
+    keys_ = {KeyboardControls(own.Player1), KeyboardControls(own.Player2)};
+    dummy_ = DummyControls(*this, *keys_[1]);
     atlas_.Build();
     keyCardPicture_ = ScreenPicture("training/key-card.bmp");
     keyCardPicture_.PrepareColourKey();
@@ -304,7 +304,6 @@ PassInput TrainingSession::InputFor(const FightState& fight, const PassInput& de
     const uint8_t device = player1OnDevice ? devices.Player1.Bits() : 0;
     player_ = ControlFlags::FromBits(held.Player1.Bits() | device);
     held.Player1 = delay_ > 0 ? lastKeys_[delay_ - 1] : player_;
-    ControlFlags dummy;
     PassInput input;
     input.Resumed = devices.Resumed;
     // While recording, the player drives the dummy and the player's own fighter stands.
@@ -312,16 +311,8 @@ PassInput TrainingSession::InputFor(const FightState& fight, const PassInput& de
         (swapped_ ? input.Player1 : input.Player2) = held.Player1;
         return input;
     }
-    if (mode_ == DummyMode::Playback)
-        dummy = PlayedFlags();
-    else if (mode_ == DummyMode::SecondPlayer)
-        dummy = held.Player2;
-    else if (mode_ == DummyMode::Computer)
-        dummy = fight.Player2Flags;  // the computer rebuilds them in the pass
-    else
-        dummy = DummyFlags(mode_, fight, DummyPlayer());
     (swapped_ ? input.Player2 : input.Player1) = held.Player1;
-    (swapped_ ? input.Player1 : input.Player2) = dummy;
+    (swapped_ ? input.Player1 : input.Player2) = dummy_->ForPass(fight);
     return input;
 }
 

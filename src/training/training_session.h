@@ -31,8 +31,8 @@ class TrainingSession {
 public:
     bool On() const { return on_; }
     // A fresh session: the dummy stands, the fighters on their own sides; the slots are read, and one
-    // that cannot be used is reported on `problems`.
-    void Start(std::ostream& problems);
+    // that cannot be used is reported on `problems`. The players' keys are theirs from `own`.
+    void Start(std::ostream& problems, const settings::UserSettings& own);
     // The fight ends: a recording under way is saved.
     void Stop();
 
@@ -89,6 +89,9 @@ public:
     const platform::Surface& DisplayPicture() const { return atlas_.Picture(); }
 
     DummyMode Mode() const { return mode_; }
+    // The dummy's flags of this pass from the slot being played, in the dummy's own facing.
+    ControlFlags PlayedFlags() const;
+    int DummyPlayer() const { return swapped_ ? 1 : 2; }
     const TrainingRound& Round() const { return round_; }
     const std::vector<uint8_t>& Slot(int slot) const { return slots_[slot - 1]; }
 
@@ -96,19 +99,17 @@ private:
     void StartRecording(int slot);
     void StopRecording();
     void StartPlayback(int slot, Playback kind);
-    // The dummy's flags of this pass from the slot being played, in the dummy's own facing.
-    ControlFlags PlayedFlags() const;
     void AfterPlayedPass(const FightState& before, const FightState& after);
     void Reset(FightState& fight, ResetPosition position);
     void Swap(FightState& fight);
-    int DummyPlayer() const { return swapped_ ? 1 : 2; }
 
     bool on_ = false;
     DummyMode mode_ = DummyMode::Stand;
     int16_t computerLevel_ = 0;
     bool swapped_ = false;  // the player's fighter on the right, the dummy on the left
-    // The player's keys and player 2's, as a keyboard player's in a round in play.
+    // The player's keys and player 2's, as a keyboard player's in a round in play, and the dummy's side.
     std::array<std::unique_ptr<ControlSource>, 2> keys_;
+    std::unique_ptr<ControlSource> dummy_;
     TrainingRound round_;
 
     std::array<std::vector<uint8_t>, SlotCount> slots_;
@@ -155,5 +156,9 @@ private:
     ReachMark reach_;
     bool reachThisPass_ = false;
 };
+
+// The dummy as its side's control source; `secondPlayer` drives it in the second player's mode.
+std::unique_ptr<ControlSource> DummyControls(const TrainingSession& session,
+                                             const ControlSource& secondPlayer);
 
 }  // namespace talvara
