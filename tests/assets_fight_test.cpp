@@ -481,16 +481,20 @@ TEST(FightPictures, StagesShareANeutralFloorAndMeetItWithoutASeam) {
         EXPECT_LE(LargestRowStep(ComposeStage(TALVARA_PROGRAM_DIR, ground, backdrop), 320, 340), 25) << backdrop;
 }
 
-TEST(FightPictures, ForestAndTempleTreesAreNotOneDrawingRepeated) {
+TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
     // One tree drawn again at even gaps made two stretches of the forest (and the temple's pines)
-    // correlate at 0.93 and 0.97; trees of several kinds, sizes and depths keep every two apart.
+    // correlate at 0.93 and 0.97, and the desert's copied columns and palms at 0.97; scenery of
+    // several kinds, sizes and depths keeps every two apart.
     const struct {
+        const char* Ground;
         const char* Backdrop;
         double MostAlike;
-    } stages[] = {{"cenario2.bmp", 0.80}, {"cenario3.bmp", 0.86}};
+    } stages[] = {{"cenario1.bmp", "cenario2.bmp", 0.80},
+                  {"cenario1.bmp", "cenario3.bmp", 0.86},
+                  {"cenario_1.bmp", "cenario6.bmp", 0.81}};
     for (const auto& stage : stages) {
         const RepeatedWindows twins =
-            MostAlikeWindows(ComposeStage(TALVARA_PROGRAM_DIR, "cenario1.bmp", stage.Backdrop), 150, 290);
+            MostAlikeWindows(ComposeStage(TALVARA_PROGRAM_DIR, stage.Ground, stage.Backdrop), 150, 290);
         EXPECT_LE(twins.Likeness, stage.MostAlike) << stage.Backdrop << " at x " << twins.Left << " and " << twins.Right;
     }
 }
