@@ -1,6 +1,7 @@
 // Anything another player or the server can put in front of the game in the lobby: a stanza as the
 // XMPP library parses it, read as a room presence, a match message, a ping's answer and the server's
-// STUN and TURN services; the offer a challenge carries; and a code typed on JOIN. Whatever is taken
+// STUN and TURN services; the offer a challenge carries, the answer to WATCH with its offer and a
+// spectator's answer to it; and a code typed on JOIN. Whatever is taken
 // keeps to its limits.
 #include <strophe.h>
 
@@ -41,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IsPingReply(stanza, "ping-1");
         xmpp_stanza_release(stanza);
     }
-    // A host's answer to WATCH.
-    if (const std::optional<Endpoint> endpoint = ChooseWatchEndpoint(text, {{0xc0a80114, 0xffffff00}}))
+    // A host's answer to WATCH, and the connection offer it carries across routers.
+    if (const std::optional<Endpoint> endpoint = ChooseWatchEndpoint(text, {{0xc0a80114, 0xffffff00}})) {
         if (endpoint->Port == 0 || endpoint->Address.empty()) abort();
+        std::string problem;
+        if (!talvara::net::traversal::ParseOffer(endpoint->ConnectionOffer, problem) && problem.empty()) abort();
+    }
     if (const std::optional<std::string> code = ReadPrivateCode(text))
         if (code->size() != CodeLength || ReadPrivateCode(*code) != code) abort();
     return 0;

@@ -233,11 +233,6 @@ TEST(LobbyPlay, WatchJoinsAMatchInProgress) {
     const std::string annTrace = annHome.File("trace.jsonl");
     const std::vector<std::string> shareTrace = {"sh", "-c", "ln -s \"$PWD/trace.jsonl\" '" + annTrace + "'; exec \"$@\"",
                                                  "share-trace"};
-    // Cal comes once Ann's match has begun.
-    const std::vector<std::string> afterTheMatchBegins = {
-        "sh", "-c",
-        "until grep -q '\"kind\":\"match\"' '" + annTrace + "' 2>/dev/null; do sleep 0.05; done; exec \"$@\"",
-        "after-match"};
     auto ann = std::async(std::launch::async, Play, std::cref(annHome), lobby.Settings("ann"),
                           ToLobby + "lobby:player\n+300 tap ENTER\nopen:Start1\n+300 tap ENTER\n"
                                     "lobby:watch-offered\n+1500 tap ESC\n+50 tap ENTER\nnet:spectator-left\n+200 end\n",
@@ -245,7 +240,7 @@ TEST(LobbyPlay, WatchJoinsAMatchInProgress) {
     auto cal = std::async(std::launch::async, Play, std::cref(calHome), lobby.Settings("cal"),
                           ToLobby + "lobby:joined\n+500 tap DOWN\n+100 tap DOWN\n+100 tap DOWN\n+100 tap ENTER\n"
                                     "close:Form1\n+200 end\n",
-                          afterTheMatchBegins);
+                          AfterTheMatchBegins(annTrace));  // Cal comes once Ann's match has begun
     const GameRun bob = Play(bobHome, lobby.Settings("bob"),
                              ToLobby + "lobby:challenged\n+300 tap ENTER\nopen:Start1\n+300 tap ENTER\n"
                                        "net:disconnect\n+200 end\n");

@@ -107,6 +107,9 @@ TEST_F(Stanzas, MatchMessagesBetweenTwoPlayers) {
         {message("<match " + ns + " kind='accept' id='a1'>direct ok</match>"), true, MatchKind::Accept, "direct ok"},
         {message("<match " + ns + " kind='decline' id='a1'/>"), true, MatchKind::Decline, ""},
         {message("<match " + ns + " kind='watch' id='a1'/>"), true, MatchKind::Watch, ""},
+        {message("<match " + ns + " kind='watch-answer' id='a1'>answer</match>"), true, MatchKind::WatchAnswer,
+         "answer"},
+        {message("<match " + ns + " kind='watch-answer' id='a1'/>"), false},
         {message("<match " + ns + " kind='challenge' id='a1'>" + std::string(MaxBlobBytes, 'x') + "</match>"), true,
          MatchKind::Challenge, std::string(MaxBlobBytes, 'x')},
         // A challenge or an accept with nothing to connect by, or too much of it.
@@ -259,5 +262,43 @@ TEST(WatchOffer, TheSpectatorCallsAnAddressItCanReach) {
                                   "watch 7600 10.0.0", "watch 7600 example.org", "direct 7600 10.0.0.1",
                                   "watch 7600x 10.0.0.1"})
         EXPECT_FALSE(ChooseWatchEndpoint(bad, {lan})) << bad;
-    EXPECT_LE(MakeWatchOffer(65535, std::vector<Interface>(40, lan)).size(), MaxBlobBytes);
+    EXPECT_LE(MakeWatchOffer(65535, std::vector<Interface>(40, lan), std::string(1024, 'o')).size(), MaxBlobBytes);
+}
+
+// Across routers the host's answer carries a connection offer made for the spectator: taken whole
+// after the word "ice", and only used when no address of the host is near.
+TEST(WatchOffer, TheConnectionOfferComesAfterTheAddresses) {
+    const Interface loopback{0x7f000001, 0xff000000};
+    const Interface lan{0xc0a80114, 0xffffff00};    // 192.168.1.20/24
+    const Interface other{0x0a000005, 0xff000000};  // 10.0.0.5/8
+    const std::string ice = "talvara-offer/1 u p h,1,2,192.168.1.20,4000";
+    const std::string offer = MakeWatchOffer(7600, {lan, loopback}, ice);
+    EXPECT_EQ(offer, "watch 7600 192.168.1.20 127.0.0.1 ice " + ice);
+    struct Case {
+        std::string Offer;
+        std::vector<Interface> Own;
+        std::optional<std::string> Address;
+        bool Near = false;
+        std::string ConnectionOffer = {};
+    };
+    const Case cases[] = {
+        {offer, {lan, loopback}, "127.0.0.1", true, ice},
+        {offer, {{0xc0a80133, 0xffffff00}, loopback}, "192.168.1.20", true, ice},
+        {offer, {other, loopback}, "192.168.1.20", false, ice},
+        {"watch 7600 192.168.1.20", {other}, "192.168.1.20", false, ""},
+        {"watch 7600 192.168.1.20 ice x", {other}, "192.168.1.20", false, "x"},
+        // The offer's own words are its reader's (ParseOffer) to judge; the addresses must still be addresses.
+        {"watch 7600 192.168.1.20 ice ", {other}, {}},
+        {"watch 7600 ice " + ice, {other}, {}},
+        {"watch 7600 example.org ice " + ice, {other}, {}},
+        {"watch 7600 192.168.1.20 ice2 x", {other}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Endpoint> endpoint = ChooseWatchEndpoint(c.Offer, c.Own);
+        ASSERT_EQ(endpoint.has_value(), c.Address.has_value()) << c.Offer;
+        if (!endpoint) continue;
+        EXPECT_EQ(endpoint->Address, *c.Address) << c.Offer;
+        EXPECT_EQ(endpoint->Near, c.Near) << c.Offer;
+        EXPECT_EQ(endpoint->ConnectionOffer, c.ConnectionOffer) << c.Offer;
+    }
 }

@@ -253,4 +253,40 @@ TEST_F(NatTraversal, RefusedTurnCredentialsAreNamed) {
     }
 }
 
+// Ann, behind the router with UPnP, challenges Bob and they play; Cal, behind a third router, comes to the
+// lobby once their match has begun and chooses WATCH. Ann waits on the selection until Cal has shaken
+// hands, then plays the fight and gives it up.
+TEST_F(NatTraversal, ASpectatorBehindAnotherRouterWatchesToTheEnd) {
+    TempDir annHome, bobHome, calHome;
+    const std::string annTrace = annHome.File("trace.jsonl");
+    auto ann = std::async(std::launch::async, RunBehind, std::cref(annHome), "u", LobbySettings("", "ann"),
+                          std::vector<std::string>{},
+                          ToLobby + "lobby:player\n+300 tap ENTER\nopen:Start1\nnet:spectator-joined\n+300 tap ENTER\n"
+                                    "pass:120 tap ESC\n+50 tap ENTER\nopen:Start1\n+500 end\n",
+                          ShareTrace(annTrace));
+    auto cal = std::async(std::launch::async, RunBehind, std::cref(calHome), "s", LobbySettings("", "cal"),
+                          std::vector<std::string>{},
+                          ToLobby + "lobby:joined\n+500 tap DOWN\n+100 tap DOWN\n+100 tap DOWN\n+100 tap ENTER\n"
+                                    "close:Form1\n+200 end\n",
+                          AfterTheMatchBegins(annTrace));
+    Side bob = RunBehind(bobHome, "a", LobbySettings("", "bob"), {}, ToLobby + "lobby:challenged\n+300 tap ENTER\n" + JoinFight);
+    const Players players{ann.get(), std::move(bob)};
+    const Side spectator = cal.get();
+    const std::vector<Json> hostEnds = players.Host.Net("end"), joinEnds = players.Join.Net("end");
+    ASSERT_EQ(hostEnds.size(), 1u) << players.Host.Run.Stderr;
+    ASSERT_EQ(joinEnds.size(), 1u) << players.Join.Run.Stderr;
+    EXPECT_EQ(hostEnds[0].Str("checksum"), joinEnds[0].Str("checksum"));
+    // Cal's own path to Ann, found through the lobby: nothing punches through the symmetric router.
+    EXPECT_EQ(PathOf(spectator), "relayed");
+    ASSERT_EQ(spectator.Lobby("match").size(), 1u) << spectator.Run.Stderr;
+    EXPECT_EQ(spectator.Lobby("match")[0].Str("role"), "watch");
+    const std::vector<Json> watched = spectator.Of("watch", "end");
+    ASSERT_EQ(watched.size(), 1u) << spectator.Run.Stderr;
+    EXPECT_EQ(watched[0].Str("checksum"), hostEnds[0].Str("checksum"));
+    EXPECT_EQ(watched[0].Int("pass"), hostEnds[0].Int("pass"));
+    // Ann found two paths, to Bob and to Cal, and asked her router for a mapping for Bob's alone.
+    EXPECT_EQ(players.Host.Net("path").size(), 2u) << players.Host.Run.Stderr;
+    EXPECT_EQ(players.Host.Net("mapping").size(), 1u) << players.Host.Run.Stderr;
+}
+
 }  // namespace

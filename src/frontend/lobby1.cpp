@@ -65,6 +65,19 @@ void TracePlayer(const lobby::Presence& presence) {
     if (presence.RoundTripMs) event.Int("serverMs", *presence.RoundTripMs);
 }
 
+// Why a connection offer from another player cannot be answered; empty when it can.
+std::string UnusableOffer(const std::string& text) {
+    std::string problem;
+    const std::optional<net::traversal::ConnectionOffer> offer = net::traversal::ParseOffer(text, problem);
+    if (offer && offer->Answer) problem = "an answer, not an offer";
+    return problem;
+}
+
+// A spectator's request, as the host's paths to spectators know it.
+std::string WatchRequest(const lobby::MatchMessage& message) {
+    return message.From + '\n' + message.Id;
+}
+
 std::string MatchId() {
     static const char* digits = "0123456789abcdef";
     std::string id;
@@ -240,6 +253,7 @@ void Lobby1Screen::Service() {
         if (!client_) return;
     }
     ForwardOffer();
+    ServiceWatchPaths();
 }
 
 void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
@@ -308,6 +322,7 @@ void Lobby1Screen::Handle(const lobby::LobbyNews& news) {
 void Lobby1Screen::HandleMatch(const lobby::MatchMessage& match) {
     using lobby::MatchKind;
     if (match.Kind == MatchKind::Watch) return AnswerWatch(match);
+    if (match.Kind == MatchKind::WatchAnswer) return watchPaths_.Answer(WatchRequest(match), match.Blob);
     if (step_ == Step::AskingToWatch && match.Id == challenge_.Id) {
         if (match.Kind == MatchKind::Accept) Watch(match);
         return;
@@ -361,10 +376,8 @@ void Lobby1Screen::Challenge(const std::string& nick) {
 }
 
 void Lobby1Screen::Accept() {
-    std::string problem;
-    const std::optional<net::traversal::ConnectionOffer> offer = net::traversal::ParseOffer(challenge_.Blob, problem);
-    if (offer && offer->Answer) problem = "an answer, not an offer";
-    if (!offer || offer->Answer) return Decline("the match offered by " + peer_ + " is unusable: " + problem);
+    if (const std::string problem = UnusableOffer(challenge_.Blob); !problem.empty())
+        return Decline("the match offered by " + peer_ + " is unusable: " + problem);
     mailbox_ = std::make_shared<net::traversal::Mailbox>();
     mailbox_->Deliver(challenge_.Blob);
     Online1Screen& online = Online1Screen::Get();
@@ -460,17 +473,50 @@ void Lobby1Screen::AnswerWatch(const lobby::MatchMessage& request) {
     net::OnlineSession& online = net::OnlineSession::Get();
     if (!online.Active() || !online.Hosting() || !online.Link().Ready())
         return client_->Send(request.From, {lobby::MatchKind::Decline, request.Id, "", ""});
-    client_->Send(request.From, {lobby::MatchKind::Accept, request.Id,
-                                 lobby::MakeWatchOffer(online.Connection().Port(), lobby::OwnInterfaces()), ""});
-    LobbyEvent("watch-offered").Str("nick", request.From);
+    try {
+        // The answer goes out with the offer of a path across routers, once it is made (ServiceWatchPaths).
+        watchPaths_.Open(WatchRequest(request), ChosenIceServers(OfferedServers()));
+    } catch (const net::NetError&) {
+        client_->Send(request.From, {lobby::MatchKind::Accept, request.Id,
+                                     lobby::MakeWatchOffer(online.Connection().Port(), lobby::OwnInterfaces()), ""});
+        LobbyEvent("watch-offered").Str("nick", request.From);
+    }
+}
+
+void Lobby1Screen::ServiceWatchPaths() {
+    net::OnlineSession& online = net::OnlineSession::Get();
+    if (!online.Active() || !online.Hosting()) return watchPaths_.Clear();
+    watchPaths_.Service(Application::Get().GetBackend().NowMs(), online.Connection().Port());
+    for (const auto& [request, line] : watchPaths_.TakeOffers()) {
+        const size_t split = request.rfind('\n');
+        const std::string nick = request.substr(0, split);
+        client_->Send(nick, {lobby::MatchKind::Accept, request.substr(split + 1),
+                             lobby::MakeWatchOffer(online.Connection().Port(), lobby::OwnInterfaces(), line), ""});
+        LobbyEvent("watch-offered").Str("nick", nick);
+    }
 }
 
 void Lobby1Screen::Watch(const lobby::MatchMessage& answer) {
     const std::optional<lobby::Endpoint> endpoint = lobby::ChooseWatchEndpoint(answer.Blob, lobby::OwnInterfaces());
     Show(Step::Browsing);
     if (!endpoint) return Problem("the match of " + answer.From + " cannot be reached from here");
+    if (!endpoint->Near && !endpoint->ConnectionOffer.empty()) return WatchAcross(answer, endpoint->ConnectionOffer);
     if (!Online1Screen::Get().StartWatch(endpoint->Address, endpoint->Port))
         return Problem("cannot call " + endpoint->Address);
+    ToMatch(answer.From, "watch");
+    client_->SetStatus(lobby::Status::Watching);
+}
+
+// The host is across routers: ICE finds the path, and our answer goes back with WatchAnswer (ForwardOffer).
+void Lobby1Screen::WatchAcross(const lobby::MatchMessage& answer, const std::string& connectionOffer) {
+    if (const std::string problem = UnusableOffer(connectionOffer); !problem.empty())
+        return Problem("the match of " + answer.From + " cannot be reached from here: " + problem);
+    mailbox_ = std::make_shared<net::traversal::Mailbox>();
+    mailbox_->Deliver(connectionOffer);
+    Online1Screen& online = Online1Screen::Get();
+    if (!online.StartWatchTraversal(mailbox_, OfferedServers()))
+        return Problem("cannot watch the match: " + online.ProblemLine().Text);
+    reply_ = {lobby::MatchKind::WatchAnswer, answer.Id, "", answer.From};
     ToMatch(answer.From, "watch");
     client_->SetStatus(lobby::Status::Watching);
 }

@@ -7,6 +7,7 @@
 #include "lobby/lobby_client.h"
 #include "net/traversal/ice_agent.h"
 #include "net/traversal/offer_exchange.h"
+#include "net/traversal/watch_paths.h"
 #include "platform/forms.h"
 
 namespace talvara {
@@ -52,6 +53,8 @@ private:
     void AskToWatch();
     void AnswerWatch(const lobby::MatchMessage& request);
     void Watch(const lobby::MatchMessage& answer);
+    void WatchAcross(const lobby::MatchMessage& answer, const std::string& connectionOffer);
+    void ServiceWatchPaths();
     void StopHosting();
     // The connection offer and answer: the traversal's own line out to the other player, and the
     // servers the lobby hands out for it.
@@ -70,6 +73,7 @@ private:
     std::string privateCode_, code_;
     std::string peer_;                 // who we challenged, or who challenged us
     lobby::MatchMessage challenge_;    // theirs, while we decide; ours, while they do
+    net::traversal::WatchPaths watchPaths_;  // hosting: the paths to spectators across routers
     std::shared_ptr<net::traversal::Mailbox> mailbox_;  // the offer and answer of the match
     lobby::MatchMessage reply_;        // our acceptance, sent once the answer is written
     platform::PictureBox background_;

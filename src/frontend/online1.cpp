@@ -56,6 +56,7 @@ void TraceNet(const char* kind, const std::string& text = "") {
     if (!text.empty()) line.Str("message", text);
     trace.Write(line);
 }
+
 }  // namespace
 
 Online1Screen::Online1Screen()
@@ -181,19 +182,23 @@ bool Online1Screen::StartOffered(bool host, const std::string& offerFile, const 
     return StartTraversal(host, std::make_shared<net::traversal::FileExchange>(host, offerFile, answerFile), {});
 }
 
+net::traversal::IceServers ChosenIceServers(const net::traversal::IceServers& offered) {
+    const settings::TraversalSettings& chosen = OwnSettings().Settings.Traversal;
+    net::traversal::IceServers servers =
+        net::traversal::ServersFromSettings(chosen.Stun, chosen.Turn, chosen.TurnUser, chosen.TurnPassword);
+    if (offered.Stun.Given()) servers.Stun = offered.Stun;
+    if (offered.Turn.Given()) {
+        servers.Turn = offered.Turn;
+        servers.TurnUser = offered.TurnUser;
+        servers.TurnPassword = offered.TurnPassword;
+    }
+    return servers;
+}
+
 bool Online1Screen::StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
                                    const net::traversal::IceServers& offered) {
-    const settings::TraversalSettings& chosen = OwnSettings().Settings.Traversal;
     try {
-        net::traversal::IceServers servers =
-            net::traversal::ServersFromSettings(chosen.Stun, chosen.Turn, chosen.TurnUser, chosen.TurnPassword);
-        if (offered.Stun.Given()) servers.Stun = offered.Stun;
-        if (offered.Turn.Given()) {
-            servers.Turn = offered.Turn;
-            servers.TurnUser = offered.TurnUser;
-            servers.TurnPassword = offered.TurnPassword;
-        }
-        net::OnlineSession::Get().Traverse({host, std::move(exchange), servers});
+        net::OnlineSession::Get().Traverse({host, std::move(exchange), ChosenIceServers(offered)});
         Show(Step::Traversing);
         return true;
     } catch (const net::NetError& error) {
@@ -202,9 +207,18 @@ bool Online1Screen::StartTraversal(bool host, std::shared_ptr<net::traversal::Of
     }
 }
 
+bool Online1Screen::StartWatchTraversal(std::shared_ptr<net::traversal::OfferExchange> exchange,
+                                        const net::traversal::IceServers& offered) {
+    return BeginWatching([&] { net::WatchSession::Get().Traverse({false, std::move(exchange), ChosenIceServers(offered)}); });
+}
+
 bool Online1Screen::StartWatch(const std::string& address, uint16_t port) {
+    return BeginWatching([&] { net::WatchSession::Get().Watch(address, port); });
+}
+
+bool Online1Screen::BeginWatching(const std::function<void()>& start) {
     try {
-        net::WatchSession::Get().Watch(address, port);
+        start();
         TraceNet("watching", net::WatchSession::Get().Address());
         Show(Step::Watching);
         return true;
@@ -219,6 +233,7 @@ void Online1Screen::ServiceWatch() {
     if (!watch.Active()) return Show(Step::Choose);
     watch.Service(Application::Get().GetBackend().NowMs());
     if (const std::string problem = watch.Problem(); !problem.empty()) return Fail(problem);
+    if (!watch.Calling()) return;
     if (std::optional<net::SetupPacket> fight = watch.Link().TakeSetup()) {
         fighting_ = true;
         OpenWatchedFight(*fight, [this](const FightOutcome&) {

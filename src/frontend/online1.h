@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,10 @@
 #include "platform/forms.h"
 
 namespace talvara {
+
+// The STUN and TURN servers of the settings, those `offered` (by the lobby) standing in for them.
+// Throws NetError naming a bad one.
+net::traversal::IceServers ChosenIceServers(const net::traversal::IceServers& offered);
 
 class Online1Screen : public platform::Screen {
 public:
@@ -36,6 +41,9 @@ public:
     // lobby) stand in for those of the settings.
     bool StartTraversal(bool host, std::shared_ptr<net::traversal::OfferExchange> exchange,
                         const net::traversal::IceServers& offered);
+    // As a spectator across routers, answering the offer the host made for it.
+    bool StartWatchTraversal(std::shared_ptr<net::traversal::OfferExchange> exchange,
+                             const net::traversal::IceServers& offered);
     // --fight with --host: the first fight's codes, started as soon as the other player is there.
     std::pair<std::string, std::string> AutoFight;
 
@@ -45,6 +53,8 @@ public:
     const platform::Label& ProblemLine() const { return Problem; }
 
 private:
+    // Starts watching through `start`, which throws NetError when it cannot.
+    bool BeginWatching(const std::function<void()>& start);
     enum class Step { Choose, Typing, Hosting, Joining, Session, Traversing, Watching };
     void Show(Step step);
     void Service();

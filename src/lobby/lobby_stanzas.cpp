@@ -42,6 +42,8 @@ const char* WireName(MatchKind kind) {
             return "decline";
         case MatchKind::Watch:
             return "watch";
+        case MatchKind::WatchAnswer:
+            return "watch-answer";
         default:
             return "challenge";
     }
@@ -158,11 +160,12 @@ std::optional<MatchMessage> ReadMatchMessage(xmpp_stanza_t* stanza, const std::s
     else if (wire == "accept") message.Kind = MatchKind::Accept;
     else if (wire == "decline") message.Kind = MatchKind::Decline;
     else if (wire == "watch") message.Kind = MatchKind::Watch;
+    else if (wire == "watch-answer") message.Kind = MatchKind::WatchAnswer;
     else return std::nullopt;
     const std::unique_ptr<char, TextFree> text(xmpp_stanza_get_text(match), TextFree{xmpp_stanza_get_context(stanza)});
     if (text) message.Blob = text.get();
     if (message.Blob.size() > MaxBlobBytes || !IsPrintable(message.Blob)) return std::nullopt;
-    // A challenge without an offer, or an accept without an answer, cannot start a match.
+    // A challenge without an offer, or an accept or a watch answer without an answer, cannot start a match.
     if (message.Kind != MatchKind::Decline && message.Kind != MatchKind::Watch && message.Blob.empty())
         return std::nullopt;
     return message;

@@ -14,8 +14,9 @@ typedef struct _xmpp_stanza_t xmpp_stanza_t;
 namespace talvara::lobby {
 
 inline constexpr const char* GameNamespace = "urn:talvara:lobby:1";
-// The longest connection offer or answer a match message carries.
-inline constexpr size_t MaxBlobBytes = 1024;
+// The longest connection offer or answer a match message carries: a connection offer, and in the
+// answer to WATCH the host's addresses before it.
+inline constexpr size_t MaxBlobBytes = 1400;
 inline constexpr size_t MaxNickBytes = 48;
 inline constexpr size_t MaxIdBytes = 32;
 inline constexpr int MaxRoundTripMs = 60000;
@@ -37,8 +38,9 @@ struct Presence {
 // Nothing when the stanza is not a presence from an occupant of `room` (a bare room address).
 std::optional<Presence> ReadPresence(xmpp_stanza_t* stanza, const std::string& room);
 
-// Watch: a spectator asks a player in a match to watch it; the host accepts with its offer.
-enum class MatchKind { Challenge, Accept, Decline, Watch };
+// Watch: a spectator asks a player in a match to watch it; the host accepts with its offer, and a
+// spectator across routers sends its connection answer back as WatchAnswer.
+enum class MatchKind { Challenge, Accept, Decline, Watch, WatchAnswer };
 // A challenge carries the host's connection offer, an accept the answer; both opaque here.
 struct MatchMessage {
     MatchKind Kind = MatchKind::Challenge;

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
 namespace talvara::lobby {
 namespace {
 constexpr size_t MaxOfferedAddresses = 16;
 constexpr uint32_t Loopback = 0x7f000001;
+constexpr std::string_view IceWord = " ice ";
 
 std::string Dotted(uint32_t address) {
     in_addr raw{htonl(address)};
@@ -39,13 +41,21 @@ std::vector<Interface> OwnInterfaces() {
     return own;
 }
 
-std::string MakeWatchOffer(uint16_t port, const std::vector<Interface>& own) {
+std::string MakeWatchOffer(uint16_t port, const std::vector<Interface>& own, const std::string& connectionOffer) {
     std::string offer = "watch " + std::to_string(port);
     for (size_t i = 0; i < own.size() && i < MaxOfferedAddresses; ++i) offer += " " + Dotted(own[i].Address);
+    if (!connectionOffer.empty()) offer += std::string(IceWord) + connectionOffer;
     return offer;
 }
 
-std::optional<Endpoint> ChooseWatchEndpoint(const std::string& offer, const std::vector<Interface>& own) {
+std::optional<Endpoint> ChooseWatchEndpoint(const std::string& whole, const std::vector<Interface>& own) {
+    const size_t ice = whole.find(IceWord);
+    const std::string offer = whole.substr(0, ice);
+    std::string connectionOffer;
+    if (ice != std::string::npos) {
+        connectionOffer = whole.substr(ice + IceWord.size());
+        if (connectionOffer.empty()) return std::nullopt;
+    }
     std::istringstream words(offer);
     std::string kind, portText;
     if (!(words >> kind >> portText) || kind != "watch") return std::nullopt;
@@ -66,11 +76,12 @@ std::optional<Endpoint> ChooseWatchEndpoint(const std::string& offer, const std:
     };
     const auto port16 = static_cast<uint16_t>(port);
     if (mine([](uint32_t a, const Interface& i) { return !IsLoopback(a) && a == i.Address; }) != offered.end())
-        return Endpoint{Dotted(Loopback), port16};
+        return Endpoint{Dotted(Loopback), port16, true, connectionOffer};
     const auto near = mine([](uint32_t a, const Interface& i) {
         return !IsLoopback(a) && (a & i.Netmask) == (i.Address & i.Netmask);
     });
-    return Endpoint{Dotted(near != offered.end() ? *near : offered.front()), port16};
+    if (near != offered.end()) return Endpoint{Dotted(*near), port16, true, connectionOffer};
+    return Endpoint{Dotted(offered.front()), port16, false, connectionOffer};
 }
 
 }  // namespace talvara::lobby

@@ -17,6 +17,12 @@ std::vector<std::string> ShareTrace(const std::string& trace) {
     return {"sh", "-c", "ln -s \"$PWD/trace.jsonl\" '" + trace + "'; exec \"$@\"", "share-trace"};
 }
 
+std::vector<std::string> AfterTheMatchBegins(const std::string& trace) {
+    return {"sh", "-c",
+            "until grep -q '\"kind\":\"match\"' '" + trace + "' 2>/dev/null; do sleep 0.05; done; exec \"$@\"",
+            "after-match"};
+}
+
 std::vector<std::string> TypeCodeFrom(const std::string& trace) {
     return {"sh", "-c",
             "until code=$(sed -n 's/.*\"code\":\"\\([A-Z]\\{6\\}\\)\".*/\\1/p' '" + trace +

@@ -18,6 +18,8 @@ extern const std::string JoinFight;
 // A launcher that links the game's trace (written in its work folder) to `trace`, for another
 // game's script to read while this one runs.
 std::vector<std::string> ShareTrace(const std::string& trace);
+// A launcher that starts the game once the lobby's match has begun in `trace`.
+std::vector<std::string> AfterTheMatchBegins(const std::string& trace);
 // A launcher that waits for a private match's code in `trace`, then puts the taps that type it
 // where the script's line "# the code" is.
 std::vector<std::string> TypeCodeFrom(const std::string& trace);

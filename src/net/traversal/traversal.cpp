@@ -111,7 +111,7 @@ void Traversal::Gather() {
     }
     turnChecked_ = true;
     // The host's router is asked once the port to forward is known; the one who joins needs nothing forwarded.
-    if (setup_.Host && !mappingAsked_ && agent_->HostPort() != 0) {
+    if (setup_.Host && setup_.MapPort && !mappingAsked_ && agent_->HostPort() != 0) {
         asking_ = std::async(std::launch::async, PortMapping::Ask, agent_->HostPort());
         mappingAsked_ = true;
     }

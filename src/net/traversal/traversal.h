@@ -19,6 +19,8 @@ struct TraversalSetup {
     bool Host = false;
     std::shared_ptr<OfferExchange> Exchange;
     IceServers Servers;
+    // The host of a match asks its router for a port mapping; paths for its spectators go without.
+    bool MapPort = true;
 };
 
 // The servers from the settings' texts, "HOST" or "HOST:PORT"; throws NetError naming a bad one.
