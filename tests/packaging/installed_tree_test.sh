@@ -38,7 +38,9 @@ expect_same_fight "$root/usr/games/talvara" "$built_exe" "$work"
 # stand-in that notes how it was called.
 probe=$work/title-probe.txt
 printf '#!/bin/sh\necho "$0 $*" > "%s"\n' "$probe" >"$root/usr/lib/games/talvara/Title.exe"
-echo "300 end" >"$work/end.script"
+# The menu starts the title program from a timer just after it opens: end a while after the menu
+# opens rather than after start-up, whose length a busy machine stretches.
+printf 'open:Menu1\n+2000 end\n' >"$work/end.script"
 mkdir -p "$work/sdl-cwd"
 (cd "$work/sdl-cwd" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISPLAY= "$root/usr/games/talvara" \
     --windowed --script "$work/end.script" >"$work/sdl.txt" 2>&1) ||
