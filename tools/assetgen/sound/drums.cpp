@@ -9,7 +9,7 @@
 namespace assetgen::music {
 namespace {
 constexpr int DrumChannel = 9;
-// A drummer sits a little behind the beat on the quiet strokes; the accents stay on it.
+// A drummer sits a little behind the beat on the strokes between beats; the beats stay on it.
 constexpr int LaidBackTicks = 8;
 
 int Loudness(char mark) {
@@ -112,7 +112,8 @@ void WriteDrums(Score& score, midi::Track& track) {
                     // The section's opening kick stands for the low drums there, which stacked would peak.
                     const bool low = line.Key == drum::Kick || line.Key == drum::FloorTom;
                     if (strike.Step == 0 && bar == 0 && section.FirstBar > 0 && low) continue;
-                    const int late = strike.Letter == 'X' || strike.Step == 0 ? 0 : score.Random(LaidBackTicks);
+                    const bool onBeat = strike.Letter == 'X' || strike.Step % 4 == 0;
+                    const int late = onBeat ? 0 : score.Random(LaidBackTicks);
                     Hit(score, track, absoluteBar, strike.Step, KeyIn(section, line.Key), Loudness(strike.Letter),
                         late);
                 }

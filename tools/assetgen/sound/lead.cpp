@@ -348,8 +348,8 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
     const int stepsPerBar = score.StepsPerBar();
     Voice leadVoice{lead, leadChannel, theme.LeadVelocity};
     Voice counterVoice{counter, counterChannel, 70};
-    Voice guideVoice{counter, counterChannel, 56};
-    Voice echoVoice{counter, counterChannel, 64};
+    Voice guideVoice{counter, counterChannel, 50};
+    Voice echoVoice{counter, counterChannel, 60};
     int guide = -3;
     Line leadLine(2);
     int variation = 0;

@@ -341,7 +341,7 @@ Theme Quellan() {
         .Answer = {{7, 6}, {6, 2}, {4, 4}, {2, 4}, {3, 4}, {1, 4}, {0, 8}},
         .Bridge = {{0, 4}, {4, 4}, {7, 8}, {6, 4}, {5, 4}, {4, 8}},
         .Shape = Form::Build,
-        .Level = 62,
+        .Level = 61,
         .LeadVelocity = 112,
     };
 }
