@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "screens/bust.h"
 #include "screens/ornament.h"
@@ -29,6 +31,77 @@ void Frame(Image& image, Rgb outer, Rgb inner) {
         const Rgb c = i == 0 ? outer : inner;
         for (int x = i; x < w - i; ++x) image.At(x, i) = image.At(x, h - 1 - i) = c;
         for (int y = i; y < h - i; ++y) image.At(i, y) = image.At(w - 1 - i, y) = c;
+    }
+}
+
+
+// The loading view's card: a dusk like the title's, tinted by the fighter's costume, with two
+// ridges going pale into the haze, a glow behind the head and light falling from the upper right.
+void DuskBackdrop(Image& image, const FighterLook& look) {
+    const int w = image.Width(), h = image.Height();
+    const Rgb top = Mix({22, 14, 48}, look.Costume, 0.25), middle = Mix({128, 48, 78}, look.Costume, 0.25),
+              horizon = Mix({250, 168, 92}, look.Costume, 0.2);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double t = y / (h * 0.72);
+            Rgb c = t < 0.6 ? Mix(top, middle, t / 0.6) : Mix(middle, horizon, std::min(1.0, (t - 0.6) / 0.4));
+            const double cloud = Turbulence(x * 0.6, y * 2.4, 50, 17);
+            c = Mix(c, Scale(c, 1.3), std::max(0.0, cloud - 0.5) * 1.6 * std::min(1.0, t));
+            const double ray = std::max(0.0, std::sin((x * 0.8 + y) * 0.11)) * std::max(0.0, 1 - y / (h * 0.8));
+            c = Mix(c, {255, 226, 170}, 0.10 * ray * (x / static_cast<double>(w)));
+            image.At(x, y) = c;
+        }
+    const double glowX = 100, glowY = 64;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.Blend(x, y, Mix(look.Costume, {255, 236, 200}, 0.45),
+                        0.55 * std::exp(-std::hypot(x - glowX, (y - glowY) * 0.9) / 42));
+    auto ridge = [&](double base, double height, double cell, uint32_t seed, Rgb farColour, Rgb nearColour) {
+        std::vector<Pt> ring = {{0, static_cast<double>(h)}};
+        for (int x = 0; x <= w; x += 3)
+            ring.push_back({static_cast<double>(x), base - height * Turbulence(x, 0, cell, seed, 4)});
+        ring.push_back({static_cast<double>(w), static_cast<double>(h)});
+        FillPolygon(image, ring, VerticalGradient(base - height, farColour, base + 40, nearColour));
+    };
+    // A low sun in the haze at the far side, half behind the far ridge.
+    FillEllipse(image, 34, 112, 15, 15, RadialGradient(30, 108, 18, {255, 246, 214}, Mix(horizon, {255, 200, 140}, 0.5)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.Blend(x, y, {255, 214, 150}, 0.35 * std::exp(-std::hypot(x - 34, y - 112) / 40));
+    ridge(124, 44, 80, 3, Mix(horizon, {150, 84, 110}, 0.5), Mix(middle, {96, 48, 80}, 0.5));
+    ridge(150, 36, 60, 9, Mix(middle, {82, 40, 70}, 0.55), Mix(top, {40, 18, 38}, 0.4));
+    // The edges fall away into shadow, never to black, so the card reads as a lit place.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double u = (x - w / 2.0) / (w / 2.0), v = (y - h * 0.45) / (h * 0.6);
+            image.At(x, y) = Scale(image.At(x, y), 1 - 0.35 * std::min(1.0, u * u * 0.8 + v * v * 0.6));
+        }
+}
+
+// A warm edge of light round the figure, strongest on the side the light comes from (upper right),
+// so that it stands off the dusk; `silhouette` holds the figure alone, on black.
+void RimLight(Image& image, const Image& silhouette, const FighterLook& look) {
+    const Rgb light = Mix(look.Costume, {255, 240, 200}, 0.7);
+    auto figure = [&](int x, int y) { return silhouette.Inside(x, y) && silhouette.At(x, y) != Rgb{}; };
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            if (!figure(x, y)) continue;
+            double strength = 0;
+            if (!figure(x + 1, y) || !figure(x + 2, y - 1) || !figure(x, y - 1)) strength = 0.6;
+            else if (!figure(x - 1, y) || !figure(x, y + 1)) strength = 0.22;
+            if (strength > 0) image.Blend(x, y, light, strength);
+        }
+}
+
+// Small gold brackets inside the card's corners, as on the screens' panels.
+void CornerBrackets(Image& image) {
+    const int w = image.Width(), h = image.Height();
+    for (const auto& [cx, cy, sx, sy] : {std::tuple{5, 5, 1, 1}, std::tuple{w - 6, 5, -1, 1},
+                                         std::tuple{5, h - 6, 1, -1}, std::tuple{w - 6, h - 6, -1, -1}}) {
+        for (int i = 0; i < 14; ++i) {
+            image.Blend(cx + sx * i, cy, Gold, 0.9 - i * 0.05);
+            image.Blend(cx, cy + sy * i, Gold, 0.9 - i * 0.05);
+        }
+        FillEllipse(image, cx + sx * 3.5, cy + sy * 3.5, 1.8, 1.8, Gold);
     }
 }
 
@@ -61,21 +134,26 @@ Image GreyPortrait(const Image& colour) {
 Image LoadingPortrait(const FighterLook& look, bool facingLeft) {
     constexpr int Width = 169, Height = 250, CardHeight = 204;
     Image figure(Width, CardHeight);
-    Backdrop(figure, look, 100, 70, 150);
+    DuskBackdrop(figure, look);
     DrawBust(figure, look, {80, 72, 29});
+    Image silhouette(Width, CardHeight);
+    DrawBust(silhouette, look, {80, 72, 29});
+    RimLight(figure, silhouette, look);
     // The chest fades into the costume's shade so that the name below stands out.
     for (int y = CardHeight - 40; y < CardHeight; ++y)
         for (int x = 0; x < Width; ++x)
             figure.Blend(x, y, Scale(look.Costume, 0.22), (y - (CardHeight - 40)) / 40.0 * 0.8);
     if (facingLeft) figure = figure.Mirrored();
     Frame(figure, {60, 40, 16}, {236, 196, 100});
+    CornerBrackets(figure);
 
-    Image image(Width, Height);
-    // The name's plate: the costume's colour in shade, lit from the card above it.
-    FillPolygon(image, RoundedRect(2, CardHeight - 4, Width - 4, Height - CardHeight + 2, 8),
-                VerticalGradient(CardHeight, Mix(Scale(look.Costume, 0.55), DeepGold, 0.3), Height,
-                                 Scale(look.Costume, 0.2)));
-    Flourish(image, Width / 2.0, Height - 4, Width / 2.0 - 14);
+    // The name's plate: the screens' lacquer in a gold rim, the costume's colour glowing through.
+    Image image(Width, Height, {30, 8, 12});
+    FillPolygon(image, RoundedRect(1, CardHeight - 6, Width - 2, Height - CardHeight + 5, 8),
+                VerticalGradient(CardHeight, {255, 232, 150}, Height, DeepGold));
+    FillPolygon(image, RoundedRect(3.5, CardHeight - 4, Width - 7, Height - CardHeight + 1.5, 6),
+                VerticalGradient(CardHeight, Mix({92, 22, 30}, look.Costume, 0.35), Height, {40, 10, 16}));
+    Flourish(image, Width / 2.0, Height - 5, Width / 2.0 - 14);
     image.Paste(figure, 0, 0);
     TextStyle name;
     name.Family = ThaiFont;
