@@ -116,16 +116,32 @@ Image SelectPortrait(const FighterLook& look) {
     return image;
 }
 
-Image GreyPortrait(const Image& colour) {
-    Image grey(colour.Width(), colour.Height());
-    for (int y = 0; y < colour.Height(); ++y)
-        for (int x = 0; x < colour.Width(); ++x) {
-            // Greyed but still legible: the tones spread a little wider than the colour picture's
-            // before the whole is dimmed, so that a face and costume still read.
-            const Rgb g = Grey(colour.At(x, y));
-            const double v = std::clamp(128 + (g.R - 128) * 1.25, 0.0, 255.0) * 0.72 + 18;
-            const auto level = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
-            grey.At(x, y) = {level, level, level};
+Image GreyPortrait(const FighterLook& look) {
+    // Dimmed, but the figure must still read: it is drawn apart from its backdrop, its dark tones
+    // lifted, the backdrop pushed further down, and a pale rim of light traces its outline.
+    const Image colour = SelectPortrait(look);
+    Image figure(100, 100);
+    DrawBust(figure, look, {48, 44, 19});
+    auto onFigure = [&](int x, int y) { return figure.Inside(x, y) && figure.At(x, y) != Rgb{}; };
+    auto level = [](double v) {
+        const auto l = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+        return Rgb{l, l, l};
+    };
+    Image grey(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const double g = Grey(colour.At(x, y)).R / 255.0;
+            const bool frame = x < 2 || y < 2 || x > 97 || y > 97;
+            if (frame) {
+                grey.At(x, y) = level(g * 170);
+            } else if (onFigure(x, y)) {
+                grey.At(x, y) = level(8 + 226 * std::pow(g, 0.9));
+            } else {
+                bool edge = false;
+                for (int dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int dx = -1; dx <= 1 && !edge; ++dx) edge = onFigure(x + dx, y + dy);
+                grey.At(x, y) = edge ? level(120) : level(18 + 52 * g);
+            }
         }
     MakeOpaque(grey);
     return grey;
