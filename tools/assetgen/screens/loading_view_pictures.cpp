@@ -59,6 +59,10 @@ void AddLoadingViewPictures(PackWriter& pack) {
     big.ShadowColour = {90, 60, 10};
     big.Spacing = -2;
     DrawText(vs, "VS", big, 42, 29);
+    // The cards' gold edge and corner brackets, so the VS belongs with them.
+    FillPolygon(vs,
+                std::vector<std::vector<Pt>>{RoundedRect(0, 0, 87, 60, 3), RoundedRect(1.5, 1.5, 84, 57, 2)},
+                VerticalGradient(0, {255, 232, 150}, 60, DeepGold));
     MakeOpaque(vs);
     pack.Add("form1/vs.bmp", vs);
 

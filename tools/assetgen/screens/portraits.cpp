@@ -63,10 +63,9 @@ void DuskBackdrop(Image& image, const FighterLook& look) {
         ring.push_back({static_cast<double>(w), static_cast<double>(h)});
         FillPolygon(image, ring, VerticalGradient(base - height, farColour, base + 40, nearColour));
     };
-    // A low sun in the haze at the far side, half behind the far ridge.
-    FillEllipse(image, 34, 112, 15, 15, RadialGradient(30, 108, 18, {255, 246, 214}, Mix(horizon, {255, 200, 140}, 0.5)));
+    // A low sun lost in the haze at the far side: only its glow, which the far ridge cuts.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.Blend(x, y, {255, 214, 150}, 0.35 * std::exp(-std::hypot(x - 34, y - 112) / 40));
+        for (int x = 0; x < w; ++x) image.Blend(x, y, {255, 222, 160}, 0.5 * std::exp(-std::hypot(x - 30, (y - 116) * 1.6) / 34));
     ridge(124, 44, 80, 3, Mix(horizon, {150, 84, 110}, 0.5), Mix(middle, {96, 48, 80}, 0.5));
     ridge(150, 36, 60, 9, Mix(middle, {82, 40, 70}, 0.55), Mix(top, {40, 18, 38}, 0.4));
     // The edges fall away into shadow, never to black, so the card reads as a lit place.
