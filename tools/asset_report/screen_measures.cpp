@@ -52,7 +52,8 @@ double EdgeDetail(const platform::Surface& picture) {
     for (int y = 2; y + 3 < picture.Height(); ++y)
         for (int x = 2; x + 3 < picture.Width(); ++x) {
             const double here = Brightness(picture.Row(y)[x]);
-            sum += std::abs(Brightness(picture.Row(y)[x + 1]) - here) + std::abs(Brightness(picture.Row(y + 1)[x]) - here);
+            sum += std::abs(Brightness(picture.Row(y)[x + 1]) - here) +
+                   std::abs(Brightness(picture.Row(y + 1)[x]) - here);
             ++steps;
         }
     return steps ? sum / steps : 0;

@@ -11,7 +11,8 @@
 namespace assetgen::fight {
 namespace {
 // The screens' palette: gold on dark crimson lacquer.
-const Rgb Gold{236, 196, 96}, DeepGold{150, 100, 30}, Lacquer{92, 22, 30}, LacquerDeep{44, 10, 16}, Rim{28, 8, 10}, Well{24, 6, 10};
+const Rgb Gold{236, 196, 96}, DeepGold{150, 100, 30}, Lacquer{92, 22, 30}, LacquerDeep{44, 10, 16},
+    Rim{28, 8, 10}, Well{24, 6, 10};
 
 Polygon Plate(double x0, double y0, double x1, double y1, double cut) {
     return {{{x0 + cut, y0},
@@ -75,7 +76,7 @@ Image PaintTopBar() {
         // Full health: gold, lit along the top, with a notch every tenth so the eye can count it.
         for (int y = 16; y <= 30; ++y) {
             const double t = (y - 16) / 14.0;
-            const Rgb c = t < 0.2    ? MixRgb({255, 252, 214}, {255, 226, 84}, t / 0.2)
+            const Rgb c = t < 0.2   ? MixRgb({255, 252, 214}, {255, 226, 84}, t / 0.2)
                           : t < 0.6 ? MixRgb({255, 226, 84}, {246, 178, 30}, (t - 0.2) / 0.4)
                                     : MixRgb({246, 178, 30}, {184, 104, 14}, (t - 0.6) / 0.4);
             for (int x = slot; x < slot + 274; ++x) {

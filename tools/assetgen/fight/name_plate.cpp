@@ -35,7 +35,9 @@ Image PaintNamePlate(const FighterLook& look, const char* displayName) {
     const talvara::platform::TextMask text =
         talvara::platform::RenderText("DejaVu Serif", 20, true, displayName);
     const int x0 = (152 - text.Width) / 2, y0 = 30 - text.Baseline;
-    auto alpha = [&](int x, int y) { return x >= 0 && y >= 0 && x < text.Width && y < text.Height ? text.At(x, y) : 0; };
+    auto alpha = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < text.Width && y < text.Height ? text.At(x, y) : 0;
+    };
     for (int y = -2; y < text.Height + 2; ++y)
         for (int x = -2; x < text.Width + 2; ++x) {
             const int px = x0 + x, py = y0 + y;

@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "common/fighter_looks.h"
-
 #include "common/value_noise.h"
 #include "screens/bust.h"
 #include "screens/choice_plates.h"
@@ -89,7 +88,8 @@ void GildedEdges(Image& image) {
     const int w = image.Width(), h = image.Height();
     for (int x = 0; x < w; ++x) {
         const double fade = std::min(1.0, std::min(x, w - 1 - x) / 60.0);
-        for (int y : {2, 3, h - 4, h - 3}) image.Blend(x, y, y == 2 || y == h - 3 ? DeepGold : Gold, 0.9 * fade);
+        for (int y : {2, 3, h - 4, h - 3})
+            image.Blend(x, y, y == 2 || y == h - 3 ? DeepGold : Gold, 0.9 * fade);
     }
     for (const auto& [cx, cy, sx, sy] : {std::tuple{10, 12, 1, 1}, std::tuple{w - 11, 12, -1, 1},
                                          std::tuple{10, h - 13, 1, -1}, std::tuple{w - 11, h - 13, -1, -1}}) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/fighter_looks.h"
-#include "screens/picture_sets.h"
 #include "screens/ornament.h"
+#include "screens/picture_sets.h"
 #include "screens/portraits.h"
 #include "screens/raster.h"
 #include "screens/text_art.h"
@@ -31,7 +31,8 @@ void Plate(Image& image) {
     const int w = image.Width(), h = image.Height();
     FillPolygon(image, RoundedRect(0.5, 0.5, w - 1, h - 1, 10),
                 VerticalGradient(0, {255, 232, 150}, h, DeepGold));
-    FillPolygon(image, RoundedRect(3, 3, w - 6, h - 6, 8), VerticalGradient(3, {110, 28, 34}, h - 3, {44, 10, 16}));
+    FillPolygon(image, RoundedRect(3, 3, w - 6, h - 6, 8),
+                VerticalGradient(3, {110, 28, 34}, h - 3, {44, 10, 16}));
     FillEllipse(image, w / 2.0, 9, w / 2.0 - 12, 5, Rgb{134, 46, 46});
     FillPolygon(image,
                 std::vector<std::vector<Pt>>{RoundedRect(5.5, 5.5, w - 11, h - 11, 6),

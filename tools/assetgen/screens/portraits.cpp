@@ -34,7 +34,6 @@ void Frame(Image& image, Rgb outer, Rgb inner) {
     }
 }
 
-
 // The loading view's card: a dusk like the title's, tinted by the fighter's costume, with two
 // ridges going pale into the haze, a glow behind the head and light falling from the upper right.
 void DuskBackdrop(Image& image, const FighterLook& look) {
@@ -44,10 +43,12 @@ void DuskBackdrop(Image& image, const FighterLook& look) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double t = y / (h * 0.72);
-            Rgb c = t < 0.6 ? Mix(top, middle, t / 0.6) : Mix(middle, horizon, std::min(1.0, (t - 0.6) / 0.4));
+            Rgb c =
+                t < 0.6 ? Mix(top, middle, t / 0.6) : Mix(middle, horizon, std::min(1.0, (t - 0.6) / 0.4));
             const double cloud = Turbulence(x * 0.6, y * 2.4, 50, 17);
             c = Mix(c, Scale(c, 1.3), std::max(0.0, cloud - 0.5) * 1.6 * std::min(1.0, t));
-            const double ray = std::max(0.0, std::sin((x * 0.8 + y) * 0.11)) * std::max(0.0, 1 - y / (h * 0.8));
+            const double ray =
+                std::max(0.0, std::sin((x * 0.8 + y) * 0.11)) * std::max(0.0, 1 - y / (h * 0.8));
             c = Mix(c, {255, 226, 170}, 0.10 * ray * (x / static_cast<double>(w)));
             image.At(x, y) = c;
         }
@@ -65,7 +66,8 @@ void DuskBackdrop(Image& image, const FighterLook& look) {
     };
     // A low sun lost in the haze at the far side: only its glow, which the far ridge cuts.
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image.Blend(x, y, {255, 222, 160}, 0.5 * std::exp(-std::hypot(x - 30, (y - 116) * 1.6) / 34));
+        for (int x = 0; x < w; ++x)
+            image.Blend(x, y, {255, 222, 160}, 0.5 * std::exp(-std::hypot(x - 30, (y - 116) * 1.6) / 34));
     ridge(124, 44, 80, 3, Mix(horizon, {150, 84, 110}, 0.5), Mix(middle, {96, 48, 80}, 0.5));
     ridge(150, 36, 60, 9, Mix(middle, {82, 40, 70}, 0.55), Mix(top, {40, 18, 38}, 0.4));
     // The edges fall away into shadow, never to black, so the card reads as a lit place.
@@ -85,8 +87,10 @@ void RimLight(Image& image, const Image& silhouette, const FighterLook& look) {
         for (int x = 0; x < image.Width(); ++x) {
             if (!figure(x, y)) continue;
             double strength = 0;
-            if (!figure(x + 1, y) || !figure(x + 2, y - 1) || !figure(x, y - 1)) strength = 0.6;
-            else if (!figure(x - 1, y) || !figure(x, y + 1)) strength = 0.22;
+            if (!figure(x + 1, y) || !figure(x + 2, y - 1) || !figure(x, y - 1))
+                strength = 0.6;
+            else if (!figure(x - 1, y) || !figure(x, y + 1))
+                strength = 0.22;
             if (strength > 0) image.Blend(x, y, light, strength);
         }
 }
