@@ -104,7 +104,7 @@ void CornerBrackets(Image& image) {
             image.Blend(cx + sx * i, cy, Gold, 0.9 - i * 0.05);
             image.Blend(cx, cy + sy * i, Gold, 0.9 - i * 0.05);
         }
-        FillEllipse(image, cx + sx * 3.5, cy + sy * 3.5, 1.8, 1.8, Gold);
+        FillEllipse(image, cx + 0.5 + sx * 3, cy + 0.5 + sy * 3, 1.8, 1.8, Gold);
     }
 }
 
