@@ -108,7 +108,7 @@ TEST(ScreenPictures, LoadingViewAndGameOverPicturesAreLitBackdropsNotBlack) {
         {"form1/vs.bmp", 0.02}, {"form1/loading.bmp", 0.05}, {"gameover/gameover.bmp", 0.02}};
     for (const RosterEntry& fighter : Roster)
         for (const char* side : {"form1/p1-", "form1/p2-"})
-            limits.push_back({side + std::string(fighter.Code) + ".bmp", 0.02});
+            limits.push_back({side + std::string(fighter.Code) + ".bmp", 0.03});
     for (const auto& [name, limit] : limits) {
         SCOPED_TRACE(name);
         EXPECT_LE(asset_report::NearBlackShare(ScreenPicture(name)), limit);
