@@ -146,12 +146,13 @@ TEST(ScreenPictures, GreyPortraitsAreGreyAndDarkerThanTheColourOnes) {
 
 TEST(ScreenPictures, GreyedPortraitsKeepTheEdgesAndDetailOfTheirColourTwins) {
     // Dimmed, a portrait must still read: a plain darkening of the colour one loses a tenth of
-    // its edges and sinks dark costumes into the backdrop.
+    // its edges and sinks dark costumes into the backdrop, so the grey one keeps at least as much
+    // edge as its colour twin.
     for (const RosterEntry& fighter : Roster) {
         SCOPED_TRACE(fighter.Code);
         const Surface& grey = ScreenPicture(std::string("select/grey-") + fighter.Code + ".bmp");
         const Surface& colour = ScreenPicture(std::string("select/colour-") + fighter.Code + ".bmp");
-        EXPECT_GE(asset_report::EdgeDetail(grey), 0.92 * asset_report::EdgeDetail(colour));
+        EXPECT_GE(asset_report::EdgeDetail(grey), asset_report::EdgeDetail(colour));
     }
 }
 
