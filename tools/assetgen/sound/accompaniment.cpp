@@ -123,8 +123,10 @@ int BassKey(const Score& score, Chord chord, Chord nextChord, char letter) {
     throw std::invalid_argument(std::string("unknown bass letter '") + letter + "'");
 }
 
-// A chord held through a whole bar gains a voice above it at the half bar, the root and the next
-// chord tone an octave up in turn, so the held strings rise and fall instead of standing still.
+// In the full sections a chord held through a whole bar gains a voice above it at the half bar, the
+// root and the next chord tone an octave up in turn, so the held strings rise and fall instead of
+// standing still. The hushed sections keep the plain chord: the high strings there sound wide and
+// thin on one speaker.
 void MoveTopVoice(Score& score, midi::Track& track, int channel, const Section& section, int bar,
                   const std::vector<int>& keys, int velocity) {
     const int half = score.StepsPerBar() / 2;
@@ -187,7 +189,7 @@ void WriteHarmony(Score& score, midi::Track& track, int channel) {
                 for (int key : struck)
                     track.Note(start, static_cast<uint32_t>(length), channel, key, score.Humanize(velocity));
             }
-            if (held && theme.Style == Accompaniment::Chords && section.Drums > 0)
+            if (held && theme.Style == Accompaniment::Chords && section.Drums == 2)
                 MoveTopVoice(score, track, channel, section, bar, keys, loudness + quiet);
         }
     }
