@@ -188,9 +188,15 @@ Placement PlaceFighter(const FighterLook& look) {
     // shift where its ink ends, so each edge is corrected by what a drawing shows.
     at.Bones.PunchEdge = PunchTip - at.Across;
     at.Bones.KickEdge = KickTip - at.Across;
+    // The streaks are left out: where the fist or foot ends is what counts, and a streak swung
+    // out past it would otherwise pull the blow back.
+    auto bare = [](Pose pose) {
+        pose.SmearWidth = 0;
+        return pose;
+    };
     for (int round = 0; round < 3; ++round) {
-        at.Bones.PunchEdge += PunchTip - SpanOf(look, at, PunchCell(at.Bones, look, 1)).Front;
-        at.Bones.KickEdge += KickTip - SpanOf(look, at, KickCell(at.Bones, look, 2)).Front;
+        at.Bones.PunchEdge += PunchTip - SpanOf(look, at, bare(PunchCell(at.Bones, look, 1))).Front;
+        at.Bones.KickEdge += KickTip - SpanOf(look, at, bare(KickCell(at.Bones, look, 2))).Front;
     }
     return at;
 }
