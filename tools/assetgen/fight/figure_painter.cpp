@@ -191,6 +191,9 @@ void PaintSmear(const FigureContext& f) {
     const double inward = away;
     // The tip's path is the streak's leading edge: the band lies inside the swing, so that it
     // never reaches past the hand or foot that made it.
+    // Nothing of it lies ahead of the blow's tip: the opponent meets the fist or foot, not the
+    // streak.
+    auto behind = [&](Vec2 at) { return Vec2{std::min(at.X, tip.X), at.Y}; };
     auto ribbon = [&](double from, double width, double offset) {
         std::vector<Vec2> one, other;
         for (size_t i = 0; i < n; ++i) {
@@ -199,8 +202,8 @@ void PaintSmear(const FigureContext& f) {
             const double u = (t - from) / std::max(1e-6, 1 - from);
             const double swell = std::sin(3.14159265358979 * std::pow(u, 0.6));
             const Vec2 at = path[i] + side[i] * (inward * (offset + width * 0.5) * swell);
-            one.push_back(at + side[i] * (width * 0.5 * swell));
-            other.push_back(at - side[i] * (width * 0.5 * swell));
+            one.push_back(behind(at + side[i] * (width * 0.5 * swell)));
+            other.push_back(behind(at - side[i] * (width * 0.5 * swell)));
         }
         one.insert(one.end(), other.rbegin(), other.rend());
         return f.Place.Poly(one, 1);

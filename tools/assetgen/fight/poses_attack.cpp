@@ -51,6 +51,14 @@ Pose PunchWindUp(const Skeleton& s, const FighterLook& look) {
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.32, -arm * 0.28});
             break;
     }
+    // Whatever the style, both hands stay well short of where the blow will land, so that the
+    // strike visibly travels, and inside the cell's back edge (the punch's edge lies 99 px into
+    // the cell), so that the sheet need not move the whole figure forward to fit it.
+    const Joints j = Solve(p, s);
+    const double limit = s.PunchEdge - s.Fist * 2.2 - 16, back = s.PunchEdge - 99 + s.Fist * 2.2 + 6;
+    auto within = [&](double x) { return std::clamp(x, back, limit); };
+    PlaceHand(p, s, false, {within(j.FarWrist.X), j.FarWrist.Y});
+    PlaceHand(p, s, true, {within(j.NearWrist.X), j.NearWrist.Y});
     p.Sway = -0.4;
     return p;
 }
@@ -87,7 +95,8 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
             p.NearArm = {118, 80};
             break;
         case PunchStyle::Hook:  // elbow high and bent, the fist coming round
-            p.Lean = 22;
+            p.Lean = 18;
+            p.Twist = 0.5;
             p.NearArm = {102, 72};
             break;
         case PunchStyle::Jab:  // the lead fist snapped straight out, the rear kept at the chin
@@ -211,8 +220,8 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
             const Joints j = Solve(p, s);
             PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.7, s.HeadRy * 1.1});
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.55, arm * 0.45});
-            // The foot's path from the chambered knee out to the blow.
-            p.SmearPath = StrikePath(s, KickCell(s, look, 1), p, FootTip, 0.05);
+            // The foot's arc as the shin snaps out from the knee.
+            p.SmearPath = StrikePath(s, Folded(p, 120), p, FootTip, 0);
             p.SmearWidth = s.AnkleRadius * 4.5;
             break;
         }
