@@ -193,7 +193,13 @@ void PaintSmear(const FigureContext& f) {
     // never reaches past the hand or foot that made it.
     // Nothing of it lies ahead of the blow's tip: the opponent meets the fist or foot, not the
     // streak.
-    auto behind = [&](Vec2 at) { return Vec2{std::min(at.X, tip.X), at.Y}; };
+    // Points near the tip's line are eased back towards it rather than cut, so the streak's front
+    // stays a curve.
+    const double ease = std::max(2.0, p.SmearWidth * 0.7);
+    auto behind = [&](Vec2 at) {
+        const double over = at.X - (tip.X - ease);
+        return over <= 0 ? at : Vec2{tip.X - ease * std::exp(-over / ease), at.Y};
+    };
     auto ribbon = [&](double from, double width, double offset) {
         std::vector<Vec2> one, other;
         for (size_t i = 0; i < n; ++i) {
