@@ -40,24 +40,28 @@ Signal Pressed(Signal signal, double drive) {
 }
 
 // A punch: a quick, bright smack of the glove at 2.5 kHz over a small thump; shorter and higher than
-// a kick.
+// a kick. Pressed hard, it stays loud for its first tenth of a second, then is gone before the next
+// punch can land.
 Signal Punch() {
     Signal out = Decaying(Glide(0.12, 240, 140, 0.04), 0.001, 0.03);
     Saturate(out, 2);
     for (double& sample : out) sample *= 0.6;
     MixInto(out, Crack(11, 2500, 0.035, 3), 9);
     MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 5000), 0.0003, 0.006), 0.5);
-    return Pressed(out, 2.5);
+    return Pressed(out, 3.5);
 }
 
-// A kick lands heavier and lower than a punch: a deep blow that rings on, with a duller crack at
-// 1.25 kHz on top.
+// A kick lands heavier and lower than a punch: a deep blow with a duller crack at 1.25 kHz on top. It
+// holds for 50 ms and then drops away fast, so kicks landing a tenth of a second apart stay separate
+// blows instead of one muddy roar; a low tail lingers under the next one.
 Signal KickImpact() {
     Signal out = Decaying(Glide(0.34, 110, 60, 0.09), 0.002, 0.09);
     MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 250), 0.002, 0.05), 0.3);
     Saturate(out, 2.5);
-    MixInto(out, Crack(21, 1250, 0.06, 3), 12);
-    return Pressed(out, 2);
+    MixInto(out, Crack(21, 1250, 0.06, 3), 13);
+    out = Pressed(out, 3);
+    Shape(out, {{0.05, 1}, {0.1, 0.4}, {0.2, 0.3}, {0.34, 0.2}});
+    return out;
 }
 
 // Player 1's flying kick: a whip-crack high up at 4 kHz over a body blow.
