@@ -87,12 +87,29 @@ Signal JumpKickDark() {
     return Pressed(out, 2.5);
 }
 
-// Feet or a body meeting the floor: the scrape of the boards and a puff of dust over a sub-bass thump.
+// Scattered grains, each a click of random strength: the grit in a puff of dust.
+Signal Grains(double seconds, uint32_t seed, double perSecond) {
+    Noise noise(seed);
+    Signal out(SamplesFor(seconds), 0);
+    for (double& sample : out)
+        if ((noise.Next() + 1) / 2 < perSecond / SampleRate) sample = noise.Next();
+    return out;
+}
+
+// Feet or a body meeting the floor: the scuff of first contact, a heavy sub-bass thud with the
+// boards' knock, and dust that puffs up and settles, its gritty hiss darkening as it falls. The dust
+// carries the landing over the music where the thud alone would be masked.
 Signal LandingThump() {
-    Signal out = Decaying(Glide(0.3, 55, 40, 0.08), 0.003, 0.08);
+    Signal out = Decaying(Glide(0.3, 60, 40, 0.08), 0.003, 0.07);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.2, 52), Pass::Band, 220, 160, 2), 0.001, 0.04), 0.8);
     Saturate(out, 2);
-    MixInto(out, Decaying(Filter(WhiteNoise(0.3, 53), Pass::Band, 1000, 8000, 0.6), 0.002, 0.05), 5);
-    return Pressed(out, 2.5);
+    for (double& sample : out) sample *= 0.75;
+    Signal dust = Filter(WhiteNoise(0.3, 53), Pass::Band, 2400, 1200, 1);
+    MixInto(dust, Filter(Grains(0.3, 54, 500), Pass::Band, 3000, 1500, 1), 2);
+    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.3, 0}});
+    MixInto(out, dust, 3);
+    MixInto(out, Crack(51, 1800, 0.02, 1.5), 4);
+    return Pressed(out, 3.5);
 }
 
 // The wind-up: a rising, buzzing hum that swells as the power gathers. It starts in the wind-up's
@@ -157,7 +174,7 @@ Signal Clash() {
 
 // Hits are the loudest; what sounds under a fight's hits (the wind-up, the throw, a landing) sits lower,
 // so a hit landing on top of it over the music still stays below full scale.
-constexpr double Hit = 1, Under = 0.55, Landing = 0.8;
+constexpr double Hit = 1, Under = 0.55, Landing = 0.7;
 
 struct Effect {
     const char* FileName;
