@@ -144,13 +144,14 @@ Signal ProjectileHit() {
     return Pressed(out, 2.5);
 }
 
-// A blocked projectile: struck metal, inharmonic partials that ring and fade.
-Signal BlockClang() {
-    Signal out = Partials(
-        0.4, {{680, 1, 0.12}, {1621, 0.6, 0.08}, {2457, 0.5, 0.06}, {3550, 0.35, 0.05}, {4628, 0.2, 0.03}});
-    MixInto(out, Decaying(HighPass(WhiteNoise(0.02, 81), 3000), 0.0005, 0.004), 0.6);
-    MixInto(out, Decaying(Glide(0.1, 200, 90, 0.04), 0.001, 0.03), 0.4);
-    return Pressed(out, 2);
+// A blocked projectile: a hard, dull knock on the guard. Wooden partials damped within a few tens of
+// milliseconds, the hard contact and the weight of the guard behind it; nothing rings on.
+Signal BlockKnock() {
+    Signal out = Partials(0.3, {{240, 1, 0.05}, {640, 0.8, 0.035}, {2250, 0.9, 0.025}, {2900, 0.5, 0.015}});
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.01, 81), 4000), 0.0002, 0.002), 0.8);
+    MixInto(out, Decaying(Glide(0.15, 160, 100, 0.04), 0.002, 0.03), 0.6);
+    MixInto(out, Crack(82, 2600, 0.02, 2), 3);
+    return Pressed(out, 4.5);
 }
 
 // Two projectiles meet: a boom, a ringing burst, two zaps torn apart and a hiss of sparks. The boom
@@ -195,7 +196,7 @@ void WriteSoundEffects(const std::filesystem::path& dir) {
         {"grid.wav", WindUpHum, 0.02, 0.06, Under},
         {"gridrun.wav", Throw, 0.003, 0.05, Under},
         {"grab.wav", ProjectileHit, 0.0015, 0.05, Hit},
-        {"block.wav", BlockClang, 0.001, 0.06, Hit},
+        {"block.wav", BlockKnock, 0.001, 0.06, Hit},
         {"gridstop.wav", Clash, 0.002, 0.08, Hit},
     };
     for (const Effect& effect : effects)
