@@ -126,9 +126,10 @@ Signal WindUpHum() {
     return out;
 }
 
-// The throw: a whoosh that opens up, a falling zap and a push from below.
+// The throw: a whoosh of air that sweeps up as the projectile leaves, the charge letting go in a falling
+// zap, and a push from below.
 Signal Throw() {
-    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 2400, 1200, 2);
+    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 900, 3600, 1.5);
     Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
     MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
     MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
