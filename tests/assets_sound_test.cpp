@@ -109,7 +109,7 @@ TEST(SoundEffects, NoTwoEffectsShareATimbre) {
     for (const char* name : EffectFiles) effects.push_back(ReadEffect(ProgramPath(name)));
     for (size_t a = 0; a < effects.size(); ++a)
         for (size_t b = a + 1; b < effects.size(); ++b)
-            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.7) << effects[a].Name << " " << effects[b].Name;
+            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.67) << effects[a].Name << " " << effects[b].Name;
 }
 
 // Every blow must cut through the music and small speakers: its crack lies where hearing is keenest.
