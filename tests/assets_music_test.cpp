@@ -60,6 +60,17 @@ TEST(Music, EachTuneMostlyMovesOnAndAgreesWithItsHarmony) {
     }
 }
 
+// A second voice answers or underlines the tune wherever it plays, and the drums close each section
+// with a fill of its own rather than one roll for all.
+TEST(Music, ACounterLineUnderTheTuneAndFillsThatVary) {
+    for (const auto& fighter : talvara::Roster) {
+        SCOPED_TRACE(PieceName(fighter.Code));
+        const MidiFile midi = ReadPiece(fighter.Code);
+        EXPECT_GE(CounterCoverage(midi), 0.9) << "the lead sings alone";
+        EXPECT_GE(DistinctSectionFills(midi), 5) << "the sections end alike";
+    }
+}
+
 // Each section plays its own progression, and the last verse lifts to another key: no piece is a
 // couple of 4-bar loops.
 TEST(Music, EverySectionHasChordsOfItsOwn) {

@@ -180,8 +180,8 @@ void ReportMusic(const std::string& dir, const std::vector<Effect>& effects) {
         for (int16_t s : e.Samples) loudestEffect = std::max(loudestEffect, std::abs(static_cast<int>(s)));
     std::printf("Music, rendered by FluidSynth with %s at gain %.1f (full volume)\n", font.c_str(),
                 GameMusicGain);
-    std::printf("  %-12s %5s %-28s %9s %7s %6s %6s %8s %10s %8s\n", "file", "s", "form", "lead bars",
-                "clashes", "range", "peak", "clipped", "+effects", "headroom");
+    std::printf("  %-12s %5s %-28s %9s %7s %7s %5s %6s %6s %8s %10s %8s\n", "file", "s", "form", "lead bars",
+                "clashes", "counter", "fills", "range", "peak", "clipped", "+effects", "headroom");
     for (char code : FighterCodes) {
         const std::string name = std::string("Music-") + code + ".mid";
         const MidiFile midi = ReadMidiFile(dir + "/" + name);
@@ -194,13 +194,16 @@ void ReportMusic(const std::string& dir, const std::vector<Effect>& effects) {
         const size_t alone = ClippedSamples(audio.Samples);
         MixOnTop(audio, effects, BusyFight(effects.size(), audio.Frames()));
         const size_t mixed = ClippedSamples(audio.Samples);
-        std::printf("  %-12s %5.0f %-28s %4d/%-4d %7d %5.1fdB %6d %8zu %10zu %8d\n", name.c_str(),
+        std::printf("  %-12s %5.0f %-28s %4d/%-4d %7d %6.0f%% %5d %5.1fdB %6d %8zu %10zu %8d\n", name.c_str(),
                     midi.Seconds(), form.empty() ? "-" : form.c_str(), lead.Distinct, lead.Bars,
-                    HeldSemitoneClashes(midi), range, peak, alone, mixed, 32767 - peak - loudestEffect);
+                    HeldSemitoneClashes(midi), 100 * CounterCoverage(midi), DistinctSectionFills(midi), range,
+                    peak, alone, mixed, 32767 - peak - loudestEffect);
     }
     std::printf(
         "  form: first letters of the section markers; lead bars: distinct/all bars where the lead starts\n"
         "  a note; clashes: lead notes of an eighth or longer a semitone from a harmony or bass note;\n"
+        "  counter: share of the lead's bars where the counter part plays too; fills: distinct drum fills\n"
+        "  closing the sections (second half of the bar before each section);\n"
         "  range: loudest minus quietest 8-bar stretch (RMS); clipped: samples at 16-bit full scale alone\n"
         "  and with a busy fight's effects on top (one every %.1f s per player, both players, every file\n"
         "  in turn, at full volume); headroom: 32767 minus the music's peak minus the loudest effect's "

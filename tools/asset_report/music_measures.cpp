@@ -97,6 +97,29 @@ BassRootSequences CountBassRootSequences(const MidiFile& midi) {
     return counted;
 }
 
+double CounterCoverage(const MidiFile& midi) {
+    const uint32_t bar = TicksPerBar(midi);
+    std::set<uint32_t> leadBars, counterBars;
+    for (const Note& note : NotesOf(midi, "Lead")) leadBars.insert(note.Start / bar);
+    for (const Note& note : NotesOf(midi, "Counter")) counterBars.insert(note.Start / bar);
+    if (leadBars.empty()) return 0;
+    const auto both = std::count_if(leadBars.begin(), leadBars.end(), [&](uint32_t b) { return counterBars.count(b) > 0; });
+    return static_cast<double>(both) / static_cast<double>(leadBars.size());
+}
+
+int DistinctSectionFills(const MidiFile& midi) {
+    const uint32_t bar = TicksPerBar(midi);
+    const uint32_t step = static_cast<uint32_t>(midi.TicksPerQuarter / 4);
+    std::map<uint32_t, std::set<std::pair<uint32_t, int>>> strokes;  // bar to (sixteenth, key)
+    for (const Note& note : NotesOf(midi, "Drums"))
+        if (note.Start % bar >= bar / 2) strokes[note.Start / bar].insert({note.Start % bar / step, note.Key});
+    std::set<std::set<std::pair<uint32_t, int>>> fills;
+    const std::vector<uint32_t> starts = MarkerBars(midi);
+    for (size_t i = 1; i < starts.size(); ++i)
+        if (starts[i] > 0 && strokes.count(starts[i] - 1)) fills.insert(strokes[starts[i] - 1]);
+    return static_cast<int>(fills.size());
+}
+
 int HeldSemitoneClashes(const MidiFile& midi) {
     std::vector<Note> chord = NotesOf(midi, "Harmony");
     const std::vector<Note> bass = NotesOf(midi, "Bass");

@@ -27,6 +27,14 @@ BassRootSequences CountBassRootSequences(const MidiFile& midi);
 // away (or a major seventh, the same pitch class distance).
 int HeldSemitoneClashes(const MidiFile& midi);
 
+// Of the bars in which the lead starts a note, the share in which the counter part starts one too: a
+// second voice that answers or underlines the tune rather than waiting for its turn.
+double CounterCoverage(const MidiFile& midi);
+
+// How many different fills close the sections: the drums' strokes (key and sixteenth) in the second
+// half of the bar before each marked section after the first.
+int DistinctSectionFills(const MidiFile& midi);
+
 // The sections a piece marks (marker events), in order.
 std::vector<std::string> SectionMarkers(const MidiFile& midi);
 

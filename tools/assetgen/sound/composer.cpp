@@ -39,7 +39,7 @@ std::vector<midi::Track> Compose(const Theme& theme) {
         conductor.Marker(score.Tick(section.FirstBar, 0), section.Name);
 
     midi::Track lead = Part(score, "Lead", LeadChannel, theme.Lead, 108, 64, 50);
-    midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, 84, 40, 60);
+    midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, 84, 48, 60);
     midi::Track harmony = Part(score, "Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
     midi::Track bass = Part(score, "Bass", BassChannel, theme.Bass, 88, 64, 20);
     midi::Track drums = Part(score, "Drums", DrumChannel, 0, 104, 64, 30);

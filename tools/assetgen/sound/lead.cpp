@@ -278,12 +278,79 @@ int Settle(const Score& score, const Section& section, TuneNote& note, int degre
     return settled != Rest ? settled : degree;
 }
 
+namespace {
+// The guide line's range, in degrees from the tonic: the octave under the tune.
+constexpr int GuideLowest = -7, GuideHighest = 1;
+
+// The degree an octave or two from `degree` that lies nearest `near` inside the guide line's range.
+int NearestOctave(int degree, int near) {
+    int best = degree;
+    for (int octave = -21; octave <= 21; octave += 7) {
+        const int candidate = degree + octave;
+        if (candidate < GuideLowest - 2 || candidate > GuideHighest + 2) continue;
+        if (std::abs(candidate - near) < std::abs(best - near) || best < GuideLowest - 2 || best > GuideHighest + 2)
+            best = candidate;
+    }
+    return best;
+}
+
+// Where the tune holds or rests, the counter answers with the opening of the hook, an eighth after
+// the tune's note: call and response inside the verse.
+bool Echo(Score& score, Voice& voice, const Section& section, int step, int span, int root, int& last) {
+    const Motif& call = score.Character().Call;
+    int at = step + 2, played = 0;
+    for (const MotifNote& note : call) {
+        if (at + note.Steps > step + span || played == 3) break;
+        if (note.Degree != Rest) {
+            const int degree = NearestOctave(root + note.Degree, last);
+            Play(score, voice, section, TuneNote{at, note.Steps, 0}, degree);
+            last = degree;
+            ++played;
+        }
+        at += note.Steps;
+    }
+    return played >= 2;
+}
+
+// Under a tune sung alone, the counter part holds a slow line of chord tones, each the one nearest the
+// last, so it moves by step or common tone the way a second voice leads through the changes.
+void PlayGuideLine(Score& score, Voice& voice, Voice& echo, const Section& section,
+                   const std::vector<TuneNote>& tune, int& last) {
+    const int stepsPerBar = score.StepsPerBar();
+    const int span = stepsPerBar % 8 == 0 ? stepsPerBar / 2 : stepsPerBar;
+    const bool sevenths = score.Character().Sevenths;
+    for (int step = 0; step < section.Bars * stepsPerBar; step += span) {
+        const int root = score.ChordAt(section, step / stepsPerBar).Root;
+        const auto starts = std::count_if(tune.begin(), tune.end(), [&](const TuneNote& note) {
+            return note.Degree != Rest && note.Step >= step && note.Step < step + span;
+        });
+        if (starts <= 1 && Echo(score, echo, section, step, span, root, last)) continue;
+        int best = Rest, bestCost = 0;
+        for (int tone : {2, 4, 0, 6}) {
+            if (tone == 6 && !sevenths) continue;
+            for (int octave : {-14, -7, 0, 7}) {
+                const int degree = root + tone + octave;
+                if (degree < GuideLowest || degree > GuideHighest) continue;
+                // Holding the same note again weighs as much as a step, so the line keeps moving.
+                const int cost = degree == last ? 1 : std::abs(degree - last);
+                if (best == Rest || cost < bestCost) best = degree, bestCost = cost;
+            }
+        }
+        Play(score, voice, section, TuneNote{step, span, 0}, best);
+        last = best;
+    }
+}
+}  // namespace
+
 void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi::Track& counter,
                          int counterChannel) {
     const Theme& theme = score.Character();
     const int stepsPerBar = score.StepsPerBar();
     Voice leadVoice{lead, leadChannel, theme.LeadVelocity};
     Voice counterVoice{counter, counterChannel, 70};
+    Voice guideVoice{counter, counterChannel, 50};
+    Voice echoVoice{counter, counterChannel, 60};
+    int guide = -3;
     Line leadLine(2);
     int variation = 0;
     for (const Section& section : score.Form()) {
@@ -294,13 +361,16 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
             Play(score, counterVoice, section, held, tonic - 3);
             continue;
         }
-        if (section.CounterTakesTune) {
+        // The counter part sings the hook where the lead is silent: in the intro, as a promise of the
+        // tune, and in the quiet break, as a memory of it.
+        if (section.CounterTakesTune || section.Lead == Tune::None) {
             Line counterLine(2);
             std::vector<TuneNote> tune = Lay({&theme.Call, &theme.Answer}, stepsPerBar);
             LandOnChordTones(tune, stepsPerBar);
             const std::vector<int> placed = counterLine.Place(score, section, tune);
             for (size_t i = 0; i < tune.size(); ++i)
-                if (placed[i] != Rest) Play(score, counterVoice, section, tune[i], placed[i] - 7);
+                if (placed[i] != Rest && tune[i].Step < section.Bars * stepsPerBar)
+                    Play(score, counterVoice, section, tune[i], placed[i] - 7);
         }
         if (section.Lead == Tune::None) continue;
         std::vector<TuneNote> tune =
@@ -308,6 +378,7 @@ void WriteLeadAndCounter(Score& score, midi::Track& lead, int leadChannel, midi:
         variation += 2;
         LandOnChordTones(tune, stepsPerBar);
         if (section.LeadHigh) tune = AddTurns(tune);
+        if (!section.CounterHarmony) PlayGuideLine(score, guideVoice, echoVoice, section, tune, guide);
         const std::vector<int> placed = leadLine.Place(score, section, tune);
         const int octave = section.LeadHigh && HighestKey(score, placed) + section.Shift + 12 <= HighestLeadKey ? 7 : 0;
         for (size_t i = 0; i < tune.size(); ++i) {

@@ -151,8 +151,12 @@ int Score::PitchInWindow(int degree, int low, int shift) const {
 }
 
 int Score::Humanize(int velocity) {
+    return velocity + Random(9) - 4;
+}
+
+int Score::Random(int count) {
     random_ = random_ * 1664525u + 1013904223u;
-    return velocity + static_cast<int>((random_ >> 24) % 9) - 4;
+    return static_cast<int>((random_ >> 24) % static_cast<uint32_t>(count));
 }
 
 std::vector<Strike> Strikes(const std::string& pattern) {

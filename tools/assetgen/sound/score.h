@@ -58,6 +58,8 @@ public:
     int PitchInWindow(int degree, int low, int shift = 0) const;
     // Small, repeatable differences in loudness so the parts do not sound mechanical.
     int Humanize(int velocity);
+    // A repeatable choice from 0 to below `count`, from the same stream.
+    int Random(int count);
 
 private:
     int Cadence() const;

@@ -69,8 +69,9 @@ struct Theme {
     int Lead, Counter, Harmony, Bass;  // General MIDI programs
     Accompaniment Style;
     std::string HarmonyRhythm;  // one bar: 'x' strikes, '-' holds, '.' silent
-    std::string BassLine;       // one bar: 'r' root, 'f' fifth, 't' third, 'o' octave, 'a' leads into the
-                                // next chord, '-' holds, '.' silent
+    std::string BassLine;       // one bar: 'r' root, 'u' the step above it, 't' third, 'f' fifth, 'o' octave,
+                                // 'a' leads into the next chord, '-' holds, '.' silent
+    std::string BridgeBassLine;  // the same, busier: walking or syncopated, for the loud bridges and episodes
     std::vector<DrumLine> Drums;
     Motif Call, Answer, Bridge;
     int SwingTicks = 0;  // how late the off-beat eighths come, for a shuffle

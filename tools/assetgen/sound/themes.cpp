@@ -24,6 +24,7 @@ Theme Velodar() {
         .Style = Accompaniment::PowerChords,
         .HarmonyRhythm = "x-x-x-xx-x-x-xx-",
         .BassLine = "r-r-r-r-r-r-o-a-",
+        .BridgeBassLine = "r-rrr-rrr-rro-a-",
         .Drums = {{drum::Kick, "x.....x.x.......", true},
                   {drum::Snare, "....X.......X..g", false},
                   {drum::ClosedHat, "X.x.X.x.X.x.X.x.", true},
@@ -32,7 +33,7 @@ Theme Velodar() {
         .Answer = {{4, 4}, {5, 2}, {4, 2}, {2, 4}, {0, 4}, {1, 4}, {2, 4}, {0, 8}},
         .Bridge = {{0, 2}, {2, 2}, {4, 2}, {7, 2}, {6, 4}, {4, 4}, {5, 6}, {4, 2}, {2, 8}},
         .Shape = Form::Song,
-        .Level = 62,
+        .Level = 61,
     };
 }
 
@@ -55,6 +56,7 @@ Theme Corvane() {
         .Style = Accompaniment::Arpeggio,
         .HarmonyRhythm = "xxxxxxxxxxxxxxxx",
         .BassLine = "r.r.o.r.r.r.o.r.",
+        .BridgeBassLine = "r.ror.ror.rof.a.",
         .Drums = {{drum::Kick, "X...x...X...x...", true},
                   {drum::Clap, "....x.......x...", false},
                   {drum::ClosedHat, "..X...X...X...X.", true},
@@ -90,6 +92,7 @@ Theme Bexil() {
         .Style = Accompaniment::Chords,
         .HarmonyRhythm = "..x-..x..x-...x.",
         .BassLine = "r..r..o.r.r..f.a",
+        .BridgeBassLine = "r.ro.r.or.rof.ta",
         .Drums = {{drum::Kick, "x.....x...x..x..", true},
                   {drum::Snare, "....X..g.g..X..g", false},
                   {drum::ClosedHat, "XxgxXxgxXxgxXxgx", true},
@@ -134,6 +137,7 @@ Theme Dravet() {
         .Style = Accompaniment::Chords,
         .HarmonyRhythm = "x---------------",
         .BassLine = "r-------f-------",
+        .BridgeBassLine = "r---f---t---a---",
         .Drums = {{drum::Kick, "x.......x.......", true},
                   {drum::Snare, "x..xx...x..xx.x.", true},
                   {drum::Crash, "........x.......", false},
@@ -165,6 +169,7 @@ Theme Lurieth() {
         .Style = Accompaniment::Arpeggio,
         .HarmonyRhythm = "x.x.x.x.x.x.",
         .BassLine = "r-----f---a-",
+        .BridgeBassLine = "r---t---f-a-",
         .Drums = {{drum::LowTom, "x.....x..x..", true},
                   {drum::HighConga, "...x..x....x", true},
                   {drum::Tambourine, "X...x.X...x.", false},
@@ -173,7 +178,7 @@ Theme Lurieth() {
         .Answer = {{4, 6}, {3, 2}, {2, 4}, {0, 12}},
         .Bridge = {{2, 2}, {4, 2}, {7, 4}, {6, 4}, {4, 6}, {2, 2}, {0, 4}},
         .Shape = Form::Rondo,
-        .Level = 64,
+        .Level = 63,
     };
 }
 
@@ -197,6 +202,7 @@ Theme Fenmoth() {
         .Style = Accompaniment::Chords,
         .HarmonyRhythm = "x-..x-..x-..x-..",
         .BassLine = "r---t---f---a---",
+        .BridgeBassLine = "r-u-t-f-o-f-t-a-",
         .Drums = {{drum::Kick, "x.....x.x.......", true},
                   {drum::Snare, "....X.......X...", false},
                   {drum::Ride, "X.x.X.x.X.x.X.x.", true},
@@ -231,6 +237,7 @@ Theme Zorrath() {
         .Style = Accompaniment::PowerChords,
         .HarmonyRhythm = "xxx.xxx.xx.xxxx.",
         .BassLine = "r.r.r.r.r.r.r.r.",
+        .BridgeBassLine = "rrrrrrrrrrrrf.a.",
         .Drums = {{drum::Kick, "x.x.x.x.x.x.x.x.", true},
                   {drum::Snare, "....X.......X...", false},
                   {drum::RideBell, "X...X...X...X...", true},
@@ -253,7 +260,7 @@ Theme Zorrath() {
         .Answer = {{7, 2}, {6, 2}, {4, 2}, {6, 2}, {7, 4}, {4, 4}, {5, 2}, {4, 2}, {2, 2}, {1, 2}, {0, 8}},
         .Bridge = {{4, 4}, {2, 4}, {4, 4}, {5, 4}, {4, 8}, {2, 8}},
         .Shape = Form::Song,
-        .Level = 59,
+        .Level = 58,
     };
 }
 
@@ -276,6 +283,7 @@ Theme Yavrel() {
         .Style = Accompaniment::Arpeggio,
         .HarmonyRhythm = "x.x.x.x.x.x.x.x.",
         .BassLine = "r.o.r.o.f.o.r.o.",
+        .BridgeBassLine = "r.t.f.o.f.t.r.a.",
         .Drums = {{drum::Kick, "x.......x.......", true},
                   {drum::SideStick, "....x.......x...", false},
                   {drum::ClosedHat, "X.X.X.X.X.X.X.X.", true},
@@ -322,6 +330,7 @@ Theme Quellan() {
         .Style = Accompaniment::Chords,
         .HarmonyRhythm = "x---------------",
         .BassLine = "r.r.r.r.r.r.f.a.",
+        .BridgeBassLine = "r.rrf.r.r.rrf.a.",
         .Drums = {{drum::Kick, "X.....x...X.....", true},
                   {drum::FloorTom, "x..x..x.x..x..x.", true},
                   {drum::Snare, "........X.......", false},
@@ -332,7 +341,7 @@ Theme Quellan() {
         .Answer = {{7, 6}, {6, 2}, {4, 4}, {2, 4}, {3, 4}, {1, 4}, {0, 8}},
         .Bridge = {{0, 4}, {4, 4}, {7, 8}, {6, 4}, {5, 4}, {4, 8}},
         .Shape = Form::Build,
-        .Level = 62,
+        .Level = 61,
         .LeadVelocity = 112,
     };
 }
