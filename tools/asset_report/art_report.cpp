@@ -139,18 +139,6 @@ void ReportStages(const std::string& dir) {
     }
     std::printf("\n");
 }
-void ReportScreens() {
-    std::printf("Pictures of the loading view and the game over screen: share of near-black pixels\n");
-    double worstPortrait = 0;
-    for (char code : Codes)
-        for (const char* side : {"form1/p1-", "form1/p2-"})
-            worstPortrait =
-                std::max(worstPortrait, NearBlackShare(ScreenPicture(side + std::string(1, code) + ".bmp")));
-    std::printf("  portraits with their names: worst %.0f%%\n", 100 * worstPortrait);
-    for (const char* name : {"form1/vs.bmp", "form1/loading.bmp", "gameover/gameover.bmp"})
-        std::printf("  %-22s %.0f%%\n", name, 100 * NearBlackShare(ScreenPicture(name)));
-    std::printf("\n");
-}
 }  // namespace
 
 void ReportFightArt(const std::string& dir) {
@@ -160,7 +148,7 @@ void ReportFightArt(const std::string& dir) {
     ReportWalks(dir, sheets);
     ReportLikeness(dir, sheets);
     ReportStages(dir);
-    ReportScreens();
+    ReportScreenFigures(dir);
 }
 
 }  // namespace talvara::asset_report
