@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ ControlFlags Letters(const std::string& letters) {
 // A source starts from the flags a pass left; then keys come, in or out of play.
 struct KeyCase {
     const char* Name;
-    InputDevice Device;
+    PlayerDevice Device;
     bool Pad;
     const char* LeftByPass;
     bool InPlay;
@@ -65,37 +66,67 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ControlSourceKeys,
     ::testing::Values(
         KeyCase{"keyboard in play sets",
-                InputDevice::Keyboard,
+                PlayerDevice::Keyboard,
                 false,
                 "",
                 true,
                 {{true, vk::A}, {true, vk::Comma}},
                 "LP"},
-        KeyCase{"keyboard key up clears", InputDevice::Keyboard, false, "LP", true, {{false, vk::A}}, "P"},
+        KeyCase{"keyboard key up clears", PlayerDevice::Keyboard, false, "LP", true, {{false, vk::A}}, "P"},
         KeyCase{
-            "out of play a key clears all", InputDevice::Keyboard, false, "RK", false, {{true, vk::A}}, ""},
+            "out of play a key clears all", PlayerDevice::Keyboard, false, "RK", false, {{true, vk::A}}, ""},
         KeyCase{
-            "other keys leave the flags", InputDevice::Keyboard, false, "R", true, {{true, vk::Left}}, "R"},
-        KeyCase{"joystick: keys do not set", InputDevice::Joystick, false, "U", true, {{true, vk::A}}, "U"},
+            "other keys leave the flags", PlayerDevice::Keyboard, false, "R", true, {{true, vk::Left}}, "R"},
+        KeyCase{"joystick: keys do not set", PlayerDevice::Joystick, false, "U", true, {{true, vk::A}}, "U"},
+        KeyCase{"joystick: a key up clears",
+                PlayerDevice::Joystick,
+                false,
+                "UP",
+                true,
+                {{false, vk::Comma}},
+                "U"},
+        KeyCase{"pad: keys do not set", PlayerDevice::Keyboard, true, "", true, {{true, vk::D}}, ""},
+        KeyCase{"computer: keys do not set", PlayerDevice::Computer, false, "K", true, {{true, vk::D}}, "K"},
         KeyCase{
-            "joystick: a key up clears", InputDevice::Joystick, false, "UP", true, {{false, vk::Comma}}, "U"},
-        KeyCase{"pad: keys do not set", InputDevice::Keyboard, true, "", true, {{true, vk::D}}, ""},
-        KeyCase{"computer: keys do not set", InputDevice::Computer, false, "K", true, {{true, vk::D}}, "K"},
+            "computer: out of play clears", PlayerDevice::Computer, false, "K", false, {{true, vk::D}}, ""},
         KeyCase{
-            "computer: out of play clears", InputDevice::Computer, false, "K", false, {{true, vk::D}}, ""},
-        KeyCase{
-            "computer: a key up clears", InputDevice::Computer, false, "KL", true, {{false, vk::A}}, "K"}));
+            "computer: a key up clears", PlayerDevice::Computer, false, "KL", true, {{false, vk::A}}, "K"}));
 
 TEST(ControlSource, KindsFollowTheDeviceAndThePadChoice) {
     PadSeats pads;
     settings::PlayerControls keys = settings::UserSettings::DefaultControls(2);
-    EXPECT_EQ(ControlSourceFor(2, InputDevice::Keyboard, keys, pads)->Reads(), ControlSource::Kind::Keys);
-    EXPECT_EQ(ControlSourceFor(2, InputDevice::Computer, keys, pads)->Reads(), ControlSource::Kind::InPass);
-    EXPECT_EQ(ControlSourceFor(1, InputDevice::Joystick, keys, pads)->Reads(), ControlSource::Kind::Joystick);
+    EXPECT_EQ(ControlSourceFor(2, PlayerDevice::Keyboard, keys, pads)->Reads(), ControlSource::Kind::Keys);
+    EXPECT_EQ(ControlSourceFor(2, PlayerDevice::Computer, keys, pads)->Reads(), ControlSource::Kind::InPass);
+    EXPECT_EQ(ControlSourceFor(1, PlayerDevice::Joystick, keys, pads)->Reads(),
+              ControlSource::Kind::Joystick);
     keys.Pad = true;
-    EXPECT_EQ(ControlSourceFor(2, InputDevice::Keyboard, keys, pads)->Reads(), ControlSource::Kind::Pad);
-    EXPECT_EQ(ControlSourceFor(2, InputDevice::Computer, keys, pads)->Reads(), ControlSource::Kind::InPass)
+    EXPECT_EQ(ControlSourceFor(2, PlayerDevice::Keyboard, keys, pads)->Reads(), ControlSource::Kind::Pad);
+    EXPECT_EQ(ControlSourceFor(2, PlayerDevice::Computer, keys, pads)->Reads(), ControlSource::Kind::InPass)
         << "the computer's side reads no pad";
+}
+
+// The other machine's player: its flags for a pass are the session's, and no key of this machine
+// drives the side; outside an online fight there is none to read.
+TEST(ControlSource, ANetworkSideReadsTheOtherMachinesPlayer) {
+    struct Peer final : RemotePlayer {
+        ControlFlags Flags;
+        ControlFlags NextPassFlags() const override { return Flags; }
+    } peer;
+    PadSeats pads;
+    settings::PlayerControls keys = settings::UserSettings::DefaultControls(1);
+    auto source = ControlSourceFor(2, PlayerDevice::Network, keys, pads, &peer);
+    EXPECT_EQ(source->Reads(), ControlSource::Kind::Network);
+    source->StartFrom(Letters(""), true);
+    for (int code : {int(vk::A), int(vk::Comma), int(vk::Left), int(vk::P)}) {
+        EXPECT_FALSE(source->OwnsKey(code)) << code;
+        EXPECT_FALSE(source->IsPauseKey(code)) << code;
+        source->KeyDown(code, true);
+    }
+    const FightState fight;
+    EXPECT_EQ(source->ForPass(fight), Letters(""));
+    peer.Flags = Letters("LK");
+    EXPECT_EQ(source->ForPass(fight), Letters("LK"));
+    EXPECT_THROW(ControlSourceFor(2, PlayerDevice::Network, keys, pads), std::logic_error);
 }
 
 // A pad's read replaces the flags only while the round is in play.
@@ -103,7 +134,7 @@ TEST(ControlSource, APadsReadCountsOnlyInPlay) {
     PadSeats pads;
     settings::PlayerControls keys = settings::UserSettings::DefaultControls(1);
     keys.Pad = true;
-    auto source = ControlSourceFor(1, InputDevice::Keyboard, keys, pads);
+    auto source = ControlSourceFor(1, PlayerDevice::Keyboard, keys, pads);
     const ControlFlags left = Letters("RDPK");
     ASSERT_NE(left, pads.Flags(1));
     source->StartFrom(left, false);
@@ -127,6 +158,8 @@ TEST(PlayerDevices, WordsAreReadAndWrittenInOnePlace) {
     // Online each machine's player plays as the keyboard does; the fight knows no network device.
     EXPECT_EQ(FightDevice(PlayerDevice::Network), InputDevice::Keyboard);
     EXPECT_EQ(FightDevice(PlayerDevice::Joystick), InputDevice::Joystick);
+    for (InputDevice device : {InputDevice::Keyboard, InputDevice::Joystick, InputDevice::Computer})
+        EXPECT_EQ(FightDevice(PlayerDeviceOf(device)), device) << DeviceWord(device);
 }
 
 // The fight screen hands its outcome to the request it was opened with, once, and keeps no loss.

@@ -36,10 +36,12 @@ void ControlSource::TakeRead(bool inPlay) {
     if (inPlay) Over(held_);
 }
 
-std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device,
-                                                const settings::PlayerControls& keys, const PadSeats& pads) {
-    if (device == InputDevice::Computer) return ComputerControls(keys);
-    if (device == InputDevice::Joystick) return JoystickControls(keys);
+std::unique_ptr<ControlSource> ControlSourceFor(int player, PlayerDevice device,
+                                                const settings::PlayerControls& keys, const PadSeats& pads,
+                                                const RemotePlayer* remote) {
+    if (device == PlayerDevice::Network) return NetworkControls(remote);
+    if (device == PlayerDevice::Computer) return ComputerControls(keys);
+    if (device == PlayerDevice::Joystick) return JoystickControls(keys);
     if (keys.Pad) return PadControls(keys, pads, player);
     return KeyboardControls(keys);
 }

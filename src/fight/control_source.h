@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "fighters/fight_state.h"
+#include "fighters/player_device.h"
 #include "media/pad_seats.h"
 #include "settings/user_settings.h"
 
@@ -14,8 +15,9 @@ namespace talvara {
 class ControlSource {
 public:
     // What drives the side: its player's keys, a joystick, a pad, the pass itself (the computer
-    // opponent rebuilds its flags inside the pass, after player 1's steps), or the training dummy.
-    enum class Kind : uint8_t { Keys, Joystick, Pad, InPass, Dummy };
+    // opponent rebuilds its flags inside the pass, after player 1's steps), the training dummy, or
+    // the player on the other machine of an online fight.
+    enum class Kind : uint8_t { Keys, Joystick, Pad, InPass, Dummy, Network };
 
     explicit ControlSource(const settings::PlayerControls& keys) : keys_(keys) {}
     virtual ~ControlSource() = default;
@@ -52,14 +54,28 @@ private:
     ControlFlags held_;
 };
 
+// The other machine's player of an online fight, as far as this machine knows them.
+class RemotePlayer {
+public:
+    // The controls the next pass runs on: those that arrived for it, or the last that did.
+    virtual ControlFlags NextPassFlags() const = 0;
+
+protected:
+    ~RemotePlayer() = default;
+};
+
 std::unique_ptr<ControlSource> KeyboardControls(const settings::PlayerControls& keys);
 std::unique_ptr<ControlSource> JoystickControls(const settings::PlayerControls& keys);
 std::unique_ptr<ControlSource> PadControls(const settings::PlayerControls& keys, const PadSeats& pads,
                                            int player);
 std::unique_ptr<ControlSource> ComputerControls(const settings::PlayerControls& keys);
+// Throws std::logic_error without a remote player: only an online fight has one.
+std::unique_ptr<ControlSource> NetworkControls(const RemotePlayer* remote);
 
-// The source of a side the fight plays by `device`, with the player's keys and whether they chose a pad.
-std::unique_ptr<ControlSource> ControlSourceFor(int player, InputDevice device,
-                                                const settings::PlayerControls& keys, const PadSeats& pads);
+// The source of a side driven by `device`, with player `player`'s keys and whether they chose a
+// pad; a network side reads `remote` (only an online fight has one).
+std::unique_ptr<ControlSource> ControlSourceFor(int player, PlayerDevice device,
+                                                const settings::PlayerControls& keys, const PadSeats& pads,
+                                                const RemotePlayer* remote = nullptr);
 
 }  // namespace talvara

@@ -12,6 +12,10 @@ void FightMode::SetUp(FightState& fight, const FightRequest& request) {
     fight.Player2Device = FightDevice(request.Player2Device);
 }
 
+std::vector<SideSeat> FightMode::Seats(const FightState& fight, const FightRequest&) const {
+    return {{1, 1, PlayerDeviceOf(fight.Player1Device)}, {2, 2, PlayerDeviceOf(fight.Player2Device)}};
+}
+
 bool FightMode::Command(const std::string& words, int line, FightState&) {
     throw platform::UsageError("script line " + std::to_string(line) + ": " + words + ": needs --training");
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/advance.h"
 #include "core/pass_schedule.h"
+#include "fight/control_source.h"
 #include "fight/fight_request.h"
 #include "platform/surface.h"
 
@@ -13,7 +15,7 @@ namespace talvara {
 class FightScreenPort {
 public:
     virtual FightState& Current() = 0;
-    // The local sides' controls for the next pass.
+    // The sides' controls for the next pass.
     virtual PassInput HeldInput() const = 0;
     virtual PassSchedule& Schedule() = 0;
     virtual Presenter& Pictures() = 0;
@@ -32,6 +34,14 @@ protected:
     ~FightScreenPort() = default;
 };
 
+// A control source of the fight and the side (1 or 2) it drives: the device by which one of this
+// machine's key sets (the settings' player 1 or 2) is read, or (key set 0) the other machine's player.
+struct SideSeat {
+    int Side;
+    int KeySet;
+    PlayerDevice Device;
+};
+
 // The kind of fight the screen runs: how it is set up, what a pass's input is and how the pass
 // runs, what keys mean besides the players', and how it ends. A mode that runs its own frames
 // (online) takes over the loop; the others run in the screen's own.
@@ -41,8 +51,13 @@ public:
 
     // The fight's starting state and the devices it plays by, before the pictures load.
     virtual void SetUp(FightState& fight, const FightRequest& request);
-    // The state whose devices and round the local controls are read by.
-    virtual const FightState& LocalView(const FightState& fight) const { return fight; }
+    // The fight's control sources, key set 1's first and key set 2's second: by default player N's
+    // keys drive side N by the device the fight plays it by.
+    virtual std::vector<SideSeat> Seats(const FightState& fight, const FightRequest& request) const;
+    // The other machine's player, for a network side.
+    virtual const RemotePlayer* Remote() const { return nullptr; }
+    // Whether this machine's keys and devices count: while the round is in play.
+    virtual bool InPlay(const FightState& fight) const { return fight.FightActive; }
     // The pass loop begins from `fight`.
     virtual void Begin(FightState& fight) { (void)fight; }
     // Whether the run's record notes the passes as they run (online it is made when the fight ends).

@@ -79,8 +79,7 @@ void Form1::Paint(platform::Surface& frame) {
 void Form1::KeyDown(int code) {
     if (mode_->KeyDown(code, *this)) return;
     if (!IsGameKey(code) && code != vk::Escape) return;
-    for (auto& side : sides_)
-        if (side) side->KeyDown(code, InputView().FightActive);
+    for (Seated& side : sides_) side.Source->KeyDown(code, InPlay());
     if (code == vk::Escape && mode_->Escape()) return;
     if (code == vk::Escape && !Fight.Paused) {
         if (looping_) source_->End("escape", Fight);
@@ -96,29 +95,38 @@ void Form1::EscapeFight() {
 void Form1::KeyUp(int code) {
     mode_->KeyUp(code);
     if (!IsGameKey(code) && !IsPauseKey(code)) return;
-    for (auto& side : sides_)
-        if (side) side->KeyUp(code);
+    for (Seated& side : sides_) side.Source->KeyUp(code);
     if (IsPauseKey(code)) SwitchPause();
 }
 
 bool Form1::IsGameKey(int code) const {
     return std::any_of(sides_.begin(), sides_.end(),
-                       [code](const auto& side) { return side && side->OwnsKey(code); });
+                       [code](const Seated& side) { return side.Source->OwnsKey(code); });
 }
 
 bool Form1::IsPauseKey(int code) const {
     return std::any_of(sides_.begin(), sides_.end(),
-                       [code](const auto& side) { return side && side->IsPauseKey(code); });
+                       [code](const Seated& side) { return side.Source->IsPauseKey(code); });
 }
 
+bool Form1::KeySetReads(int keySet, ControlSource::Kind kind) const {
+    return sides_.size() >= size_t(keySet) && sides_[keySet - 1].Source->Reads() == kind;
+}
+
+// A side driven by more than one source (online, both of this machine's key sets) holds what any holds.
 PassInput Form1::HeldInput() const {
-    return {sides_[0]->Flags(), sides_[1]->Flags(), resumed_};
+    PassInput held{{}, {}, resumed_};
+    for (const Seated& side : sides_) {
+        ControlFlags& flags = side.Side == 1 ? held.Player1 : held.Player2;
+        flags = ControlFlags::FromBits(flags.Bits() | side.Source->ForPass(Fight).Bits());
+    }
+    return held;
 }
 
 // After every pass each side starts again from the flags the pass left it.
 void Form1::SidesFrom(const FightState& fight, bool inPlay) {
-    sides_[0]->StartFrom(fight.Player1Flags, inPlay);
-    sides_[1]->StartFrom(fight.Player2Flags, inPlay);
+    for (Seated& side : sides_)
+        side.Source->StartFrom(side.Side == 1 ? fight.Player1Flags : fight.Player2Flags, inPlay);
     resumed_ = false;
 }
 
@@ -157,6 +165,7 @@ void Form1::Unload() {
     Player1EffectBuffer.reset();
     Player2EffectBuffer.reset();
     FightSound.reset();
+    sides_.clear();  // a side may read the mode, which the next fight replaces
     // The front end opens what follows; it may be the next fight, with a request of its own.
     if (auto then = std::exchange(request_.Then, nullptr)) then(FightOutcome{Fight.Player1Lost});
     Fight.Player1Lost = false;

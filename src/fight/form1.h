@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/advance.h"
 #include "core/pass_schedule.h"
@@ -70,9 +71,9 @@ private:
     void SidesFrom(const FightState& fight, bool inPlay);
     bool IsGameKey(int code) const;
     bool IsPauseKey(int code) const;
-
-    // The keys' rules read this: the fight itself, or online this machine's devices and the round's play.
-    const FightState& InputView() const { return mode_->LocalView(Fight); }
+    bool KeySetReads(int keySet, ControlSource::Kind kind) const;
+    // Whether this machine's keys and devices count now.
+    bool InPlay() const { return mode_->InPlay(Fight); }
 
     // Presenter
     void DrawSheet(int player, Sheet sheet, platform::Rect src, int x, int y) override;
@@ -112,8 +113,13 @@ private:
     std::array<const platform::Surface*, HudPictureCount> hud_{};
     std::string groundFile_, backdropFile_;
 
-    // Each side's controls for the next pass, and whether the pause ended since the last pass.
-    std::array<std::unique_ptr<ControlSource>, 2> sides_;
+    // The control sources of the sides, as the mode seats them (key set 1's first, key set 2's
+    // second), and whether the pause ended since the last pass.
+    struct Seated {
+        int Side;
+        std::unique_ptr<ControlSource> Source;
+    };
+    std::vector<Seated> sides_;
     bool resumed_ = false;
     PadSeats pads_;
     PassSchedule schedule_;

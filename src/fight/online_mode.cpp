@@ -66,19 +66,27 @@ void TraceFigures(const net::RollbackSession& session) {
                                      .Int("wireBytesSent", int64_t(online.Connection().WireBytesSent())));
 }
 
-class Online final : public FightMode {
+class Online final : public FightMode, private RemotePlayer {
 public:
-    explicit Online(const FightRequest& request) : request_(request), setup_(*request.Online) {}
+    // Picked while the session lasts: its link says which player this machine's is.
+    explicit Online(const FightRequest& request)
+        : request_(request),
+          setup_(*request.Online),
+          local_(net::OnlineSession::Get().Link().LocalPlayer()) {}
 
     // Both machines start from the same state whatever they played before: the fight sees two
-    // players' held controls, and the level a two-player fight has. This machine's controls are
-    // read by its own devices.
-    void SetUp(FightState& fight, const FightRequest& request) override {
-        SetUpOnlineFight(fight, request);
-        view_ = fight;
-        view_.Player1Device = FightDevice(request.Player1Device);
+    // players' held controls, and the level a two-player fight has.
+    void SetUp(FightState& fight, const FightRequest& request) override { SetUpOnlineFight(fight, request); }
+    // This machine's player plays by their own device, and player 2's keys work for them too; the
+    // other side is the other machine's player.
+    std::vector<SideSeat> Seats(const FightState&, const FightRequest& request) const override {
+        return {{local_, 1, PlayerDeviceOf(FightDevice(request.Player1Device))},
+                {local_, 2, PlayerDevice::Keyboard},
+                {3 - local_, 0, PlayerDevice::Network}};
     }
-    const FightState& LocalView(const FightState&) const override { return view_; }
+    const RemotePlayer* Remote() const override { return this; }
+    // Nothing pressed before the first pass counts, while the two machines shake hands.
+    bool InPlay(const FightState& fight) const override { return passRan_ && fight.FightActive; }
     // Both machines count the round's seconds from the first pass, with the host's seed.
     void Begin(FightState& fight) override { BeginOnlineFight(fight, setup_.Seed); }
     // The record is made of the confirmed passes when the fight ends.
@@ -102,11 +110,7 @@ public:
     bool Pauses() const override { return false; }
 
 private:
-    // Each machine's player plays with player 1's controls, and player 2's keys work for them too.
-    static ControlFlags LocalControls(const FightScreenPort& screen) {
-        const PassInput held = screen.HeldInput();
-        return ControlFlags::FromBits(held.Player1.Bits() | held.Player2.Bits());
-    }
+    ControlFlags NextPassFlags() const override { return session_ ? session_->PeerFlags() : ControlFlags{}; }
     void ServiceOnline(net::RollbackSession& session);
     bool SettleOnlineFight(net::RollbackSession& session, int32_t passes);
     void OnlineEvents(net::RollbackSession& session);
@@ -119,8 +123,10 @@ private:
 
     FightRequest request_;
     net::SetupPacket setup_;
-    FightState view_;
-    FightScreenPort* screen_ = nullptr;  // while the fight runs
+    int local_;                                      // this machine's player
+    FightScreenPort* screen_ = nullptr;              // while the fight runs
+    const net::RollbackSession* session_ = nullptr;  // likewise
+    bool passRan_ = false;
     bool askingForfeit_ = false;  // Esc asks first
     bool forfeitWanted_ = false;  // and Enter confirms
     bool overlayOn_ = false;      // F1: the connection's figures
@@ -140,6 +146,12 @@ bool Online::Run(FightScreenPort& screen) {
     net::RollbackSession session({link.LocalPlayer(), online.ChooseDelay(), net::OnlineSession::BuildId(),
                                   net::OnlineSession::DataHash()},
                                  fight, link.Channel());
+    session_ = &session;
+    // The other side's source reads the session while it lasts.
+    const struct Forget {
+        const net::RollbackSession*& session;
+        ~Forget() { session = nullptr; }
+    } forget{session_};
     if (online.DesyncAt) session.NudgeAt(*online.DesyncAt);
     if (net::SpectatorHub* spectators = online.Spectators()) spectators->StartFight(setup_);
     if (!onlineText_.Built()) onlineText_.Build();
@@ -155,7 +167,9 @@ bool Online::Run(FightScreenPort& screen) {
             const int due = screen.Schedule().Due(backend.ClockTicks(), slots);
             // What arrived this frame was read above; the passes due run on it.
             for (int n = 0; n < due && onlineProblem_.empty() && !endAfter; ++n, ++slots) {
-                const net::PassVerdict verdict = session.RunPass(LocalControls(screen), screen.Pictures());
+                const PassInput held = screen.HeldInput();
+                const net::PassVerdict verdict =
+                    session.RunPass(local_ == 1 ? held.Player1 : held.Player2, screen.Pictures());
                 OnlineEvents(session);
                 if (const auto forfeit = session.PeerForfeit()) {
                     endAfter = *forfeit;
@@ -164,7 +178,7 @@ bool Online::Run(FightScreenPort& screen) {
                 stalled = verdict == net::PassVerdict::Stalled;
                 if (verdict != net::PassVerdict::Ran) continue;
                 fight = session.State();
-                view_.FightActive = fight.FightActive;
+                passRan_ = true;
                 if (!fight.FightRunning) {
                     endAfter = session.NextPass();
                     break;

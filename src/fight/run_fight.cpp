@@ -17,6 +17,11 @@ using platform::ErrorReport;
 using platform::Rect;
 using platform::Surface;
 
+namespace {
+// The keys of a side that no key set of this machine drives.
+const settings::PlayerControls NoKeys{};
+}  // namespace
+
 void Form1::SetLoading(int width) {
     Loading.Width = width;
     Application::Get().Refresh();
@@ -124,14 +129,20 @@ void Form1::SetUpFight() {
     Fight.Player1Flags.Clear();
     Fight.Player2Flags.Clear();
     const settings::UserSettings& own = request_.Own;
-    sides_ = {ControlSourceFor(1, InputView().Player1Device, own.Player1, pads_),
-              ControlSourceFor(2, InputView().Player2Device, own.Player2, pads_)};
-    pads_.Seat(app.GetBackend(), own, sides_[0]->Reads() == ControlSource::Kind::Pad,
-               sides_[1]->Reads() == ControlSource::Kind::Pad);
+    sides_.clear();
+    for (const SideSeat& seat : mode_->Seats(Fight, request)) {
+        const settings::PlayerControls& keys = seat.KeySet == 1   ? own.Player1
+                                               : seat.KeySet == 2 ? own.Player2
+                                                                  : NoKeys;
+        sides_.push_back(
+            {seat.Side, ControlSourceFor(seat.KeySet, seat.Device, keys, pads_, mode_->Remote())});
+    }
+    pads_.Seat(app.GetBackend(), own, KeySetReads(1, ControlSource::Kind::Pad),
+               KeySetReads(2, ControlSource::Kind::Pad));
     SidesFrom(Fight, false);  // no device has been read yet
     Fight.FightRunning = true;
 
-    if (InputView().Player1Device == InputDevice::Joystick) {
+    if (KeySetReads(1, ControlSource::Kind::Joystick)) {
         app.DoEvents();  // show the fight screen before the device is tied to it
         if (!Fight.FightRunning) return;
         basDInput::FightSetUp();
@@ -212,7 +223,7 @@ void Form1::RunPass() {
 }
 
 PassInput Form1::InputOfSides() {
-    const bool player1OnDevice = sides_[0]->Reads() != ControlSource::Kind::Keys;
+    const bool player1OnDevice = !KeySetReads(1, ControlSource::Kind::Keys);
     return mode_->InputFor(Fight, HeldInput(), player1OnDevice);
 }
 
@@ -240,10 +251,10 @@ void Form1::ReadDevicesAndEvents() {
 }
 
 void Form1::ReadJoystick() {
-    for (auto& side : sides_) {
-        if (side->Reads() != ControlSource::Kind::Joystick) continue;
-        if (source_->Live()) side->Poll();
-        side->TakeRead(InputView().FightActive);
+    for (Seated& side : sides_) {
+        if (side.Source->Reads() != ControlSource::Kind::Joystick) continue;
+        if (source_->Live()) side.Source->Poll();
+        side.Source->TakeRead(InPlay());
     }
     ignoreFailures_ = false;
     ReadPads();
@@ -252,8 +263,8 @@ void Form1::ReadJoystick() {
 // A pad's pause button works as the pause key does, on its release.
 void Form1::ReadPads() {
     if (source_->Live() && pads_.Read(Application::Get().GetBackend())) SwitchPause();
-    for (auto& side : sides_)
-        if (side->Reads() == ControlSource::Kind::Pad) side->TakeRead(InputView().FightActive);
+    for (Seated& side : sides_)
+        if (side.Source->Reads() == ControlSource::Kind::Pad) side.Source->TakeRead(InPlay());
 }
 
 void Form1::WaitInPause() {

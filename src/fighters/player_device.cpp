@@ -15,7 +15,7 @@ const char* DeviceWord(PlayerDevice device) {
 }
 
 const char* DeviceWord(InputDevice device) {
-    return DeviceWord(static_cast<PlayerDevice>(device));
+    return DeviceWord(PlayerDeviceOf(device));
 }
 
 const char* DeviceWord(std::optional<PlayerDevice> device) {
@@ -39,6 +39,10 @@ InputDevice FightDevice(PlayerDevice device) {
             return InputDevice::Keyboard;
     }
     return InputDevice::Keyboard;
+}
+
+PlayerDevice PlayerDeviceOf(InputDevice device) {
+    return static_cast<PlayerDevice>(device);
 }
 
 }  // namespace talvara

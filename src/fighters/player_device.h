@@ -17,8 +17,11 @@ const char* DeviceWord(std::optional<PlayerDevice> device);
 // Nothing for a word that names no device.
 std::optional<PlayerDevice> ParseDevice(std::string_view word);
 
-// The device the fight itself plays by. Online each machine's player plays with its own keys, pads
-// or joystick, and the other player's controls arrive as the keyboard's would.
+// The device the fight itself plays by. The fight runs a network player's controls as held flags,
+// as a keyboard player's, so that both machines of an online fight hold the same state; which
+// control source drives the side is the fight screen's choice (fight/control_source.h).
 InputDevice FightDevice(PlayerDevice device);
+// The device by which a fight plays a side, as the screens name it.
+PlayerDevice PlayerDeviceOf(InputDevice device);
 
 }  // namespace talvara

@@ -275,7 +275,7 @@ PassInput RollbackSession::InputFor(int32_t pass, uint8_t remote) const {
 
 void RollbackSession::AdvanceOne(Presenter& presenter, int32_t presented) {
     Saved(pass_) = state_;
-    const uint8_t remote = pass_ < int32_t(remote_.size()) ? remote_[pass_] : PredictedRemote();
+    const uint8_t remote = RemoteFor(pass_);
     if (pass_ < int32_t(usedRemote_.size()))
         usedRemote_[pass_] = remote;
     else

@@ -99,6 +99,8 @@ public:
     std::vector<PassInput> ConfirmedInputs() const;
     PassInput ConfirmedInput(int32_t pass) const { return InputFor(pass, remote_.at(pass)); }
     const FightState& ConfirmedState() const { return confirmedState_; }
+    // The peer's controls the next pass runs on: those that arrived for it, else the last that did.
+    ControlFlags PeerFlags() const { return ControlFlags::FromBits(RemoteFor(pass_)); }
 
 private:
     void Send(const Packet& packet);
@@ -118,6 +120,9 @@ private:
     void Confirm();
     PassInput InputFor(int32_t pass, uint8_t remote) const;
     uint8_t PredictedRemote() const { return remote_.empty() ? 0 : remote_.back(); }
+    uint8_t RemoteFor(int32_t pass) const {
+        return pass < int32_t(remote_.size()) ? remote_[pass] : PredictedRemote();
+    }
     FightState& Saved(int32_t pass) { return saved_[pass % saved_.size()]; }
     double LocalAdvantage() const;
 

@@ -1,4 +1,5 @@
 // The training dummy's side: its flags are decided at the pass, by the session's dummy mode.
+#include "fight/control_source.h"
 #include "training/training_session.h"
 
 namespace talvara {

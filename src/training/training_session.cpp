@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fight/control_source.h"
 #include "frontend/screen_pictures.h"
 #include "platform/script.h"
 
@@ -35,6 +36,10 @@ std::optional<int> SlotNumber(const std::string& text) {
     return std::nullopt;
 }
 }  // namespace
+
+TrainingSession::TrainingSession() = default;
+TrainingSession::~TrainingSession() = default;
+TrainingSession& TrainingSession::operator=(TrainingSession&&) = default;
 
 void TrainingSession::Start(std::ostream& problems, const settings::UserSettings& own) {
     *this = TrainingSession{};

@@ -2,13 +2,13 @@
 // A training session on the fight screen: the player's fighter against a dummy, under the training
 // rules. The fight screen hands it keys, script commands and its passes while training is on.
 #include <array>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/advance.h"
-#include "fight/control_source.h"
 #include "settings/user_settings.h"
 #include "training/dummy.h"
 #include "training/input_history.h"
@@ -20,6 +20,8 @@
 
 namespace talvara {
 
+class ControlSource;
+
 // F12 shows the training key card: F1 to F10 are training's own keys, F11 the window's.
 constexpr int KeyCardKey = 123;
 
@@ -29,6 +31,10 @@ enum class Playback : uint8_t { Once, Loop, Random, AfterHit };
 
 class TrainingSession {
 public:
+    TrainingSession();
+    ~TrainingSession();
+    TrainingSession& operator=(TrainingSession&&);
+
     bool On() const { return on_; }
     // A fresh session: the dummy stands, the fighters on their own sides; the slots are read, and one
     // that cannot be used is reported on `problems`. The players' keys are theirs from `own`.
