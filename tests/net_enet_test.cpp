@@ -96,16 +96,24 @@ TEST(EnetTransport, APortInUseAndAnUnknownAddressAreNamed) {
 // A call that nobody answers has given up by the first look after five seconds, though ENet alone
 // would wait for its next resend of the call, two and a half seconds later.
 TEST(EnetTransport, ACallNobodyAnswersGivesUpAfterFiveSeconds) {
+    using std::chrono::steady_clock;
     LoopbackSocket silent;
-    const auto start = std::chrono::steady_clock::now();
+    const auto beforeJoin = steady_clock::now();
     auto joiner = EnetTransport::Join("127.0.0.1", uint16_t(silent.Port()));
-    // Serviced as a frame would, so that ENet sends its call again on its own schedule; the wait is
-    // a little longer than five seconds, since ENet's clock counts whole milliseconds.
+    const auto afterJoin = steady_clock::now();
+    // The call started between the two readings. Bounds on both sides of that window hold however
+    // slow the machine is; the slack is only ENet's clock counting whole milliseconds.
+    const auto giveUp = std::chrono::milliseconds(net::JoinGiveUpMs);
+    constexpr auto Rounding = std::chrono::milliseconds(2);
+    // Serviced as a frame would, so that ENet sends its call again on its own schedule.
     joiner->Service(0);
     EXPECT_EQ(joiner->Problem(), "");
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(net::JoinGiveUpMs + 20))
+    while (joiner->Problem().empty()) {
+        const auto serviceStart = steady_clock::now();
+        ASSERT_LT(serviceStart - afterJoin, giveUp + Rounding) << "still calling more than five seconds in";
         joiner->Service(10);
-    joiner->Service(0);
+    }
+    EXPECT_GE(steady_clock::now() - beforeJoin, giveUp - Rounding) << "gave up before five seconds";
     EXPECT_EQ(joiner->Problem(), "no answer from 127.0.0.1:" + std::to_string(silent.Port()));
     EXPECT_FALSE(joiner->Connected());
 }
