@@ -72,8 +72,10 @@ TEST(Music, EverySectionHasChordsOfItsOwn) {
     }
 }
 
-// The blows: each stands at least 6 LU above every piece's loud moments, also in 1-4 kHz.
-const char* const Hits[] = {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav", "gridstop.wav"};
+// The blows and a body landing: each stands at least 6 LU above every piece's loud moments, also in
+// 1-4 kHz.
+const char* const Hits[] = {"punch.wav", "bam1.wav",  "jumpk.wav",    "jumpk2.wav",
+                            "grab.wav",  "block.wav", "gridstop.wav", "dropthing.wav"};
 
 // Each piece renders whole (about a second of CPU time each), so each is a case of its own.
 class MusicAsHeard : public ::testing::TestWithParam<const char*> {};

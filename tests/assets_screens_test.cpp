@@ -108,7 +108,7 @@ TEST(ScreenPictures, LoadingViewAndGameOverPicturesAreLitBackdropsNotBlack) {
         {"form1/vs.bmp", 0.02}, {"form1/loading.bmp", 0.05}, {"gameover/gameover.bmp", 0.02}};
     for (const RosterEntry& fighter : Roster)
         for (const char* side : {"form1/p1-", "form1/p2-"})
-            limits.push_back({side + std::string(fighter.Code) + ".bmp", 0.06});
+            limits.push_back({side + std::string(fighter.Code) + ".bmp", 0.03});
     for (const auto& [name, limit] : limits) {
         SCOPED_TRACE(name);
         EXPECT_LE(asset_report::NearBlackShare(ScreenPicture(name)), limit);
@@ -141,6 +141,18 @@ TEST(ScreenPictures, GreyPortraitsAreGreyAndDarkerThanTheColourOnes) {
             tinted += std::abs(Red(p) - Blue(p)) > 8 || std::abs(Red(p) - Green(p)) > 8;
         EXPECT_EQ(tinted, 0);
         EXPECT_LT(MeanBrightness(grey), MeanBrightness(colour));
+    }
+}
+
+TEST(ScreenPictures, GreyedPortraitsKeepTheEdgesAndDetailOfTheirColourTwins) {
+    // Dimmed, a portrait must still read: a plain darkening of the colour one loses a tenth of
+    // its edges and sinks dark costumes into the backdrop, so the grey one keeps at least as much
+    // edge as its colour twin.
+    for (const RosterEntry& fighter : Roster) {
+        SCOPED_TRACE(fighter.Code);
+        const Surface& grey = ScreenPicture(std::string("select/grey-") + fighter.Code + ".bmp");
+        const Surface& colour = ScreenPicture(std::string("select/colour-") + fighter.Code + ".bmp");
+        EXPECT_GE(asset_report::EdgeDetail(grey), asset_report::EdgeDetail(colour));
     }
 }
 

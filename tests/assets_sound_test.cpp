@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "effect_shape.h"
 #include "frontend/module1.h"
 #include "media/wave_parser.h"
 #include "midi_reader.h"
 #include "sound_measures.h"
 
+using talvara::asset_report::Effect;
 using talvara::asset_report::EffectFigures;
+using talvara::asset_report::EffectShape;
+using talvara::asset_report::MeasureShape;
+using talvara::asset_report::RepeatContrastDb;
 using talvara::asset_report::Measure;
 using talvara::asset_report::MidiFile;
 using talvara::asset_report::ReadEffect;
@@ -104,7 +109,7 @@ TEST(SoundEffects, NoTwoEffectsShareATimbre) {
     for (const char* name : EffectFiles) effects.push_back(ReadEffect(ProgramPath(name)));
     for (size_t a = 0; a < effects.size(); ++a)
         for (size_t b = a + 1; b < effects.size(); ++b)
-            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.7) << effects[a].Name << " " << effects[b].Name;
+            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.67) << effects[a].Name << " " << effects[b].Name;
 }
 
 // Every blow must cut through the music and small speakers: its crack lies where hearing is keenest.
@@ -134,6 +139,99 @@ TEST(SoundEffects, TheWindUpHumPeaksBeforeTheThrow) {
     EXPECT_GE(hum.PeakMilliseconds, 150) << "no swell";
     EXPECT_LE(hum.PeakMilliseconds, 330);
     EXPECT_LE(hum.Milliseconds, 400);
+}
+
+// Every effect starts and stops on silence, so none clicks, and carries no offset, which would thump
+// as it starts and stops and eat the mix's headroom.
+TEST(SoundEffects, EveryEffectEndsInSilenceWithoutOffset) {
+    for (const char* name : EffectFiles) {
+        const EffectShape s = MeasureShape(ReadEffect(ProgramPath(name)));
+        EXPECT_LE(std::abs(s.DcOffset), 0.001) << name;
+        EXPECT_GE(s.EndDb, 40) << name << ": stops before it has died away";
+    }
+}
+
+// Blows are the loudest; a body landing sits below every blow; the special attack's wind-up and throw,
+// which the blows land over, sit lower still.
+TEST(SoundEffects, BlowsAreLoudestThenLandingsThenTheSpecialAttacksBuildUp) {
+    auto loudness = [](const char* name) { return MeasureShape(ReadEffect(ProgramPath(name))).LoudnessLufs; };
+    const double landing = loudness("dropthing.wav");
+    for (const char* blow : {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav",
+                             "gridstop.wav"})
+        EXPECT_GE(loudness(blow), landing + 1) << blow;
+    for (const char* under : {"grid.wav", "gridrun.wav"}) EXPECT_LE(loudness(under), landing - 4) << under;
+}
+
+// Each effect tells what happened by its own envelope and timbre: a tight, bright punch; a kick lower
+// and longer; a short, dull knock for a block; a heavy landing whose dust takes its time to settle.
+TEST(SoundEffects, EachEffectHasTheShapeOfWhatHappened) {
+    const struct {
+        const char* Name;
+        double MaxAttackMs, MinDecayMs, MaxDecayMs, MinCentroidHz, MaxCentroidHz, MinBodyShare;
+    } cases[] = {
+        {"punch.wav", 1, 60, 110, 2500, 3500, 0.1},
+        {"bam1.wav", 1, 120, 200, 800, 1500, 0.3},
+        {"block.wav", 1, 80, 150, 700, 1300, 0.4},
+        {"dropthing.wav", 3, 200, 320, 1500, 3000, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const EffectShape s = MeasureShape(ReadEffect(ProgramPath(c.Name)));
+        EXPECT_LE(s.AttackMs, c.MaxAttackMs);
+        EXPECT_GE(s.DecayMs, c.MinDecayMs);
+        EXPECT_LE(s.DecayMs, c.MaxDecayMs);
+        EXPECT_GE(s.CentroidHz, c.MinCentroidHz);
+        EXPECT_LE(s.CentroidHz, c.MaxCentroidHz);
+        EXPECT_GE(s.BodyShare, c.MinBodyShare) << "no weight under it";
+    }
+}
+
+// The game plays the same file for every punch and every kick, as fast as every 4 and 6 passes. Each
+// repeat must rise well above what is left of the one before, or a flurry blurs into one roar.
+TEST(SoundEffects, QuickRepeatsStayDistinctBlows) {
+    const struct {
+        const char* Name;
+        double AfterMs, MinContrastDb;
+    } cases[] = {
+        {"punch.wav", 67, 16},
+        {"bam1.wav", 100, 13},
+        {"jumpk.wav", 100, 17},
+        {"block.wav", 100, 15},
+    };
+    for (const auto& c : cases)
+        EXPECT_GE(RepeatContrastDb(ReadEffect(ProgramPath(c.Name)), c.AfterMs), c.MinContrastDb) << c.Name;
+}
+
+// The shape measures themselves, on signals whose answers are known. First a 1 kHz sine that dies by
+// 1/e every 20 ms.
+TEST(EffectShapeMeasures, ReadADecayingToneAsExpected) {
+    Effect tone{"tone", 44100, std::vector<int16_t>(44100 / 4)};
+    for (size_t i = 0; i < tone.Samples.size(); ++i) {
+        const double t = static_cast<double>(i) / 44100;
+        tone.Samples[i] = static_cast<int16_t>(std::lround(16000 * std::exp(-t / 0.02) * std::sin(2 * M_PI * 1000 * t)));
+    }
+    const EffectShape s = MeasureShape(tone);
+    EXPECT_NEAR(s.DcOffset, 0, 0.0005);
+    EXPECT_NEAR(s.AttackMs, 0, 0.5);
+    // 20 dB down after 20 ms x ln(10) = 46 ms; the ratio of two 5 ms windows 100 ms apart is e^-5.
+    EXPECT_NEAR(s.DecayMs, 46, 1.5);
+    EXPECT_NEAR(RepeatContrastDb(tone, 100), 43.4, 0.5);
+    EXPECT_NEAR(s.CentroidHz, 1000, 50);
+    EXPECT_LT(s.BodyShare, 0.05);
+
+    // A 100 Hz tone fading in over 20 ms and then held: all body, and its envelope takes about 13 ms
+    // to climb from 30 dB to 3 dB below its top.
+    Effect swell{"swell", 44100, std::vector<int16_t>(44100 / 5)};
+    for (size_t i = 0; i < swell.Samples.size(); ++i) {
+        const double t = static_cast<double>(i) / 44100;
+        swell.Samples[i] = static_cast<int16_t>(std::lround(16000 * std::min(t / 0.02, 1.0) * std::sin(2 * M_PI * 100 * t)));
+    }
+    const EffectShape rising = MeasureShape(swell);
+    EXPECT_NEAR(rising.AttackMs, 13, 2);
+    EXPECT_GT(rising.BodyShare, 0.95);
+
+    const Effect offset{"offset", 44100, std::vector<int16_t>(4410, 328)};
+    EXPECT_NEAR(MeasureShape(offset).DcOffset, 0.01, 1e-4);
 }
 
 TEST(Music, EveryFighterHasAPieceWithDrumsBassAndTuneLastingARound) {

@@ -9,6 +9,7 @@
 #include "figure_measures.h"
 #include "frontend/screen_pictures.h"
 #include "likeness_measures.h"
+#include "motion_measures.h"
 #include "platform/bmp_reader.h"
 #include "screen_measures.h"
 #include "stage_measures.h"
@@ -103,6 +104,30 @@ void ReportWalks(const std::string& dir, Sheets& sheets) {
     std::printf("  the closest two fighters' feet on the ground differ by %.1f px a cell on average\n", least);
 }
 
+void ReportMotion(const std::string& dir, Sheets& sheets) {
+    std::printf("Moves cell to cell (row 0; change: share of the two silhouettes' pixels only one covers)\n");
+    std::printf("  code  punch: wind-up/stand, hit reach past wind-up, streak length/bow | kick: wind-up/stand,\n"
+                "        chamber/wind-up, hit reach past chamber, streak length/bow | jump: squash, stretch, ball\n"
+                "        (ink height against the stand's) | head snap: reaction cell 0/stand\n");
+    for (char code : Codes) {
+        const CellRef stand = StandardCell(sheets.Get(dir, code, "-stand.bmp"), 0, 0);
+        const platform::Surface& punch = sheets.Get(dir, code, "-pstand.bmp");
+        const platform::Surface& kick = sheets.Get(dir, code, "-kstand.bmp");
+        const platform::Surface& jump = sheets.Get(dir, code, "-jump.bmp");
+        const Streak fist = StreakOf(StandardCell(punch, 1, 0)), foot = StreakOf(StandardCell(kick, 2, 0));
+        const double height = InkHeight(stand);
+        std::printf("  %c     %3.0f%% %+4d px %3.0f/%2.0f | %3.0f%% %3.0f%% %+4d px %3.0f/%2.0f | %.2f %.2f %.2f | %3.0f%%\n", code,
+                    100 * SilhouetteChange(StandardCell(punch, 0, 0), stand),
+                    FrontOf(StandardCell(punch, 1, 0)) - FrontOf(StandardCell(punch, 0, 0)), fist.Length, fist.Bow,
+                    100 * SilhouetteChange(StandardCell(kick, 0, 0), stand),
+                    100 * SilhouetteChange(StandardCell(kick, 1, 0), StandardCell(kick, 0, 0)),
+                    FrontOf(StandardCell(kick, 2, 0)) - FrontOf(StandardCell(kick, 1, 0)), foot.Length, foot.Bow,
+                    InkHeight(StandardCell(jump, 0, 0)) / height, InkHeight(StandardCell(jump, 1, 0)) / height,
+                    InkHeight(StandardCell(jump, 4, 0)) / height,
+                    100 * SilhouetteChange(StandardCell(sheets.Get(dir, code, "-punch.bmp"), 0, 0), stand));
+    }
+}
+
 void ReportLikeness(const std::string& dir, Sheets& sheets) {
     std::printf("Figures beside their portraits (stand cell 0)\n");
     std::printf("  costume: CIE L*a*b* distance between the portrait's chest colours and the figure's upper body, both ways;\n"
@@ -145,18 +170,6 @@ void ReportStages(const std::string& dir) {
     }
     std::printf("\n");
 }
-void ReportScreens() {
-    std::printf("Pictures of the loading view and the game over screen: share of near-black pixels\n");
-    double worstPortrait = 0;
-    for (char code : Codes)
-        for (const char* side : {"form1/p1-", "form1/p2-"})
-            worstPortrait =
-                std::max(worstPortrait, NearBlackShare(ScreenPicture(side + std::string(1, code) + ".bmp")));
-    std::printf("  portraits with their names: worst %.0f%%\n", 100 * worstPortrait);
-    for (const char* name : {"form1/vs.bmp", "form1/loading.bmp", "gameover/gameover.bmp"})
-        std::printf("  %-22s %.0f%%\n", name, 100 * NearBlackShare(ScreenPicture(name)));
-    std::printf("\n");
-}
 }  // namespace
 
 void ReportFightArt(const std::string& dir) {
@@ -164,9 +177,10 @@ void ReportFightArt(const std::string& dir) {
     ReportBodies(dir, sheets);
     ReportSparks(dir, sheets);
     ReportWalks(dir, sheets);
+    ReportMotion(dir, sheets);
     ReportLikeness(dir, sheets);
     ReportStages(dir);
-    ReportScreens();
+    ReportScreenFigures(dir);
 }
 
 }  // namespace talvara::asset_report

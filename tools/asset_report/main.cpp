@@ -11,6 +11,7 @@
 
 #include "art_report.h"
 #include "cell_edges.h"
+#include "effect_report.h"
 #include "midi_reader.h"
 #include "mix_measures.h"
 #include "music_measures.h"
@@ -229,6 +230,7 @@ int main(int argc, char** argv) {
         ReportCells(dir);
         ReportFightArt(dir);
         const std::vector<Effect> effects = ReportEffects(dir);
+        ReportEffectShapes(effects);
         ReportTimbres(effects);
         ReportMusic(dir, effects);
         ReportMix(dir);

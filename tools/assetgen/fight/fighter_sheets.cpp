@@ -19,6 +19,10 @@ struct SheetSpec {
     CellKind Kind;
     int Cells;
     PoseOfCell PoseOf;
+    // Hair and cloth trail the body's move from the cell before (from the stance into cell 0),
+    // a cell behind it: a body thrown forward leaves them streaming back, one snapped back throws
+    // them forward.
+    bool Trails = false;
 };
 
 constexpr std::array<SheetSpec, 16> Sheets = {{
@@ -26,16 +30,16 @@ constexpr std::array<SheetSpec, 16> Sheets = {{
     {"-walk.bmp", CellKind::Standard, 10, WalkCell},
     {"-sit.bmp", CellKind::Standard, 2, CrouchCell},
     {"-jump.bmp", CellKind::Tall, 10, JumpCell},
-    {"-kjump.bmp", CellKind::Standard, 6, JumpKickCell},
-    {"-sp.bmp", CellKind::Standard, 10, SpecialCell},
-    {"-pstand.bmp", CellKind::Standard, 2, PunchCell},
-    {"-kstand.bmp", CellKind::Standard, 3, KickCell},
-    {"-ksit.bmp", CellKind::Standard, 3, CrouchKickCell},
-    {"-psit.bmp", CellKind::Standard, 2, CrouchPunchCell},
-    {"-apunch.bmp", CellKind::Standard, 6, KnockDownCell},
-    {"-punch.bmp", CellKind::Standard, 2, HitCell},
+    {"-kjump.bmp", CellKind::Standard, 6, JumpKickCell, true},
+    {"-sp.bmp", CellKind::Standard, 10, SpecialCell, true},
+    {"-pstand.bmp", CellKind::Standard, 2, PunchCell, true},
+    {"-kstand.bmp", CellKind::Standard, 3, KickCell, true},
+    {"-ksit.bmp", CellKind::Standard, 3, CrouchKickCell, true},
+    {"-psit.bmp", CellKind::Standard, 2, CrouchPunchCell, true},
+    {"-apunch.bmp", CellKind::Standard, 6, KnockDownCell, true},
+    {"-punch.bmp", CellKind::Standard, 2, HitCell, true},
     {"-winner.bmp", CellKind::Standard, 2, WinnerCell},
-    {"-loss.bmp", CellKind::Wide, 7, KnockedOutCell},
+    {"-loss.bmp", CellKind::Wide, 7, KnockedOutCell, true},
     {"-block.bmp", CellKind::Standard, 1, GuardCell},
     {"-tloss.bmp", CellKind::Standard, 1, TimeLossCell},
 }};
@@ -188,11 +192,26 @@ Placement PlaceFighter(const FighterLook& look) {
     // shift where its ink ends, so each edge is corrected by what a drawing shows.
     at.Bones.PunchEdge = PunchTip - at.Across;
     at.Bones.KickEdge = KickTip - at.Across;
+    // The streaks are left out: where the fist or foot ends is what counts, and a streak swung
+    // out past it would otherwise pull the blow back.
+    auto bare = [](Pose pose) {
+        pose.SmearWidth = 0;
+        return pose;
+    };
     for (int round = 0; round < 3; ++round) {
-        at.Bones.PunchEdge += PunchTip - SpanOf(look, at, PunchCell(at.Bones, look, 1)).Front;
-        at.Bones.KickEdge += KickTip - SpanOf(look, at, KickCell(at.Bones, look, 2)).Front;
+        at.Bones.PunchEdge += PunchTip - SpanOf(look, at, bare(PunchCell(at.Bones, look, 1))).Front;
+        at.Bones.KickEdge += KickTip - SpanOf(look, at, bare(KickCell(at.Bones, look, 2))).Front;
     }
     return at;
+}
+
+// How far the head moved across since the cell before, as hair and cloth lag a cell behind it.
+double TrailingSway(const Skeleton& bones, const FighterLook& look, const SheetSpec& sheet, int cell,
+                    const Pose& pose) {
+    const Pose before = cell == 0 ? StandCell(bones, look, 0) : sheet.PoseOf(bones, look, cell - 1);
+    const double moved = Solve(pose, bones).Head.X - Solve(before, bones).Head.X;
+    constexpr double FullSwing = 10;  // pixels the head moves for hair to stream out fully
+    return std::clamp(pose.Sway * 0.4 + moved / FullSwing, -1.0, 1.0);
 }
 
 void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, const Placement& at,
@@ -212,7 +231,8 @@ void WriteSheet(const std::filesystem::path& folder, const FighterLook& look, co
             if (std::abs(fit) > std::abs(sheetShift)) sheetShift = fit;
         }
     for (int cell = 0; cell < sheet.Cells; ++cell) {
-        const Pose pose = sheet.PoseOf(bones, look, cell);
+        Pose pose = sheet.PoseOf(bones, look, cell);
+        if (sheet.Trails) pose.Sway = TrailingSway(bones, look, sheet, cell, pose);
         int shift = 0;
         for (int row = 0; row < 2; ++row) {
             const Image drawn = DrawFitted(look, bones, pose, FrameFor(sheet.Kind, row, at.Across, at.Scale), w, h);

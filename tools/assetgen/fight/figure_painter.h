@@ -9,6 +9,8 @@ namespace assetgen::fight {
 // The flat colours of a blow's burst and of a strike's motion streak, which no shaded figure hits
 // exactly, so that the art's measures can find them.
 constexpr Rgb SparkCore{255, 248, 200}, SparkRim{255, 176, 40}, SmearColour{226, 236, 255};
+// The streak's rim, so that it stands out from a pale sky.
+constexpr Rgb SmearEdge{140, 160, 214};
 
 // Draws one fighter in a pose: body, costume, head and hair, and the energy of a special attack.
 void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,

@@ -10,7 +10,9 @@
 
 namespace assetgen::fight {
 namespace {
-const Rgb Gold{214, 178, 92}, Steel{44, 50, 76}, Rim{24, 22, 34};
+// The screens' palette: gold on dark crimson lacquer.
+const Rgb Gold{236, 196, 96}, DeepGold{150, 100, 30}, Lacquer{92, 22, 30}, LacquerDeep{44, 10, 16},
+    Rim{28, 8, 10}, Well{24, 6, 10};
 
 Polygon Plate(double x0, double y0, double x1, double y1, double cut) {
     return {{{x0 + cut, y0},
@@ -49,22 +51,38 @@ void StampText(Image& image, const std::string& text, int size, int centreX, int
 }  // namespace
 
 Image PaintTopBar() {
+    // The screens' lacquer and gold: a dark crimson band with a gold rim, the clock in a gold-ringed
+    // medallion, and each power slot sunk in a gold-edged well.
     Canvas bar(640, 49);
-    bar.Fill(Plate(3, 3, 636, 41, 8), {Gold, false}, 1.5);
-    bar.Fill(Plate(3, 3, 636, 41, 8), {Steel, true, 0.1});
-    bar.Fill(Ellipse{{320, 23}, 36, 22, 0}, {Gold, true, 0.5}, 1.5);
-    bar.Fill(Ellipse{{320, 23}, 33, 19.5, 0}, {{30, 30, 48}, true, 0.1});
-    for (double x : {10.0, 630.0}) bar.Fill(Ellipse{{x, 22}, 4, 4, 0}, {{200, 40, 50}, true, 0.6});
-    Image image = bar.Flatten();
-    // The two bar slots: full health colour, which the damage strip covers from the outer ends.
+    bar.Fill(Plate(3, 3, 636, 41, 8), {DeepGold, false}, 2);
+    bar.Fill(Plate(3, 3, 636, 41, 8), {Gold, false}, 1.2);
+    bar.Fill(Plate(3, 3, 636, 41, 8), {LacquerDeep, false});
+    bar.Fill(Plate(5, 5, 634, 39, 7), {Lacquer, true, 0.05});
+    for (double x : {9.0, 631.0}) {
+        bar.Fill(Ellipse{{x, 23}, 4, 4, 0}, {Gold, false});
+        bar.Fill(Ellipse{{x, 23}, 2.7, 2.7, 0}, {{200, 40, 50}, true, 0.6});
+    }
     for (int slot : {19, 347}) {
+        bar.Fill(Plate(slot - 5, 11, slot + 278, 35, 3), {DeepGold, false});
+        bar.Fill(Plate(slot - 4.5, 11.5, slot + 277.5, 34.5, 3), {Gold, false});
+    }
+    bar.Fill(Ellipse{{320, 24}, 30, 22, 0}, {Gold, true, 0.5}, 1.5);
+    bar.Fill(Ellipse{{320, 24}, 26.5, 18.5, 0}, {{36, 10, 16}, true, 0.05});
+    Image image = bar.Flatten();
+    for (int slot : {19, 347}) {
+        // The well: a dark rim two pixels wide round the slot.
         for (int y = 14; y <= 32; ++y)
-            for (int x = slot - 2; x <= slot + 275; ++x) image.At(x, y) = Rim;
+            for (int x = slot - 2; x <= slot + 275; ++x) image.At(x, y) = Well;
+        // Full health: gold, lit along the top, with a notch every tenth so the eye can count it.
         for (int y = 16; y <= 30; ++y) {
             const double t = (y - 16) / 14.0;
-            const Rgb c = t < 0.3 ? MixRgb({255, 250, 170}, {255, 222, 60}, t / 0.3)
-                                  : MixRgb({255, 222, 60}, {222, 140, 20}, (t - 0.3) / 0.7);
-            for (int x = slot; x < slot + 274; ++x) image.At(x, y) = c;
+            const Rgb c = t < 0.2   ? MixRgb({255, 252, 214}, {255, 226, 84}, t / 0.2)
+                          : t < 0.6 ? MixRgb({255, 226, 84}, {246, 178, 30}, (t - 0.2) / 0.4)
+                                    : MixRgb({246, 178, 30}, {184, 104, 14}, (t - 0.6) / 0.4);
+            for (int x = slot; x < slot + 274; ++x) {
+                const bool notch = (x - slot) % 27 == 26 && y > 17 && y < 29;
+                image.At(x, y) = notch ? ScaleRgb(c, 0.72) : c;
+            }
         }
     }
     return image;
@@ -74,20 +92,26 @@ Image PaintClockDigits() {
     Image digits(270, 24);
     // The game draws the tens 23 px left of the ones: glyphs widened to about 20 px sit together
     // as one number instead of two digits apart.
-    for (int d = 0; d < 10; ++d) StampText(digits, std::to_string(d), 24, 27 * d + 13, 21, 1.3);
+    for (int d = 0; d < 10; ++d) StampText(digits, std::to_string(d), 24, 27 * d + 13, 21, 1.42);
     return digits;
 }
 
 Image PaintDamageStrip() {
+    // Crimson where the health has gone, and at the edge that leads the bar (column 0 for player
+    // 2, 273 for player 1) the fresh wound: white-hot, then orange fading into the crimson.
     Image strip(274, 15);
     for (int y = 0; y < 15; ++y) {
         const double t = y / 14.0;
-        const Rgb c = t < 0.25 ? MixRgb({255, 120, 110}, {214, 30, 36}, t / 0.25)
-                               : MixRgb({214, 30, 36}, {120, 12, 24}, (t - 0.25) / 0.75);
+        const Rgb body = t < 0.2 ? MixRgb({236, 92, 84}, {176, 22, 34}, t / 0.2)
+                                 : MixRgb({176, 22, 34}, {92, 8, 22}, (t - 0.2) / 0.8);
+        const Rgb hot = t < 0.2 ? MixRgb({255, 236, 170}, {255, 150, 40}, t / 0.2)
+                                : MixRgb({255, 150, 40}, {214, 74, 14}, (t - 0.2) / 0.8);
         for (int x = 0; x < 274; ++x) {
-            // Both ends lead a bar (player 2's starts at column 0, player 1's at 273): a bright edge.
-            const double edge = std::max(0.0, 1 - std::min(x, 273 - x) / 2.0);
-            strip.At(x, y) = MixRgb(c, {255, 220, 200}, edge * 0.7);
+            const int fromEdge = std::min(x, 273 - x);
+            const double trail = std::clamp(1 - (fromEdge - 2) / 18.0, 0.0, 1.0);
+            Rgb c = MixRgb(body, hot, trail * trail);
+            if (fromEdge < 2) c = MixRgb(c, {255, 248, 226}, 0.75);
+            strip.At(x, y) = c;
         }
     }
     return strip;
@@ -96,7 +120,7 @@ Image PaintDamageStrip() {
 Image PaintPauseBanner() {
     Canvas plate(120, 34);
     plate.Fill(Plate(1, 1, 119, 33, 7), {Gold, false}, 1);
-    plate.Fill(Plate(1, 1, 119, 33, 7), {{120, 24, 40}, true, 0.2});
+    plate.Fill(Plate(1, 1, 119, 33, 7), {Lacquer, true, 0.2});
     Image image = plate.Flatten();
     StampText(image, "PAUSE", 22, 60, 25);
     return image;

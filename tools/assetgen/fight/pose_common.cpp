@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "fight/poses.h"
 
@@ -85,12 +86,15 @@ Pose Crouched(const Skeleton& s, const FighterLook& look) {
 
 Pose Mix(const Pose& a, const Pose& b, double t) {
     auto mix = [t](double u, double v) { return u + (v - u) * t; };
+    // Bones turn the short way round, so a blend swings a limb along the arc it would take.
+    auto turn = [t](double u, double v) { return u + std::remainder(v - u, 360.0) * t; };
     auto limb = [&](const Limb& u, const Limb& v) {
-        return Limb{mix(u.Upper, v.Upper), mix(u.Lower, v.Lower)};
+        return Limb{turn(u.Upper, v.Upper), turn(u.Lower, v.Lower)};
     };
     Pose p = t < 0.5 ? a : b;
     p.Hip = Lerp(a.Hip, b.Hip, t);
     p.Lean = mix(a.Lean, b.Lean);
+    p.Twist = mix(a.Twist, b.Twist);
     p.HeadTilt = mix(a.HeadTilt, b.HeadTilt);
     p.FarArm = limb(a.FarArm, b.FarArm);
     p.NearArm = limb(a.NearArm, b.NearArm);
@@ -102,6 +106,32 @@ Pose Mix(const Pose& a, const Pose& b, double t) {
     p.Sway = mix(a.Sway, b.Sway);
     p.Impact = mix(a.Impact, b.Impact);
     return p;
+}
+
+std::vector<Vec2> StrikePath(const Skeleton& s, const Pose& from, const Pose& to,
+                             const std::function<Vec2(const Joints&)>& tip, double start) {
+    std::vector<Vec2> path;
+    constexpr int Steps = 12;
+    for (int i = 0; i <= Steps; ++i) path.push_back(tip(Solve(Mix(from, to, start + (1 - start) * i / Steps), s)));
+    return path;
+}
+
+Pose Folded(const Pose& pose, double fold) {
+    Pose p = pose;
+    p.NearLeg.Lower -= fold;
+    p.NearFoot -= fold;
+    return p;
+}
+
+Vec2 FootTip(const Joints& j) {
+    return Lerp(j.NearAnkle, j.NearToe, 0.6);
+}
+
+void HeelUp(Pose& pose, const Skeleton& s, bool nearSide, double x, double lift) {
+    PlaceFoot(pose, s, nearSide, {x, s.AnkleFloor() - lift});
+    // The toes reach down to the floor from the raised ankle.
+    const double down = std::clamp((s.AnkleHeight + lift) / s.Foot, 0.0, 1.0);
+    (nearSide ? pose.NearFoot : pose.FarFoot) = std::acos(down) * 180 / 3.14159265358979;
 }
 
 Pose Lying(const Skeleton& s, double margin, double kneeBend, double rightLimit) {

@@ -12,91 +12,109 @@ void FistTo(Pose& p, const Skeleton& s) {
     p.Hip.X -= std::max(j.NearWrist.X, j.FarWrist.X) + s.Fist * 2.2 - s.PunchEdge;
 }
 
-// The streak of a hand thrown from behind the shoulder to its end: straight or swung round.
-void HandSmear(Pose& p, const Skeleton& s, double swing) {
+// The tip of a hand: its knuckles or fingertips.
+Vec2 FistTip(const Joints& j, const Skeleton& s, bool near) {
+    const Vec2 elbow = near ? j.NearElbow : j.FarElbow, wrist = near ? j.NearWrist : j.FarWrist;
+    return wrist + (wrist - elbow) * (s.Fist * 1.2 / std::max(1e-6, Length(wrist - elbow)));
+}
+
+// The punch's cocked pose: weight sunk onto the rear leg, shoulders and hips turned away, the
+// striking hand drawn back where its style throws from.
+Pose PunchWindUp(const Skeleton& s, const FighterLook& look) {
+    Pose p = Stance(s, look);
+    const double arm = ArmLength(s);
+    p.Twist = -1;
+    p.Lean -= 8;
+    p.HeadTilt += 6;  // the eyes stay on the opponent as the trunk rocks back
+    p.Hip = p.Hip + Vec2{-7, 4};
+    Feet(p, s, StandX + s.Leg() * 0.26 * s.StanceWidth, StandX - s.Leg() * 0.3 * s.StanceWidth);
+    Guard(p, s, look, -6, 2);
+    // The lead hand reaches out a little to measure the distance.
+    PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.62, -arm * 0.12});
+    switch (look.Punch) {
+        case PunchStyle::Overhand:  // the fist raised high behind the head
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.3, -arm * 0.7});
+            break;
+        case PunchStyle::Hook:
+        case PunchStyle::Backhand:  // the arm swung back and out behind the body
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.6, arm * 0.05});
+            break;
+        case PunchStyle::Palm:
+        case PunchStyle::Push:  // both hands drawn back to the hip
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.2, arm * 0.55});
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{-arm * 0.05, arm * 0.5});
+            break;
+        case PunchStyle::Jab:  // the lead fist pulled back to the cheek
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, -arm * 0.3});
+            break;
+        default:  // the rear fist cocked beside the ear
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.32, -arm * 0.28});
+            break;
+    }
+    // Whatever the style, both hands stay well short of where the blow will land, so that the
+    // strike visibly travels, and inside the cell's back edge (the punch's edge lies 99 px into
+    // the cell), so that the sheet need not move the whole figure forward to fit it.
     const Joints j = Solve(p, s);
-    const bool near = j.NearWrist.X >= j.FarWrist.X;
-    const Vec2 shoulder = near ? j.NearShoulder : j.FarShoulder, wrist = near ? j.NearWrist : j.FarWrist;
-    p.SmearStart = shoulder + Vec2{-ArmLength(s) * 0.25, ArmLength(s) * 0.1 + swing * 0.5};
-    p.SmearBend = Lerp(shoulder, wrist, 0.55) + Vec2{0, swing};
-    p.SmearEnd = wrist;
-    p.SmearWidth = s.Fist * 4.2;
+    const double limit = s.PunchEdge - s.Fist * 2.2 - 16, back = s.PunchEdge - 99 + s.Fist * 2.2 + 6;
+    auto within = [&](double x) { return std::clamp(x, back, limit); };
+    PlaceHand(p, s, false, {within(j.FarWrist.X), j.FarWrist.Y});
+    PlaceHand(p, s, true, {within(j.NearWrist.X), j.NearWrist.Y});
+    p.Sway = -0.4;
+    return p;
 }
 }  // namespace
 
 Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
+    if (cell == 0) return PunchWindUp(s, look);
     Pose p = Stance(s, look);
     const double arm = ArmLength(s);
-    if (cell == 0) {  // the wind-up: weight back, shoulders turned away, the striking hand drawn back
-        p.Lean -= 10;
-        p.Hip = p.Hip + Vec2{-4, 3};
-        Feet(p, s, StandX + s.Leg() * 0.24, StandX - s.Leg() * 0.3);
-        Guard(p, s, look, -4, 2);
-        switch (look.Punch) {
-            case PunchStyle::Overhand:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, -arm * 0.55});
-                break;
-            case PunchStyle::Hook:
-            case PunchStyle::Backhand:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.45, arm * 0.05});
-                break;
-            case PunchStyle::Palm:
-            case PunchStyle::Push:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.05, arm * 0.5});
-                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.1, arm * 0.45});
-                break;
-            case PunchStyle::Jab:  // the lead fist cocked back to the cheek
-                PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.12, -arm * 0.2});
-                break;
-            default:
-                PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.35, arm * 0.2});
-                break;
-        }
-        return p;
-    }
-    p.Sway = 0.5;
+    p.Sway = 0.8;
+    p.Twist = 1;
+    p.HeadTilt = 4;
     double spread = 1;
-    // The other hand is tucked in at the ribs unless the punch uses it.
+    // The other hand is pulled in to guard the chin unless the punch uses it.
     bool tuck = true;
     switch (look.Punch) {
         case PunchStyle::Straight:  // a straight cross at head height
-            p.Lean = 16;
+            p.Lean = 18;
             p.NearArm = {92, 90};
             break;
         case PunchStyle::Lunge:  // a long step in, the whole body behind the fist
-            p.Lean = 24;
+            p.Lean = 26;
             p.Hip.Y += s.Leg() * 0.08;
             p.NearArm = {96, 94};
-            spread = 1.35;
+            spread = 1.3;
             break;
         case PunchStyle::Palm:  // an open-hand thrust to the chest
-            p.Lean = 10;
+            p.Lean = 14;
             p.NearArm = {84, 86};
             p.OpenHands = true;
             break;
         case PunchStyle::Overhand:  // a heavy fist brought down from above
-            p.Lean = 26;
+            p.Lean = 28;
             p.NearArm = {118, 80};
             break;
         case PunchStyle::Hook:  // elbow high and bent, the fist coming round
-            p.Lean = 20;
+            p.Lean = 18;
+            p.Twist = 0.5;
             p.NearArm = {102, 72};
             break;
         case PunchStyle::Jab:  // the lead fist snapped straight out, the rear kept at the chin
-            p.Lean = 12;
+            p.Lean = 14;
+            p.Twist = -0.3;
             p.FarArm = {94, 92};
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.36, -arm * 0.12});
             tuck = false;
             break;
         case PunchStyle::Push:  // both palms driven into the chest together
-            p.Lean = 14;
+            p.Lean = 16;
             p.NearArm = {86, 88};
             p.FarArm = {82, 86};
             p.OpenHands = true;
             tuck = false;
             break;
         case PunchStyle::Backhand:  // a sweeping slap of the back of the hand, upright, the other on the hip
-            p.Lean = 4;
+            p.Lean = 6;
             p.HeadTilt = -10;
             p.NearArm = {108, 96};
             p.OpenHands = true;
@@ -104,13 +122,25 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
             tuck = false;
             break;
     }
-    if (tuck) PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.2, arm * 0.12});
+    if (tuck) {  // the guard fist tight under the chin
+        const Joints j = Solve(p, s);
+        PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.55, s.HeadRy * 1.15});
+    }
     FistTo(p, s);
-    // Feet close under the body, so that the body behind the straight arm stays in its cell.
-    Feet(p, s, p.Hip.X + s.Leg() * 0.3 * spread, p.Hip.X - s.Leg() * 0.2 * spread);
-    const bool swung = look.Punch == PunchStyle::Hook || look.Punch == PunchStyle::Backhand ||
-                       look.Punch == PunchStyle::Overhand;
-    HandSmear(p, s, look.Punch == PunchStyle::Overhand ? -arm * 0.4 : swung ? arm * 0.3 : arm * 0.16);
+    // The front knee bends over its foot and the rear leg drives straight with its heel up, so
+    // the body's weight goes into the blow.
+    PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.34 * spread, s.AnkleFloor()});
+    const double rear = std::max(p.Hip.X - s.Leg() * 0.46 * spread, s.Foot * 0.6 + 6);
+    HeelUp(p, s, true, rear, 5);
+    if (tuck) {
+        const Joints j = Solve(p, s);
+        PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.55, s.HeadRy * 1.15});
+    }
+    // The fist's streak runs from where the wind-up cocked it, along the arc the arm swings.
+    const Pose from = PunchWindUp(s, look);
+    const bool near = look.Punch != PunchStyle::Jab;
+    p.SmearPath = StrikePath(s, from, p, [&](const Joints& j) { return FistTip(j, s, near); }, 0.45);
+    p.SmearWidth = s.Fist * 3.6;
     return p;
 }
 
@@ -118,6 +148,7 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Stance(s, look);
     p.Hip.X = StandX - 4;
     p.OpenHands = false;
+    const double arm = ArmLength(s);
     double lean = cell == 0 ? 0 : -10 - 6 * cell, kneeUp = 105, foot = 110;
     switch (look.Kick) {
         case KickStyle::Side:  // the leg driven out level, the body leaning away
@@ -145,38 +176,57 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
     }
     p.Lean = lean;
     switch (cell) {
-        case 0:  // the weight goes back and the knee starts up
-            p.NearLeg = {kneeUp * 0.7, 0};
-            p.NearFoot = 60;
+        case 0:  // the weight rocks onto the front foot, the kicking heel comes up behind
+            p.Hip = p.Hip + Vec2{4, 3};
+            p.Twist = -0.6;
+            p.NearLeg = {kneeUp * 0.45, -40};
+            p.NearFoot = -10;
             break;
-        case 1:  // chambered: the knee high, the foot tucked under it, ready to snap out
-            p.NearLeg = {kneeUp + 10, kneeUp - 95};
-            p.NearFoot = 70;
+        case 1:  // chambered: the knee high, the foot tucked hard under it, ready to snap out
+            p.Twist = -1;
+            p.Hip.Y -= 2;
+            p.NearLeg = {kneeUp + 12, kneeUp - 125};
+            p.NearFoot = 40;
             break;
         default: {
             // The leg nearly straight: with the hip kept over the standing foot, the blow's
             // distance decides how steeply it rises (or, for a sweep, falls) to meet the body.
             const bool sweep = look.Kick == KickStyle::Low;
             p.Hip.X = StandX - (sweep ? 8 : 16);
+            p.Twist = 0.6;
             p.NearFoot = foot;
             const Vec2 hip = HipOf(p, true);
-            const double ankleX = s.KickEdge - s.Foot * 0.6, reach = s.Leg() * 0.95;
+            const double ankleX = s.KickEdge - s.Foot * 0.6, reach = s.Leg() * 0.97;
             const double rise = std::sqrt(std::max(0.0, reach * reach - (ankleX - hip.X) * (ankleX - hip.X)));
             const Vec2 ankle{ankleX, sweep ? std::min(s.AnkleFloor() - 8, hip.Y + rise) : hip.Y - rise};
-            p.Lean = std::max(p.Lean, -12.0);
+            p.Lean = std::max(p.Lean, -14.0);
             PlaceFoot(p, s, true, ankle);
-            // The foot's path from the chambered knee out to the blow.
-            const Joints out = Solve(p, s);
-            p.SmearStart = out.NearHip + Vec2{s.Thigh * 0.3, s.Thigh * 0.7};
-            p.SmearBend = Lerp(p.SmearStart, out.NearAnkle, 0.5) + Vec2{-4, s.Shin * 0.35};
-            p.SmearEnd = Lerp(out.NearAnkle, out.NearToe, 0.4);
+            break;
+        }
+    }
+    // The standing foot pivots on its ball as the hip turns over in the blow.
+    if (cell == 2)
+        HeelUp(p, s, false, p.Hip.X + 6, 3);
+    else
+        PlaceFoot(p, s, false, {p.Hip.X + 6, s.AnkleFloor()});
+    switch (cell) {
+        case 0:  // the arms rise to balance the lifted leg
+            Guard(p, s, look, -2, -4);
+            break;
+        case 1:
+            Guard(p, s, look, -6, 0);
+            break;
+        default: {  // the lead fist guards the face, the rear arm flung back to balance the leg
+            const Joints j = Solve(p, s);
+            PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.7, s.HeadRy * 1.1});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.55, arm * 0.45});
+            // The foot's arc as the shin snaps out from the knee.
+            p.SmearPath = StrikePath(s, Folded(p, 120), p, FootTip, 0);
             p.SmearWidth = s.AnkleRadius * 4.5;
             break;
         }
     }
-    PlaceFoot(p, s, false, {p.Hip.X + 6, s.AnkleFloor()});
-    Guard(p, s, look, -6, 0);
-    p.Sway = 0.3 * cell;
+    p.Sway = cell == 0 ? -0.3 : 0.4 * cell;
     return p;
 }
 
@@ -198,22 +248,36 @@ Pose CrouchKickCell(const Skeleton& s, const FighterLook& look, int cell) {
     PlaceFoot(p, s, false, {kneeX + s.Leg() * 0.1, s.AnkleFloor()});
     PlaceHand(p, s, false, {p.Hip.X + s.Leg() * 0.28, Floor - s.Fist * 1.6});
     PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{ArmLength(s) * 0.5, -ArmLength(s) * 0.1});
+    if (cell == 2) {  // the sweep's arc along the floor as the shin swings out from the knee
+        p.Twist = 0.6;
+        p.SmearPath = StrikePath(s, Folded(p, -70), p, FootTip, 0);
+        p.SmearWidth = s.AnkleRadius * 4;
+    } else {
+        p.Twist = -0.6;
+    }
     return p;
 }
 
 Pose CrouchPunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Crouched(s, look);
-    if (cell == 0) {
-        PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-6, 14});
+    if (cell == 0) {  // coiled: the shoulders turned away, the fist drawn back to the hip
+        p.Twist = -1;
+        p.Lean -= 4;
+        PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-10, 16});
         return p;
     }
-    p.Lean = 26;
+    p.Lean = 28;
+    p.Twist = 1;
     p.NearArm = {88, 88};
     const Vec2 shoulder = ShoulderOf(p, s, true);
     const double over = shoulder.X + ArmLength(s) + s.Fist * 2 - s.PunchEdge;
     p.Hip.X -= over;
     Feet(p, s, StandX + s.Leg() * 0.34 - over, StandX - s.Leg() * 0.22 - over);
-    PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{ArmLength(s) * 0.3, ArmLength(s) * 0.1});
+    const Joints j = Solve(p, s);
+    PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.6, s.HeadRy * 1.1});
+    p.SmearPath = StrikePath(s, CrouchPunchCell(s, look, 0), p,
+                             [&](const Joints& at) { return at.NearWrist + (at.NearWrist - at.NearElbow) * 0.2; }, 0.4);
+    p.SmearWidth = s.Fist * 3.2;
     return p;
 }
 

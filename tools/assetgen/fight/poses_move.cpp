@@ -129,28 +129,49 @@ Pose CrouchCell(const Skeleton& s, const FighterLook& look, int cell) {
 
 Pose JumpCell(const Skeleton& s, const FighterLook& look, int cell) {
     static const double rise[10] = {0, 0.42, 0.74, 0.93, 1, 1, 0.93, 0.74, 0.42, 0};
+    const double arm = ArmLength(s);
     if (cell == 0 || cell == 9) {
-        Pose p = Mix(Stance(s, look), Crouched(s, look), 0.7);
-        Guard(p, s, look, -4, 6);
+        // Squashed: the knees deep under the body, at the take-off the arms swung down and back
+        // to throw them up, at the landing held out to take the weight.
+        Pose p = Mix(Stance(s, look), Crouched(s, look), 0.85);
+        p.Lean += 6;
+        if (cell == 0) {
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{-arm * 0.2, arm * 0.8});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.45, arm * 0.7});
+            p.Sway = -0.4;
+        } else {
+            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.7, arm * 0.3});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.45, arm * 0.45});
+            p.Sway = 0.6;
+        }
         return p;
     }
     Pose p = Stance(s, look);
     p.Hip.Y -= JumpHeight(s, look) * rise[cell];
     p.Lean = 12;
     if (cell == 1 || cell == 8) {
+        // Stretched out along the flight: legs straight, toes pointed, arms thrown up.
+        p.Lean = 4;
+        p.HeadTilt = -8;
         p.FarLeg = {8, 4};
         p.NearLeg = {-6, -4};
         p.FarFoot = p.NearFoot = 20;
-    } else {
-        Tuck(p, cell >= 3 && cell <= 6 ? 1.0 : 0.7);
+        PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.35, -arm * 0.85});
+        PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.1, -arm * 0.9});
+        p.Sway = cell == 1 ? -0.6 : 0.8;
+        return p;
     }
-    Guard(p, s, look, 0, -4);
+    // Balled up at the top, knees to the chest and the guard up.
+    const bool apex = cell >= 3 && cell <= 6;
+    Tuck(p, apex ? 1.0 : 0.7);
+    p.Lean = apex ? 20 : 12;
+    Guard(p, s, look, 0, apex ? 2 : -4);
     p.Sway = cell < 5 ? -0.6 : 0.8;
     return p;
 }
 
 Pose JumpKickCell(const Skeleton& s, const FighterLook& look, int cell) {
-    if (cell == 0 || cell == 5) return Mix(Stance(s, look), Crouched(s, look), 0.65);
+    if (cell == 0 || cell == 5) return Mix(Stance(s, look), Crouched(s, look), 0.85);
     Pose p = Stance(s, look);
     p.Lean = cell == 1 ? 10 : -12;
     Tuck(p, 1.0);
@@ -158,18 +179,23 @@ Pose JumpKickCell(const Skeleton& s, const FighterLook& look, int cell) {
         case 1:
             Guard(p, s, look);
             break;
-        case 2:  // chambered: the kicking knee high
+        case 2:  // chambered: the kicking knee high, the hips turned away
+            p.Twist = -0.8;
             p.NearLeg = {125, 20};
             Guard(p, s, look, -4, -4);
             break;
         case 3: {  // the kick fully out
             p.Hip.X = s.KickEdge - s.Leg() - s.Foot * 0.6;
+            p.Twist = 0.8;
             p.NearLeg = {92, 92};
             p.NearFoot = 115;
             p.FarLeg = {100, -10};
             PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{18, -10});
-            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-20, 14});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-24, 16});
             p.Sway = 0.8;
+            // The foot's arc as the shin snaps out from the knee.
+            p.SmearPath = StrikePath(s, Folded(p, 110), p, FootTip, 0);
+            p.SmearWidth = s.AnkleRadius * 4.5;
             break;
         }
         case 4:

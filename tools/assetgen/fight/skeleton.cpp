@@ -57,12 +57,15 @@ Skeleton SkeletonOf(const Build& b) {
 Vec2 ShoulderOf(const Pose& pose, const Skeleton& s, bool nearSide) {
     const Vec2 up = Direction(180 - pose.Lean), forward = Direction(90 - pose.Lean);
     const Vec2 shoulder = pose.Hip + up * (s.Torso - s.ChestRadius * 0.35);
-    return shoulder + forward * (nearSide ? -s.ChestRadius * 0.3 : s.ChestRadius * 0.2);
+    // Turning the trunk swings the near shoulder forward and the far one back, and back again.
+    const double turn = pose.Twist * s.ChestRadius * 0.5;
+    return shoulder + forward * (nearSide ? -s.ChestRadius * 0.3 + turn : s.ChestRadius * 0.2 - turn * 0.6);
 }
 
 Vec2 HipOf(const Pose& pose, bool nearSide) {
     const Vec2 forward = Direction(90 - pose.Lean);
-    return pose.Hip + forward * (nearSide ? -3.0 : 3.0);
+    const double turn = pose.Twist * 2.5;
+    return pose.Hip + forward * (nearSide ? -3.0 + turn : 3.0 - turn);
 }
 
 Limb Reach(Vec2 root, Vec2 target, double upper, double lower, bool bendForward) {

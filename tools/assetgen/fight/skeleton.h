@@ -2,6 +2,8 @@
 #include "common/fighter_looks.h"
 #include "common/sdf_canvas.h"
 
+#include <vector>
+
 namespace assetgen::fight {
 
 // Where the soles rest in a 140 x 190 cell; the body's middle stands near x = 47 so that the
@@ -37,6 +39,9 @@ struct Limb {
 struct Pose {
     Vec2 Hip;
     double Lean = 0;      // trunk from upright, positive leaning forward
+    // How far the shoulders and hips turn about the spine: -1 the near side drawn back (coiled
+    // away from the opponent), 1 the near side driven forward (opened into a blow).
+    double Twist = 0;
     double HeadTilt = 0;  // head against the trunk, positive nodding forward
     Limb FarArm, NearArm, FarLeg, NearLeg;
     double FarFoot = 90, NearFoot = 90;  // direction of each foot
@@ -46,9 +51,9 @@ struct Pose {
     bool EyesShut = false;
     double Impact = 0;  // radius of the flash where a blow lands, 0 for none
     Vec2 ImpactAt;
-    // A motion streak behind a striking hand or foot: a curve from start through bend to end,
-    // widening to `SmearWidth` at the end; 0 for none.
-    Vec2 SmearStart, SmearBend, SmearEnd;
+    // A motion streak behind a striking hand or foot: the path its tip travelled, oldest point
+    // first, widening to `SmearWidth` at the newest; 0 for none.
+    std::vector<Vec2> SmearPath;
     double SmearWidth = 0;
 };
 

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
+#include "common/fighter_looks.h"
 #include "common/value_noise.h"
+#include "screens/bust.h"
 #include "screens/choice_plates.h"
 #include "screens/ornament.h"
 #include "screens/picture_sets.h"
@@ -66,9 +70,40 @@ void EmberSmoke(Image& image) {
     Flourish(image, cx, image.Height() - 8, cx - 20);
 }
 
+// The last opponent looms in the smoke behind the words, dim and red, as on the title.
+void LoomingFigure(Image& image) {
+    Image figure(image.Width(), image.Height());
+    DrawBust(figure, FighterLooks().back(), {image.Width() / 2.0 + 8, 70, 44});
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (const Rgb& p = figure.At(x, y); p != Rgb{}) {
+                const double fade = std::clamp(1.2 - y / 150.0, 0.0, 1.0);
+                image.Blend(x, y, Mix(Scale(p, 0.55), {110, 26, 30}, 0.55), 0.8 * fade);
+            }
+}
+
+// The panels' gold: a rule along the top and bottom edges that fades at both ends, and curled
+// brackets in the corners.
+void GildedEdges(Image& image) {
+    const int w = image.Width(), h = image.Height();
+    for (int x = 0; x < w; ++x) {
+        const double fade = std::min(1.0, std::min(x, w - 1 - x) / 60.0);
+        for (int y : {2, 3, h - 4, h - 3})
+            image.Blend(x, y, y == 2 || y == h - 3 ? DeepGold : Gold, 0.9 * fade);
+    }
+    for (const auto& [cx, cy, sx, sy] : {std::tuple{10, 12, 1, 1}, std::tuple{w - 11, 12, -1, 1},
+                                         std::tuple{10, h - 13, 1, -1}, std::tuple{w - 11, h - 13, -1, -1}}) {
+        StrokeLine(image, {cx + 0.0, cy + 0.0}, {cx + sx * 26.0, cy + 0.0}, 1.6, Gold);
+        StrokeLine(image, {cx + 0.0, cy + 0.0}, {cx + 0.0, cy + sy * 22.0}, 1.6, Gold);
+        FillEllipse(image, cx + sx * 5.0, cy + sy * 5.0, 2.4, 2.4, Gold);
+    }
+}
+
 Image GameOver() {
     Image image(569, 196);
     EmberSmoke(image);
+    LoomingFigure(image);
+    GildedEdges(image);
     TextStyle style;
     style.Size = 96;
     style.Spacing = 4;
@@ -77,7 +112,7 @@ Image GameOver() {
     style.Outline = 4;
     style.OutlineColour = {50, 0, 0};
     style.ShadowX = 6, style.ShadowY = 6;
-    style.ShadowColour = {90, 70, 70};
+    style.ShadowColour = {46, 8, 14};
     style.Size = FitSize("GAME OVER", style, 569 - 16);
     DrawText(image, "GAME OVER", style, 284, 96);
     MakeOpaque(image);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/fighter_looks.h"
+#include "screens/ornament.h"
 #include "screens/picture_sets.h"
 #include "screens/portraits.h"
 #include "screens/raster.h"
@@ -24,14 +26,18 @@ void Burst(Image& image) {
         }
 }
 
-// The word sits on a lacquered plate with a gold rim, lit from above.
+// The word sits on the screens' lacquer in a gold rim, lit from above.
 void Plate(Image& image) {
     const int w = image.Width(), h = image.Height();
     FillPolygon(image, RoundedRect(0.5, 0.5, w - 1, h - 1, 10),
-                VerticalGradient(0, {150, 120, 60}, h, {70, 46, 16}));
+                VerticalGradient(0, {255, 232, 150}, h, DeepGold));
     FillPolygon(image, RoundedRect(3, 3, w - 6, h - 6, 8),
-                VerticalGradient(3, {34, 78, 52}, h - 3, {12, 34, 22}));
-    FillEllipse(image, w / 2.0, 8, w / 2.0 - 10, 6, Rgb{60, 112, 80});
+                VerticalGradient(3, {110, 28, 34}, h - 3, {44, 10, 16}));
+    FillEllipse(image, w / 2.0, 9, w / 2.0 - 12, 5, Rgb{134, 46, 46});
+    FillPolygon(image,
+                std::vector<std::vector<Pt>>{RoundedRect(5.5, 5.5, w - 11, h - 11, 6),
+                                             RoundedRect(6.5, 6.5, w - 13, h - 13, 5)},
+                Mix(Gold, {110, 28, 34}, 0.45));
 }
 
 }  // namespace
@@ -54,18 +60,22 @@ void AddLoadingViewPictures(PackWriter& pack) {
     big.ShadowColour = {90, 60, 10};
     big.Spacing = -2;
     DrawText(vs, "VS", big, 42, 29);
+    // The cards' gold edge and corner brackets, so the VS belongs with them.
+    FillPolygon(vs,
+                std::vector<std::vector<Pt>>{RoundedRect(0, 0, 87, 60, 3), RoundedRect(1.5, 1.5, 84, 57, 2)},
+                VerticalGradient(0, {255, 232, 150}, 60, DeepGold));
     MakeOpaque(vs);
     pack.Add("form1/vs.bmp", vs);
 
     Image loading(132, 47);
     Plate(loading);
     TextStyle word;
-    word.Family = PlainFont;
-    word.Size = 24;
-    word.Top = {255, 255, 255};
-    word.Bottom = {150, 230, 150};
+    word.Size = 22;
+    word.Spacing = 1;
+    word.Top = {255, 246, 196};
+    word.Bottom = {214, 128, 24};
     word.Outline = 2;
-    word.OutlineColour = {10, 60, 10};
+    word.OutlineColour = {40, 10, 4};
     DrawText(loading, "Loading", word, 66, 23);
     pack.Add("form1/loading.bmp", loading);
 }

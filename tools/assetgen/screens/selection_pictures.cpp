@@ -123,7 +123,7 @@ void AddSelectionPictures(PackWriter& pack) {
     for (const FighterLook& look : FighterLooks()) {
         const Image colour = SelectPortrait(look);
         pack.Add("select/colour-" + std::string(look.Code) + ".bmp", colour);
-        pack.Add("select/grey-" + std::string(look.Code) + ".bmp", GreyPortrait(colour));
+        pack.Add("select/grey-" + std::string(look.Code) + ".bmp", GreyPortrait(look));
     }
     for (int frame = 0; frame < 3; ++frame) {
         pack.Add("select/1p-" + std::to_string(frame) + ".bmp", Marker("1P", Red1P, frame));

@@ -40,24 +40,28 @@ Signal Pressed(Signal signal, double drive) {
 }
 
 // A punch: a quick, bright smack of the glove at 2.5 kHz over a small thump; shorter and higher than
-// a kick.
+// a kick. Pressed hard, it stays loud for its first tenth of a second, then is gone before the next
+// punch can land.
 Signal Punch() {
     Signal out = Decaying(Glide(0.12, 240, 140, 0.04), 0.001, 0.03);
     Saturate(out, 2);
     for (double& sample : out) sample *= 0.6;
     MixInto(out, Crack(11, 2500, 0.035, 3), 9);
     MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 5000), 0.0003, 0.006), 0.5);
-    return Pressed(out, 2.5);
+    return Pressed(out, 3.5);
 }
 
-// A kick lands heavier and lower than a punch: a deep blow that rings on, with a duller crack at
-// 1.25 kHz on top.
+// A kick lands heavier and lower than a punch: a deep blow with a duller crack at 1.25 kHz on top. It
+// holds for 50 ms and then drops away fast, so kicks landing a tenth of a second apart stay separate
+// blows instead of one muddy roar; a low tail lingers under the next one.
 Signal KickImpact() {
     Signal out = Decaying(Glide(0.34, 110, 60, 0.09), 0.002, 0.09);
     MixInto(out, Decaying(LowPass(WhiteNoise(0.2, 22), 250), 0.002, 0.05), 0.3);
     Saturate(out, 2.5);
-    MixInto(out, Crack(21, 1250, 0.06, 3), 12);
-    return Pressed(out, 2);
+    MixInto(out, Crack(21, 1250, 0.06, 3), 13);
+    out = Pressed(out, 3);
+    Shape(out, {{0.05, 1}, {0.1, 0.4}, {0.2, 0.3}, {0.34, 0.2}});
+    return out;
 }
 
 // Player 1's flying kick: a whip-crack high up at 4 kHz over a body blow.
@@ -83,12 +87,29 @@ Signal JumpKickDark() {
     return Pressed(out, 2.5);
 }
 
-// Feet or a body meeting the floor: the scrape of the boards and a puff of dust over a sub-bass thump.
+// Scattered grains, each a click of random strength: the grit in a puff of dust.
+Signal Grains(double seconds, uint32_t seed, double perSecond) {
+    Noise noise(seed);
+    Signal out(SamplesFor(seconds), 0);
+    for (double& sample : out)
+        if ((noise.Next() + 1) / 2 < perSecond / SampleRate) sample = noise.Next();
+    return out;
+}
+
+// Feet or a body meeting the floor: the scuff of first contact, a heavy sub-bass thud with the
+// boards' knock, and dust that puffs up and settles, its gritty hiss darkening as it falls. The dust
+// carries the landing over the music where the thud alone would be masked.
 Signal LandingThump() {
-    Signal out = Decaying(Glide(0.3, 55, 40, 0.08), 0.003, 0.08);
+    Signal out = Decaying(Glide(0.3, 60, 40, 0.08), 0.003, 0.07);
+    MixInto(out, Decaying(Filter(WhiteNoise(0.2, 52), Pass::Band, 220, 160, 2), 0.001, 0.04), 0.8);
     Saturate(out, 2);
-    MixInto(out, Decaying(Filter(WhiteNoise(0.3, 53), Pass::Band, 1000, 8000, 0.6), 0.002, 0.05), 5);
-    return Pressed(out, 2.5);
+    for (double& sample : out) sample *= 0.75;
+    Signal dust = Filter(WhiteNoise(0.3, 53), Pass::Band, 2400, 1200, 1);
+    MixInto(dust, Filter(Grains(0.3, 54, 500), Pass::Band, 3000, 1500, 1), 2);
+    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.3, 0}});
+    MixInto(out, dust, 3);
+    MixInto(out, Crack(51, 1800, 0.02, 1.5), 4);
+    return Pressed(out, 3.5);
 }
 
 // The wind-up: a rising, buzzing hum that swells as the power gathers. It starts in the wind-up's
@@ -105,9 +126,10 @@ Signal WindUpHum() {
     return out;
 }
 
-// The throw: a whoosh that opens up, a falling zap and a push from below.
+// The throw: a whoosh of air that sweeps up as the projectile leaves, the charge letting go in a falling
+// zap, and a push from below.
 Signal Throw() {
-    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 2400, 1200, 2);
+    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 900, 3600, 1.5);
     Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
     MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
     MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
@@ -123,13 +145,14 @@ Signal ProjectileHit() {
     return Pressed(out, 2.5);
 }
 
-// A blocked projectile: struck metal, inharmonic partials that ring and fade.
-Signal BlockClang() {
-    Signal out = Partials(
-        0.4, {{680, 1, 0.12}, {1621, 0.6, 0.08}, {2457, 0.5, 0.06}, {3550, 0.35, 0.05}, {4628, 0.2, 0.03}});
-    MixInto(out, Decaying(HighPass(WhiteNoise(0.02, 81), 3000), 0.0005, 0.004), 0.6);
-    MixInto(out, Decaying(Glide(0.1, 200, 90, 0.04), 0.001, 0.03), 0.4);
-    return Pressed(out, 2);
+// A blocked projectile: a hard, dull knock on the guard. Wooden partials damped within a few tens of
+// milliseconds, the hard contact and the weight of the guard behind it; nothing rings on.
+Signal BlockKnock() {
+    Signal out = Partials(0.3, {{240, 1, 0.05}, {640, 0.8, 0.035}, {2250, 0.9, 0.025}, {2900, 0.5, 0.015}});
+    MixInto(out, Decaying(LowPass(WhiteNoise(0.01, 81), 4000), 0.0002, 0.002), 0.8);
+    MixInto(out, Decaying(Glide(0.15, 160, 100, 0.04), 0.002, 0.03), 0.6);
+    MixInto(out, Crack(82, 2600, 0.02, 2), 3);
+    return Pressed(out, 4.5);
 }
 
 // Two projectiles meet: a boom, a ringing burst, two zaps torn apart and a hiss of sparks. The boom
@@ -153,7 +176,7 @@ Signal Clash() {
 
 // Hits are the loudest; what sounds under a fight's hits (the wind-up, the throw, a landing) sits lower,
 // so a hit landing on top of it over the music still stays below full scale.
-constexpr double Hit = 1, Under = 0.55, Landing = 0.8;
+constexpr double Hit = 1, Under = 0.55, Landing = 0.7;
 
 struct Effect {
     const char* FileName;
@@ -174,7 +197,7 @@ void WriteSoundEffects(const std::filesystem::path& dir) {
         {"grid.wav", WindUpHum, 0.02, 0.06, Under},
         {"gridrun.wav", Throw, 0.003, 0.05, Under},
         {"grab.wav", ProjectileHit, 0.0015, 0.05, Hit},
-        {"block.wav", BlockClang, 0.001, 0.06, Hit},
+        {"block.wav", BlockKnock, 0.001, 0.06, Hit},
         {"gridstop.wav", Clash, 0.002, 0.08, Hit},
     };
     for (const Effect& effect : effects)

@@ -1,0 +1,63 @@
+// How the fighters' cells follow each other. At 60 passes a second a punch is on screen for 4 to 6
+// passes and a kick for 7 to 9, so each cell must carry its part of the move at a glance.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "motion_measures.h"
+#include "platform/bmp_reader.h"
+
+namespace {
+using namespace talvara::asset_report;
+using talvara::platform::LoadBmpFile;
+using talvara::platform::Surface;
+
+const char* const Codes[] = {"n", "p", "s", "u", "m", "r", "g", "i", "t"};
+
+Surface SheetOf(const std::string& code, const std::string& suffix) {
+    return LoadBmpFile(std::string(TALVARA_PROGRAM_DIR) + "/" + code + "/" + code + suffix);
+}
+
+TEST(FighterMotion, StrikesCoilThenTravelForward) {
+    // The wind-up is a silhouette of its own, and the blow's cell reaches well past the cell before
+    // it: a fist that starts where it ends, or a kick whose chamber already sticks out, reads as a
+    // twitch rather than a strike.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const Surface stand = SheetOf(code, "-stand.bmp"), punch = SheetOf(code, "-pstand.bmp"),
+                      kick = SheetOf(code, "-kstand.bmp");
+        const CellRef standing = StandardCell(stand, 0, 0);
+        EXPECT_GE(SilhouetteChange(StandardCell(punch, 0, 0), standing), 0.25);
+        EXPECT_GE(FrontOf(StandardCell(punch, 1, 0)) - FrontOf(StandardCell(punch, 0, 0)), 14);
+        EXPECT_GE(SilhouetteChange(StandardCell(kick, 1, 0), StandardCell(kick, 0, 0)), 0.3);
+        EXPECT_GE(FrontOf(StandardCell(kick, 2, 0)) - FrontOf(StandardCell(kick, 1, 0)), 8);
+        // The streak follows the fist's and the foot's path for a good stretch.
+        EXPECT_GE(StreakOf(StandardCell(punch, 1, 0)).Length, 15);
+        EXPECT_GE(StreakOf(StandardCell(kick, 2, 0)).Length, 15);
+    }
+}
+
+TEST(FighterMotion, JumpsSquashStretchAndBallUp) {
+    // Against the stand's height: crouched low before the take-off, drawn out long as it leaves
+    // the floor, and balled up at the top.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const Surface stand = SheetOf(code, "-stand.bmp"), jump = SheetOf(code, "-jump.bmp");
+        const double height = InkHeight(StandardCell(stand, 0, 0));
+        EXPECT_LE(InkHeight(StandardCell(jump, 0, 0)) / height, 0.8);
+        EXPECT_GE(InkHeight(StandardCell(jump, 1, 0)) / height, 1.14);
+        EXPECT_LE(InkHeight(StandardCell(jump, 4, 0)) / height, 0.86);
+    }
+}
+
+TEST(FighterMotion, APunchSnapsTheHeadBack) {
+    // The stagger's cell changes more than half of the stand's silhouette: head and trunk thrown
+    // back, not a stand with a spark on it.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        EXPECT_GE(SilhouetteChange(StandardCell(SheetOf(code, "-punch.bmp"), 0, 0),
+                                   StandardCell(SheetOf(code, "-stand.bmp"), 0, 0)),
+                  0.52);
+    }
+}
+}  // namespace
