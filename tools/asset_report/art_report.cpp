@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fight_measures.h"
+#include "figure_measures.h"
 #include "frontend/screen_pictures.h"
 #include "likeness_measures.h"
 #include "motion_measures.h"
@@ -138,6 +139,11 @@ void ReportLikeness(const std::string& dir, Sheets& sheets) {
         std::printf("  %c: costume %5.1f, face %3d\n", code,
                     PaletteDistance(PortraitCostume(portrait), FigureColours(cell)),
                     FaceMarks(cell, PortraitSkin(portrait), FaceRows));
+    }
+    std::printf("  values: the luma spread inside the figure's ink (90th less 10th percentile)\n");
+    for (char code : Codes) {
+        const CellRef cell = StandardCell(sheets.Get(dir, code, "-stand.bmp"), 0, 0);
+        std::printf("  %c: values %3.0f\n", code, ValueSpread(cell));
     }
 }
 

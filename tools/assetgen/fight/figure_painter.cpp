@@ -53,6 +53,34 @@ void PaintHand(const FigureContext& f, Vec2 wrist, Vec2 along, Rgb colour) {
         f.Target.Fill(fr.Cap(at(0.45, b), at(0.98, b), 0.4, 0.4), {crease, false});
 }
 
+// Cloth creases: a dark fold across the inside of the elbow and one along the sleeve, as the
+// portraits draw their cloth.
+void PaintSleeveFolds(const FigureContext& f, Vec2 shoulder, Vec2 elbow, Vec2 wrist, double shade) {
+    const FighterLook& l = f.Look;
+    const bool shortSleeve = l.Clothes == Garb::Gi || l.Clothes == Garb::Armour;
+    if (!l.Sleeves && !shortSleeve) return;
+    const Frame& fr = f.Place;
+    const double r = f.Bones.ElbowRadius;
+    const Rgb fold = MixRgb(ScaleRgb(l.Costume, 0.5 * shade), l.Outline, 0.3);
+    const Vec2 along = (elbow - shoulder) * (1.0 / std::max(1e-6, Length(elbow - shoulder)));
+    const Vec2 side{-along.Y, along.X};
+    f.Target.Fill(fr.Cap(Lerp(shoulder, elbow, 0.35) + side * (r * 0.25), Lerp(shoulder, elbow, 0.8) + side * (r * 0.1),
+                         0.45, 0.4),
+                  {fold, false});
+    if (l.Sleeves) {
+        f.Target.Fill(fr.Cap(elbow - side * (r * 0.6), Lerp(elbow, wrist, 0.2) + side * (r * 0.3), 0.5, 0.4),
+                      {fold, false});
+        // The cuff, in the costume's trim where the portrait's cloth has one.
+        if (l.Clothes == Garb::Robe || l.Clothes == Garb::Mantle || l.Clothes == Garb::Vest) {
+            const Vec2 fore = (wrist - elbow) * (1.0 / std::max(1e-6, Length(wrist - elbow)));
+            const Vec2 cuff = wrist - fore * 2.2, across{-fore.Y, fore.X};
+            const double w = f.Bones.WristRadius * 1.2;
+            FillPart(f.Target, {{fr.Cap(cuff - across * w, cuff + across * w, 1.3, 1.3), Lit(ScaleRgb(l.Trim, shade))}},
+                     l.Outline, 0.7);
+        }
+    }
+}
+
 void PaintArm(const FigureContext& f, bool nearSide) {
     const FighterLook& l = f.Look;
     const Skeleton& s = f.Bones;
@@ -75,14 +103,22 @@ void PaintArm(const FigureContext& f, bool nearSide) {
         arm.push_back(
             {fr.Cap(wrist - along * (s.Forearm * 0.22), wrist, s.WristRadius * 1.15, s.WristRadius * 1.1),
              Lit(ScaleRgb(l.Hands, k))});
-    FillPart(f.Target, arm, l.Outline, f.OutlineWidth);
+    FillShaded(f.Target, arm, l.Outline, f.OutlineWidth);
+    PaintSleeveFolds(f, shoulder, elbow, wrist, k);
     PaintHand(f, wrist, along, hand);
     if (nearSide && (l.Clothes == Garb::Armour || l.Clothes == Garb::Mantle)) {
+        // The portraits' round pauldron, riveted along its lower rim.
         const Vec2 pad = Lerp(shoulder, elbow, 0.18);
-        FillPart(f.Target,
-                 {{fr.Oval(pad, s.UpperArmRadius * 1.5, s.UpperArmRadius * 1.15, -AngleOf(elbow - shoulder)),
-                   Lit(l.Trim, 0.35)}},
-                 l.Outline, f.OutlineWidth);
+        const Vec2 down = (elbow - shoulder) * (1.0 / std::max(1e-6, Length(elbow - shoulder)));
+        const Vec2 across{-down.Y, down.X};
+        FillShaded(f.Target,
+                   {{fr.Oval(pad, s.UpperArmRadius * 1.55, s.UpperArmRadius * 1.2, -AngleOf(elbow - shoulder)),
+                     Lit(l.Trim, 0.35)}},
+                   l.Outline, f.OutlineWidth);
+        for (double a : {-0.6, 0.0, 0.6})
+            f.Target.Fill(fr.Oval(pad + down * (s.UpperArmRadius * 0.7) + across * (s.UpperArmRadius * a), 0.75,
+                                  0.75, 0),
+                          {MixRgb(l.Trim, {255, 255, 255}, 0.55), false});
     }
 }
 
@@ -108,7 +144,39 @@ void PaintLeg(const FigureContext& f, bool nearSide) {
         leg.push_back({fr.Cap(Lerp(knee, ankle, 0.82), ankle, s.AnkleRadius * 1.2, s.AnkleRadius * 0.95),
                        Lit(ScaleRgb(l.Skin, k))});
     leg.push_back({fr.Cap(ankle, toe, s.AnkleRadius * 1.05, s.AnkleRadius * 0.7), Lit(feet, 0.2)});
-    FillPart(f.Target, leg, l.Outline, f.OutlineWidth);
+    FillShaded(f.Target, leg, l.Outline, f.OutlineWidth);
+
+    const Vec2 thigh = (knee - hip) * (1.0 / std::max(1e-6, Length(knee - hip)));
+    const Vec2 side{-thigh.Y, thigh.X};
+    const Rgb fold = MixRgb(ScaleRgb(l.Legs, 0.5 * k), l.Outline, 0.3);
+    // A crease down the thigh and one behind the knee, deeper in loose trousers.
+    f.Target.Fill(fr.Cap(Lerp(hip, knee, 0.3) + side * (s.ThighRadius * 0.2), Lerp(hip, knee, 0.85), 0.5, 0.4),
+                  {fold, false});
+    if (baggy > 1)
+        f.Target.Fill(fr.Cap(Lerp(knee, ankle, 0.15), Lerp(knee, ankle, 0.55) - side * (s.KneeRadius * 0.3), 0.5,
+                             0.4),
+                      {fold, false});
+    const Vec2 shin = (ankle - knee) * (1.0 / std::max(1e-6, Length(ankle - knee)));
+    const Vec2 across{-shin.Y, shin.X};
+    if (!l.Barefoot) {
+        // The boot's turned-down top and its dark sole.
+        const Vec2 top = Lerp(knee, ankle, 0.52);
+        const double w = s.KneeRadius * 1.0;
+        FillPart(f.Target,
+                 {{fr.Cap(top - across * w, top + across * w, 1.5, 1.5), Lit(MixRgb(feet, {255, 240, 220}, 0.22))}},
+                 l.Outline, 0.8);
+        const Vec2 foot = (toe - ankle) * (1.0 / std::max(1e-6, Length(toe - ankle)));
+        Vec2 sole{-foot.Y, foot.X};
+        if (sole.Y < 0) sole = sole * -1.0;
+        f.Target.Fill(fr.Cap(ankle + sole * (s.AnkleRadius * 0.8) - foot * 1.5, toe + sole * (s.AnkleRadius * 0.45),
+                             0.7, 0.6),
+                      {ScaleRgb(feet, 0.35), false});
+    } else if (baggy > 1) {
+        // The hem of the trousers where the bare shin comes out.
+        const Vec2 hem = Lerp(knee, ankle, 0.8);
+        const double w = s.AnkleRadius * 1.3;
+        f.Target.Fill(fr.Cap(hem - across * w, hem + across * w, 0.6, 0.6), {fold, false});
+    }
 }
 
 // The cape hangs from the shoulders partly along the trunk and partly as it falls, swung back by
@@ -137,8 +205,8 @@ void PaintCape(const FigureContext& f) {
                                     rest(Lerp(hem, hemFront, 0.65) + hang * 2),
                                     rest(hemFront),
                                     topFront};
-    FillPart(f.Target, {{f.Place.Poly(cape, 9), Lit(ScaleRgb(f.Look.Costume, 0.85))}}, f.Look.Outline,
-             f.OutlineWidth);
+    FillShaded(f.Target, {{f.Place.Poly(cape, 9), Lit(ScaleRgb(f.Look.Costume, 0.85))}}, f.Look.Outline,
+               f.OutlineWidth);
 }
 
 // A burst where a blow lands: a hot star with a pale core.
@@ -232,7 +300,10 @@ void PaintSkirt(const FigureContext& f) {
     const double half = s.PelvisRx * 1.15;
     const std::vector<Vec2> skirt = {back, front, thighs - side * half + down * 3,
                                      thighs + side * half + down * 3};
-    FillPart(f.Target, {{f.Place.Poly(skirt, 6), Lit(l.Costume)}}, l.Outline, f.OutlineWidth);
+    FillShaded(f.Target, {{f.Place.Poly(skirt, 6), Lit(l.Costume)}}, l.Outline, f.OutlineWidth);
+    // A fold down the middle of the skirt.
+    f.Target.Fill(f.Place.Cap(Lerp(back, front, 0.55) + down * 4, thighs + down * 1, 0.5, 0.45),
+                  {MixRgb(ScaleRgb(l.Costume, 0.5), l.Outline, 0.3), false});
     FillPart(f.Target,
              {{f.Place.Cap(thighs - side * half + down * 3, thighs + side * half + down * 3, 1.8, 1.8),
                Lit(l.Trim)}},
@@ -249,7 +320,7 @@ void PaintTrunk(const FigureContext& f) {
         std::vector<Piece> trunk;
     trunk.push_back({fr.Oval(j.Hip, s.PelvisRy, s.PelvisRx, angle + 90), Lit(l.Legs)});
     trunk.push_back({fr.Cap(waist, chest, s.WaistRadius, s.ChestRadius), Lit(l.Costume)});
-    FillPart(f.Target, trunk, l.Outline, f.OutlineWidth);
+    FillShaded(f.Target, trunk, l.Outline, f.OutlineWidth);
 
     const double c = s.ChestRadius, t = s.Torso;
     switch (l.Clothes) {
@@ -276,6 +347,11 @@ void PaintTrunk(const FigureContext& f) {
                                3),
                        Lit(l.Skin)}},
                      l.Trim, 1.4);
+            // The portraits' wrap-over: a trim collar and its edge running down across the chest.
+            FillPart(f.Target,
+                     {{fr.Cap(OnTrunk(j, t + 1, -0.35 * c), OnTrunk(j, t - 1, 0.75 * c), 2.4, 2.2), Lit(l.Trim)},
+                      {fr.Cap(OnTrunk(j, t - 2, 0.85 * c), OnTrunk(j, 14, 0.2 * c), 1.5, 1.5), Lit(l.Trim)}},
+                     l.Outline, 0.9);
             break;
         case Garb::Armour:
             FillPart(f.Target,
@@ -285,6 +361,10 @@ void PaintTrunk(const FigureContext& f) {
                 f.Target,
                 {{fr.Oval(OnTrunk(j, t * 0.62, c * 0.3), c * 0.55, t * 0.2, angle), Lit(l.Costume, 0.3)}},
                 ScaleRgb(l.Costume, 0.6), 0.8);
+            // The gorget round the neck, as the portraits wear it.
+            FillShaded(f.Target,
+                       {{fr.Oval(OnTrunk(j, t + 1, 0.15 * c), c * 0.72, 4.2, angle), Lit(l.Trim, 0.4)}},
+                       l.Outline, 1.2);
             break;
         case Garb::Mantle:
             FillPart(f.Target,
@@ -293,6 +373,9 @@ void PaintTrunk(const FigureContext& f) {
                                3),
                        Lit(l.Trim, 0.4)}},
                      l.Outline, 1.2);
+            // The red jewel that clasps the mantle.
+            FillPart(f.Target, {{fr.Oval(OnTrunk(j, t - 3, 0.45 * c), 2.3, 2.3, 0), Lit({200, 24, 50}, 0.6)}},
+                     l.Outline, 0.8);
             break;
     }
     // Belt or sash at the waist, knotted in front.
@@ -318,7 +401,10 @@ Paint Lit(Rgb c, double gloss) {
 void PaintFigure(Canvas& canvas, const FighterLook& look, const Skeleton& bones, const Pose& pose,
                  const Frame& frame) {
     const Joints at = Solve(pose, bones);
-    const FigureContext f{canvas, look, bones, pose, at, frame, 1.7};
+    // Every edge is inked near black, so the figure stands off light and dark stages alike.
+    FighterLook inked = look;
+    inked.Outline = MixRgb(look.Outline, {6, 4, 8}, 0.15);
+    const FigureContext f{canvas, inked, bones, pose, at, frame, 1.7};
     if (pose.SmearWidth > 0) PaintSmear(f);
     if (look.Clothes == Garb::Mantle) PaintCape(f);
     PaintHairBehind(f);

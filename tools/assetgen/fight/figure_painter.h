@@ -29,6 +29,10 @@ struct FigureContext {
     const Frame& Place;
     double OutlineWidth;
 };
+// Draws a body part as FillPart does, with a band of each piece's own shade along its side away
+// from the light: every form is turned the same way, and the figure keeps a dark edge on any stage.
+void FillShaded(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, double outlineWidth);
+
 void PaintHead(const FigureContext& f);
 void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body
 void PaintEnergy(const FigureContext& f);

@@ -60,16 +60,28 @@ void PaintFace(const FigureContext& f, const HeadSpace& h) {
     f.Target.Fill(fr.Cap(h(-0.08, 0.0), h(-0.1, 0.2), 0.5, 0.5), {ScaleRgb(l.Skin, 0.62), false});
     FillPart(f.Target, {{fr.Oval(h(1.0, 0.14), r * 0.14, r * 0.17, 0), Lit(l.Skin)}}, l.Outline, 0.8);
     if (l.GlowingEyes) {
-        f.Target.Glow(fr.Map(h(0.62, -0.06)), r * 0.7, l.Eyes, 0.9);
+        f.Target.Glow(fr.Map(h(0.62, -0.06)), r * 0.45, l.Eyes, 0.9);
+        f.Target.Fill(fr.Cap(h(0.36, -0.24), h(0.92, -0.2), 0.85, 0.65), {l.Outline, false});
         f.Target.Fill(fr.Oval(h(0.62, -0.06), r * 0.24, r * 0.12, 0), {ScaleRgb(l.Eyes, 1.2), false});
     } else if (f.Body.EyesShut) {
         f.Target.Fill(fr.Cap(h(0.45, -0.02), h(0.82, 0.02), 0.8, 0.8), {line, false});
     } else {
-        f.Target.Fill(fr.Oval(h(0.64, -0.03), r * 0.26, r * 0.19, 0), {{248, 244, 238}, false});
-        f.Target.Fill(fr.Oval(h(0.74, -0.02), r * 0.13, r * 0.19, 0), {ScaleRgb(l.Eyes, 0.45), false});
-        f.Target.Fill(fr.Cap(h(0.4, -0.21), h(0.92, -0.18), 0.75, 0.6), {l.Outline, false});
+        // White, a coloured iris with a dark pupil, a catch-light, and a heavy upper lid.
+        f.Target.Fill(fr.Oval(h(0.64, -0.02), r * 0.29, r * 0.21, 0), {{250, 246, 240}, false});
+        f.Target.Fill(fr.Oval(h(0.74, -0.01), r * 0.16, r * 0.22, 0), {l.Eyes, false});
+        f.Target.Fill(fr.Oval(h(0.78, 0.0), r * 0.08, r * 0.12, 0), {ScaleRgb(l.Eyes, 0.3), false});
+        f.Target.Fill(fr.Oval(h(0.7, -0.08), 0.55, 0.55, 0), {{255, 255, 255}, false});
+        f.Target.Fill(fr.Cap(h(0.36, -0.2), h(0.94, -0.17), 0.85, 0.65), {l.Outline, false});
     }
-    if (!l.Mask) f.Target.Fill(fr.Cap(h(0.64, 0.56), h(0.9, 0.52), 0.75, 0.7), {line, false});
+    if (l.Paint)
+        f.Target.Fill(fr.Cap(h(0.6, 0.2), h(0.56, 0.44), 0.45, 0.35), {l.BustBand, false});
+    if (l.Scar) f.Target.Fill(fr.Cap(h(0.42, -0.5), h(0.58, 0.3), 0.45, 0.4), {{176, 86, 78}, false});
+    if (!l.Mask) {
+        // The mouth, set firm.
+        f.Target.Fill(fr.Cap(h(0.6, 0.56), h(0.96, 0.5), 0.8, 0.75), {MixRgb(line, {90, 20, 20}, 0.25), false});
+    }
+    // The crease from the nose's wing down past the mouth, as the portraits draw it.
+    if (!l.Mask) f.Target.Fill(fr.Cap(h(0.66, 0.14), h(0.76, 0.36), 0.45, 0.4), {line, false});
 }
 
 // The brow over the eye, in the hair's colour darkened, drawn over any fringe so the face keeps it.
@@ -82,7 +94,7 @@ void PaintBrow(const FigureContext& f, const HeadSpace& h) {
 void PaintBeard(const FigureContext& f, const HeadSpace& h) {
     const FighterLook& l = f.Look;
     const Frame& fr = f.Place;
-    const Rgb beard = l.HairStyle == Hair::HornedHelm ? Rgb{150, 132, 110} : l.HairColour;
+    const Rgb beard = l.HairColour;
     switch (l.BeardStyle) {
         case Beard::None:
             break;
@@ -156,7 +168,18 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
                  l.HairColour, 3);
             break;
         case Hair::Swept:
-            part(HairCap(SpikeRing(-170, 70, 6, 1.05, 1.9, 45 + 8 * sway)), l.HairColour);
+            // Combed straight back from the brow into a mane that lifts behind the head.
+            part(HairCap({{0.55, -1.05},
+                          {0.1, -1.2},
+                          {-0.5, -1.12},
+                          {-1.05, -0.8},
+                          {-1.55 - 0.2 * sway, -0.7},
+                          {-1.3, -0.35},
+                          {-1.6 - 0.25 * sway, -0.05},
+                          {-1.15, 0.3},
+                          {-1.2, 0.7},
+                          {-0.8, 0.85}}),
+                 l.HairColour);
             break;
         case Hair::Hood: {
             std::vector<Vec2> hood = SpikeRing(-200, 60, 10, 1.3, 1.33, 0);
@@ -280,6 +303,7 @@ void PaintHead(const FigureContext& f) {
     const HeadSpace h = HeadOf(f);
     const Vec2 neckTop = h(-0.1, 0.6);
     const double headAngle = -f.At.HeadAngle;
+    // No shade band here: the face looks towards the shadow side, and its features need the skin.
     FillPart(f.Target,
              {{fr.Cap(f.At.Neck + Direction(f.At.TrunkAngle) * -4.0, neckTop, f.Bones.HeadRx * 0.55,
                       f.Bones.HeadRx * 0.5),
