@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/value_noise.h"
+#include "fight/stage_atmosphere.h"
 #include "fight/stage_backdrops.h"
 #include "fight/stage_painting.h"
 
@@ -170,6 +171,9 @@ Image PaintMountainTemple() {
     Canvas front(W, H);
     for (const TempleTree& tree : beforeWall) PaintTempleTree(front, tree, haze);
     front.CompositeOnto(img, 0, 0);
+    // Afternoon: the sun high at the right.
+    LightStage(img, {26, {104, 134, 184}, {222, 216, 200}, {190, 200, 222}, 0.35, {255, 238, 204}, 660, 10, 60,
+                     {255, 250, 238}, 0.4, SharedFloorHaze});
     return img;
 }
 
@@ -245,6 +249,9 @@ Image PaintCitadel() {
             const bool joint = (y - 150) % 10 == 0 || (x + ((y - 150) / 10 % 2) * 12) % 24 == 0;
             if (joint && !(img.At(x, y) == Rgb{})) img.Blend(x, y, {70, 54, 66}, 0.35);
         }
+    // Dusk: the sun sets low at the right and lights the towers' edges that face it.
+    LightStage(img, {22, {86, 76, 124}, {250, 150, 104}, {170, 110, 130}, 0.4, {255, 168, 100}, 700, 170, 80,
+                     {206, 176, 196}, 0.6, FlagstoneFloorHaze});
     return img;
 }
 
