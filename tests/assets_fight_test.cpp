@@ -491,6 +491,8 @@ TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
         double MostAlike;
     } stages[] = {{"cenario1.bmp", "cenario2.bmp", 0.80},
                   {"cenario1.bmp", "cenario3.bmp", 0.86},
+                  {"cenario.bmp", "cenario4.bmp", 0.82},
+                  {"cenario1.bmp", "cenario5.bmp", 0.40},
                   {"cenario_1.bmp", "cenario6.bmp", 0.81}};
     for (const auto& stage : stages) {
         const RepeatedWindows twins =

@@ -168,6 +168,23 @@ void ReportStages(const std::string& dir) {
         const RepeatedWindows twins = MostAlikeWindows(ComposeStage(dir, ground, backdrop), TreeRowsTop, TreeRowsBottom);
         std::printf("    %-13s correlation %.2f, at x %d and %d\n", backdrop, twins.Likeness, twins.Left, twins.Right);
     }
+    std::printf("  the fighters against each stage (stand cell at five places along the fighters' line): share of\n"
+                "  outline pixels less than %.0f L* from the stage beside them, worst fighter and mean; median step\n",
+                LostEdge);
+    for (const auto& [ground, backdrop] : stages) {
+        const platform::Surface frame = ComposeStage(dir, ground, backdrop);
+        double worst = 0, mean = 0, median = 0;
+        char worstCode = ' ';
+        for (char code : Codes) {
+            const std::string folder = dir + "/" + code + "/" + code;
+            const FigureContrast c = ContrastAgainst(frame, platform::LoadBmpFile(folder + "-stand.bmp"));
+            if (c.LostShare > worst) worst = c.LostShare, worstCode = code;
+            mean += c.LostShare / std::size(Codes);
+            median += c.MedianStep / std::size(Codes);
+        }
+        std::printf("    %-13s lost %4.1f%% (%c), mean %4.1f%%, median step %4.1f L*\n", backdrop, 100 * worst,
+                    worstCode, 100 * mean, median);
+    }
     std::printf("\n");
 }
 }  // namespace

@@ -17,6 +17,16 @@ std::array<int, 3> RgbOf(uint16_t p) {
 // The fight's first pass: the sky unscrolled, the ground at its start scroll of 80 and the
 // backdrop at half of it.
 constexpr int StartScroll = 80;
+
+double Lightness(uint16_t p) {
+    auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto [r, g, b] = RgbOf(p);
+    const double y = 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    return y > 0.008856 ? 116 * std::cbrt(y) - 16 : 903.3 * y;
+}
 }  // namespace
 
 double GreenShare(const platform::Surface& picture) {
@@ -107,6 +117,36 @@ RepeatedWindows MostAlikeWindows(const platform::Surface& frame, int top, int bo
             if (r > best.Likeness) best = {r, windows[a].Left * Block, windows[b].Left * Block};
         }
     return best;
+}
+
+FigureContrast ContrastAgainst(const platform::Surface& stage, const platform::Surface& standSheet) {
+    constexpr int CellWidth = 140, CellHeight = 190, Top = 210;
+    // From the start places inwards to the middle of the screen, where the fight mostly is.
+    constexpr int Places[] = {50, 170, 290, 410, 480};
+    std::vector<double> steps;
+    auto drawn = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < CellWidth && y < CellHeight && standSheet.Row(y)[x] != 0;
+    };
+    for (int place : Places)
+        for (int y = 0; y < CellHeight; ++y)
+            for (int x = 0; x < CellWidth; ++x) {
+                if (!drawn(x, y)) continue;
+                const double figure = Lightness(standSheet.Row(y)[x]);
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int sx = place + x + dx, sy = Top + y + dy;
+                    if (drawn(x + dx, y + dy) || sx < 0 || sx >= stage.Width() || sy >= stage.Height()) continue;
+                    steps.push_back(std::abs(figure - Lightness(stage.Row(sy)[sx])));
+                    break;
+                }
+            }
+    FigureContrast result;
+    if (steps.empty()) return result;
+    result.LostShare = static_cast<double>(std::count_if(steps.begin(), steps.end(),
+                                                         [](double s) { return s < LostEdge; })) /
+                       steps.size();
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    result.MedianStep = steps[steps.size() / 2];
+    return result;
 }
 
 }  // namespace talvara::asset_report

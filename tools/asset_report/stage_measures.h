@@ -27,4 +27,15 @@ struct RepeatedWindows {
 };
 RepeatedWindows MostAlikeWindows(const platform::Surface& frame, int top, int bottom);
 
+// How well a figure reads against the stage behind it. The figure's first stand cell (facing right)
+// is set on `stage` at several places along the fighters' line (y 210); at every pixel of its
+// outline (drawn, with an undrawn neighbour) the figure's lightness (CIE L*) is compared with the
+// stage's just outside. An edge that differs by less than `LostEdge` melts into the backdrop.
+struct FigureContrast {
+    double LostShare = 0;    // outline pixels that melt into the stage, 0 to 1
+    double MedianStep = 0;   // median lightness step across the outline, in L*
+};
+constexpr double LostEdge = 12;
+FigureContrast ContrastAgainst(const platform::Surface& stage, const platform::Surface& standSheet);
+
 }  // namespace talvara::asset_report

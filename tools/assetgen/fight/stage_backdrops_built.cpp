@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/value_noise.h"
+#include "fight/stage_atmosphere.h"
 #include "fight/stage_backdrops.h"
 #include "fight/stage_painting.h"
 
@@ -170,6 +171,9 @@ Image PaintMountainTemple() {
     Canvas front(W, H);
     for (const TempleTree& tree : beforeWall) PaintTempleTree(front, tree, haze);
     front.CompositeOnto(img, 0, 0);
+    // Afternoon: the sun high at the right.
+    LightStage(img, {26, {104, 134, 184}, {222, 216, 200}, {190, 200, 222}, 0.35, {255, 238, 204}, 660, 10, 60,
+                     {255, 250, 238}, 0.4, SharedFloorHaze});
     return img;
 }
 
@@ -183,13 +187,17 @@ Image PaintCitadel() {
     Canvas castle(W, H);
     const Rgb stone{118, 96, 110}, dark{80, 62, 78}, banner{170, 24, 48}, gold{236, 196, 80};
     // Curtain wall with battlements.
+    // Merlons of uneven width, some worn down or gone, so no stretch of wall repeats another.
     std::vector<Vec2> wall = {{0, 242}};
-    for (int i = 0; i < 36; ++i) {
-        const double x = i * 20.0;
-        wall.push_back({x, 140});
-        wall.push_back({x + 10, 140});
-        wall.push_back({x + 10, 148});
-        wall.push_back({x + 20, 148});
+    for (double x = 0; x < W;) {
+        const int i = static_cast<int>(wall.size());
+        const double merlon = 7 + 7 * Hash01(i, 0, 62), gap = 6 + 6 * Hash01(i, 1, 62);
+        const double top = Hash01(i, 2, 62) < 0.12 ? 146 : 140 + 2 * Hash01(i, 3, 62);
+        wall.push_back({x, top});
+        wall.push_back({x + merlon, top + (Hash01(i, 4, 62) < 0.15 ? 3 : 0)});
+        wall.push_back({x + merlon, 148});
+        wall.push_back({x + merlon + gap, 148});
+        x += merlon + gap;
     }
     wall.push_back({W, 242});
     struct Tower {
@@ -210,41 +218,154 @@ Image PaintCitadel() {
                  {{236, 190, 110}, false});
     }
     far.CompositeOnto(img, 0, 0);
+    // The town inside the walls: roofs, gables and chimneys of every height, deep in the dusk.
+    FillBelow(
+        img,
+        [](int x) {
+            const int house = static_cast<int>((x + 1000) / 22.0);
+            const double left = house * 22.0 - 1000, w = 22, u = (x - left) / w;
+            const double eaves = 128 - 22 * Hash01(house, 0, 68);
+            const double gable = Hash01(house, 1, 68) < 0.6 ? 10 * (1 - std::abs(u - 0.5) * 2) : 0;
+            const bool chimney = Hash01(house, 2, 68) < 0.35 && std::abs(u - 0.3) < 0.08;
+            return eaves - gable - (chimney ? 14 : 0);
+        },
+        [&](int x, int y, double) {
+            const bool window = Hash01(x / 4, y / 5, 69) < 0.04 && x % 4 > 0 && y % 5 > 1;
+            return window ? Rgb{224, 168, 96} : MixRgb({96, 70, 104}, dusk, 0.35);
+        });
     FillPart(castle, {{Polygon{wall, 3}, {stone, true, 0.02}}}, {54, 40, 52}, 1.2);
     // The keep's two towers rise past the top of the picture: too big to be seen whole.
-    for (const Tower t : {Tower{70, 26, 78}, Tower{300, 34, 30}, Tower{420, 32, 24}, Tower{650, 30, 84}}) {
+    // Round towers and square ones, whose side away from the setting sun lies in shadow; each
+    // with its windows where its own floors are.
+    int index = 0;
+    for (const Tower t : {Tower{70, 26, 78}, Tower{292, 30, 34}, Tower{446, 40, 16}, Tower{650, 30, 84}}) {
         const double tx = t.X, top = t.Top, half = t.Half;
+        const bool round = index++ % 2 == 1;
+        // A battered foot: the tower widens where it meets the ground.
+        const double foot = round ? 0 : half * 0.25;
         FillPart(castle,
-                 {{Polygon{{{tx - half, top}, {tx + half, top}, {tx + half, 242}, {tx - half, 242}}, 6},
+                 {{Polygon{{{tx - half, top}, {tx + half, top}, {tx + half, 200}, {tx + half + foot, 242},
+                            {tx - half - foot, 242}, {tx - half, 200}},
+                           round ? half * 0.9 : 6},
                    {stone, true, 0.02}},
                   {Polygon{{{tx - half - 8, top + 2}, {tx, top - half * 1.9}, {tx + half + 8, top + 2}}, 4},
                    {{120, 34, 50}, true, 0.15}}},
                  {54, 40, 52}, 1.3);
-        castle.Fill(
-            Polygon{{{tx - 8, top + 30}, {tx + 8, top + 30}, {tx + 8, top + 52}, {tx - 8, top + 52}}, 1},
-            {{255, 210, 110}, false});
+        if (!round)
+            castle.Fill(Polygon{{{tx - half, top + 3}, {tx - half * 0.45, top + 3}, {tx - half * 0.45, 242},
+                                 {tx - half - foot, 242}, {tx - half, 200}},
+                                1},
+                        {MixRgb(stone, {40, 30, 50}, 0.45), false});
+        // Corbels under the roof's eaves.
+        for (double cx = tx - half + 3; cx < tx + half - 2; cx += 7)
+            castle.Fill(Polygon{{{cx, top + 4}, {cx + 4, top + 4}, {cx + 3, top + 10}, {cx + 1, top + 10}}, 1},
+                        {MixRgb(stone, {40, 30, 50}, 0.5), false});
+        for (int floor = 0; floor < 3; ++floor) {
+            const double wy = top + 26 + floor * (38 + 10 * Hash01(index, floor, 67)),
+                         wx = tx + (Hash01(index, 5 + floor, 67) - 0.5) * half;
+            if (wy > 196) break;
+            const bool lit = Hash01(index, 10 + floor, 67) < 0.7;
+            castle.Fill(Polygon{{{wx - 5, wy}, {wx + 5, wy}, {wx + 5, wy + 16}, {wx - 5, wy + 16}}, 1},
+                        {lit ? Rgb{255, 210, 110} : Rgb{40, 30, 44}, false});
+            if (lit) castle.Glow({wx, wy + 8}, 14, {255, 190, 100}, 0.25);
+        }
         const double spire = top - half * 1.9;
         castle.Fill(Capsule{{tx, spire}, {tx, spire - 20}, 1.2, 1.2}, {gold, false});
         castle.Fill(Polygon{{{tx + 1, spire - 20}, {tx + 22, spire - 14}, {tx + 1, spire - 8}}, 1},
                     {banner, true, 0.1});
     }
+    // A stair turret clings to the keep's sunlit side, its slits climbing with the stairs.
+    FillPart(castle,
+             {{Polygon{{{484, 104}, {502, 104}, {502, 242}, {484, 242}}, 8}, {stone, true, 0.02}},
+              {Polygon{{{480, 106}, {493, 70}, {506, 106}}, 3}, {{120, 34, 50}, true, 0.15}}},
+             {54, 40, 52}, 1.2);
+    for (int k = 0; k < 6; ++k)
+        castle.Fill(Capsule{{489.0 + (k % 2) * 8, 118.0 + k * 20}, {489.0 + (k % 2) * 8, 126.0 + k * 20}, 1.3, 1.3},
+                    {{40, 28, 40}, false});
+    // The great keep flies the house's long banner down its face.
+    FillPart(castle,
+             {{Polygon{{{450, 40}, {476, 40}, {476, 170}, {463, 158}, {450, 170}}, 3}, {banner, true, 0.2}},
+              {Polygon{{{450, 36}, {476, 36}, {476, 42}, {450, 42}}, 1}, {gold, true, 0.3}}},
+             {60, 10, 20}, 1.2);
+    castle.Fill(Ellipse{{463, 84}, 8, 10, 0}, {gold, true, 0.4});
+    castle.Fill(Ellipse{{463, 84}, 4, 6, 0}, {banner, false});
     // The gate between the two tall towers, with hanging banners.
     FillPart(castle,
              {{Polygon{{{330, 242}, {330, 170}, {360, 150}, {390, 170}, {390, 242}}, 4}, {dark, true, 0.02}}},
              {54, 40, 52}, 1.2);
-    for (double bx : {250.0, 470.0}) {
+    struct Hanging {
+        double X, Half, Length;
+    };
+    for (const Hanging b : {Hanging{238, 12, 54}, Hanging{578, 10, 74}, Hanging{118, 8, 36}, Hanging{518, 9, 40}}) {
+        const double bx = b.X, bottom = 156 + b.Length;
         FillPart(castle,
-                 {{Polygon{{{bx - 12, 156}, {bx + 12, 156}, {bx + 12, 210}, {bx, 200}, {bx - 12, 210}}, 3},
+                 {{Polygon{{{bx - b.Half, 156}, {bx + b.Half, 156}, {bx + b.Half, bottom}, {bx, bottom - 10},
+                            {bx - b.Half, bottom}},
+                           3},
                    {banner, true, 0.2}}},
                  {60, 10, 20}, 1.2);
-        castle.Fill(Ellipse{{bx, 175}, 5, 5, 0}, {gold, true, 0.4});
+        castle.Fill(Ellipse{{bx, 156 + b.Length * 0.35}, b.Half * 0.42, b.Half * 0.42, 0}, {gold, true, 0.4});
+    }
+    // Along the wall's foot: a cart, barrels and crates, a water trough and hedges, wherever they
+    // were left.
+    const Rgb wood{110, 74, 50};
+    for (const double bx : {84.0, 96.0, 410.0, 640.0}) {
+        castle.Fill(Ellipse{{bx, 232}, 6, 9, 0}, {wood, true, 0.1});
+        castle.Fill(Capsule{{bx - 6, 228}, {bx + 6, 228}, 0.8, 0.8}, {{60, 50, 50}, false});
+        castle.Fill(Capsule{{bx - 6, 236}, {bx + 6, 236}, 0.8, 0.8}, {{60, 50, 50}, false});
+    }
+    for (const Vec2 c : {Vec2{150, 224}, Vec2{166, 230}, Vec2{690, 226}}) {
+        FillPart(castle, {{Polygon{{c, c + Vec2{16, 0}, c + Vec2{16, 16}, c + Vec2{0, 16}}, 2}, {wood, true, 0.05}}},
+                 {60, 40, 30}, 1);
+        castle.Fill(Capsule{c + Vec2{2, 2}, c + Vec2{14, 14}, 0.8, 0.8}, {{70, 48, 34}, false});
+    }
+    castle.Fill(Ellipse{{604, 222}, 16, 16, 0}, {{80, 56, 40}, true, 0.05});
+    castle.Fill(Ellipse{{604, 222}, 12, 12, 0}, {{96, 68, 48}, true, 0.05});
+    castle.Fill(Polygon{{{584, 226}, {630, 226}, {630, 238}, {584, 238}}, 2}, {wood, true, 0.05});
+    for (int i = 0; i < 3; ++i) {
+        const double hx = 190 + 370 * i + 30 * Hash01(i, 0, 66);
+        for (int k = 0; k < 8; ++k)
+            castle.Fill(Ellipse{{hx + k * 6 + 3 * Hash01(i, k, 66), 232 - 4 * Hash01(i, 10 + k, 66)}, 7, 8, 0},
+                        {MixRgb({46, 66, 44}, {70, 88, 56}, Hash01(i, 20 + k, 66)), true, 0.03});
+    }
+    // Torches on the wall at uneven gaps, each in a pool of its own light.
+    for (double tx : {22.0, 138.0, 214.0, 362.0, 538.0, 596.0, 702.0}) {
+        const double ty = 178 + 10 * Hash01(static_cast<int>(tx), 0, 63);
+        castle.Glow({tx, ty}, 26, {255, 170, 80}, 0.5);
+        castle.Fill(Capsule{{tx, ty + 3}, {tx, ty + 12}, 1.5, 1.2}, {{60, 40, 36}, false});
+        castle.Fill(Ellipse{{tx, ty - 1}, 2.4, 4.2, 0}, {{255, 214, 120}, false});
+        castle.Fill(Ellipse{{tx, ty + 0.5}, 1.2, 2, 0}, {{255, 250, 210}, false});
+    }
+    // Arrow slits and patches of ivy where they happen to fall.
+    for (int i = 0; i < 9; ++i) {
+        const double sx = 12 + W * Hash01(i, 0, 64), sy = 160 + 50 * Hash01(i, 1, 64);
+        castle.Fill(Capsule{{sx, sy}, {sx, sy + 12}, 1.5, 1.5}, {{40, 28, 40}, false});
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double ix = W * Hash01(i, 2, 64), iy = 190 + 40 * Hash01(i, 3, 64);
+        for (int k = 0; k < 7; ++k)
+            castle.Fill(Ellipse{{ix + (Hash01(i, 10 + k, 64) - 0.5) * 30, iy - k * 5 + 6 * Hash01(i, 20 + k, 64)},
+                                5 + 4 * Hash01(i, 30 + k, 64), 4, 0},
+                        {{58, 70, 52}, true, 0.02}, 0, 0.85);
     }
     castle.CompositeOnto(img, 0, 0);
-    for (int y = 150; y < 242; ++y)
+    // Courses of uneven height, blocks of uneven length: laid by hand, not stamped.
+    std::vector<int> courseOf(H, 0);
+    for (int y = 150, course = 0; y < H; ++course) {
+        const int height = 8 + static_cast<int>(5 * Hash01(course, 0, 65));
+        for (int k = 0; k < height && y < H; ++k, ++y) courseOf[y] = k == 0 ? -1 - course : course;
+    }
+    for (int y = 150; y < 242; ++y) {
+        const int course = courseOf[y] < 0 ? -1 - courseOf[y] : courseOf[y];
+        const double block = 18 + 14 * Hash01(course, 1, 65), shift = block * Hash01(course, 2, 65);
         for (int x = 0; x < W; ++x) {
-            const bool joint = (y - 150) % 10 == 0 || (x + ((y - 150) / 10 % 2) * 12) % 24 == 0;
+            const bool joint = courseOf[y] < 0 || std::fmod(x + shift + 0.0, block) < 1;
             if (joint && !(img.At(x, y) == Rgb{})) img.Blend(x, y, {70, 54, 66}, 0.35);
         }
+    }
+    // Dusk: the sun sets low at the right and lights the towers' edges that face it.
+    LightStage(img, {22, {86, 76, 124}, {250, 150, 104}, {170, 110, 130}, 0.4, {255, 168, 100}, 700, 170, 80,
+                     {206, 176, 196}, 0.6, FlagstoneFloorHaze});
     return img;
 }
 

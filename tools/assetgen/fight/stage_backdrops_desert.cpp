@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "common/value_noise.h"
+#include "fight/stage_atmosphere.h"
 #include "fight/stage_backdrops.h"
 #include "fight/stage_painting.h"
 
@@ -203,6 +204,9 @@ Image PaintDesertRuins() {
                 0.5 + 0.5 * std::sin(x * 0.09 + y * 0.7 + 3 * FractalNoise(x, y, 30, 44, 2));
             return MixRgb({224, 182, 124}, {244, 206, 150}, ripple * 0.6 + std::min(0.4, d / 80));
         });
+    // Noon: the sun straight above, the sky white with heat at the horizon.
+    LightStage(img, {24, {72, 112, 172}, {246, 234, 210}, {240, 224, 196}, 0.4, {255, 250, 228}, 360, -160, 150,
+                     {255, 250, 242}, 0.35, SandFloorHaze});
     return img;
 }
 

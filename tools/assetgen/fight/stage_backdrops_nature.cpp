@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/value_noise.h"
+#include "fight/stage_atmosphere.h"
 #include "fight/stage_backdrops.h"
 #include "fight/stage_painting.h"
 
@@ -124,6 +125,9 @@ Image PaintMothwood() {
             if (!(img.At(x, y) == Rgb{}))
                 img.Blend(x, y, fog,
                           Smooth(170, 245, y) * 0.6 * (0.6 + 0.4 * FractalNoise(x, y * 3, 60, 28, 3)));
+    // Early morning: a low sun behind the trees at the left, its light caught by the mist.
+    LightStage(img, {28, {118, 142, 158}, {222, 220, 196}, {176, 196, 190}, 0.45, {255, 226, 168}, 70, 118, 80,
+                     {232, 238, 228}, 0.4, SharedFloorHaze});
     return img;
 }
 
@@ -166,6 +170,9 @@ Image PaintEmberWastes() {
             const double crack = Smooth(0.62, 0.66, FractalNoise(x, y * 2.0, 30, 37, 3));
             return MixRgb({54, 34, 30}, {255, 150, 40}, crack);
         });
+    // Night, lit from the crater and the lava.
+    LightStage(img, {8, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
+                     {178, 150, 160}, 0.6, SharedFloorHaze});
     return img;
 }
 

@@ -38,4 +38,11 @@ double Smooth(double edge0, double edge1, double x) {
     return t * t * (3 - 2 * t);
 }
 
+Rgb Dither16(double r, double g, double b, int x, int y) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const double t = (bayer[y % 4][x % 4] + 0.5) / 16 - 0.5;
+    auto channel = [t](double v, double step) { return static_cast<uint8_t>(std::clamp(v + t * step, 0.0, 255.0)); };
+    return {channel(r, 8), channel(g, 4), channel(b, 8)};
+}
+
 }  // namespace assetgen::fight

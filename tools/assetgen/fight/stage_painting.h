@@ -19,4 +19,8 @@ void MakeSolid(Image& image);
 
 double Smooth(double edge0, double edge1, double x);
 
+// A colour with an ordered dither of one 16-bit step, so that soft gradients do not fall into
+// bands when the game rounds them to its 16-bit display.
+Rgb Dither16(double r, double g, double b, int x, int y);
+
 }  // namespace assetgen::fight
