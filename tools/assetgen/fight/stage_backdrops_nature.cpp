@@ -162,7 +162,9 @@ Image PaintEmberWastes() {
                    20 * FractalNoise(x, 5, 12, 34, 2);
         },
         [&](int x, int y, double d) {
-            return MixRgb({70, 40, 36}, {120, 70, 50}, FractalNoise(x, y, 10, 35, 3) * (1 - d / 120));
+            // Lit from below by the lava, so that dark figures in front keep their outline.
+            const Rgb rock = MixRgb({112, 66, 54}, {168, 100, 70}, FractalNoise(x, y, 10, 35, 3) * (1 - d / 120));
+            return MixRgb(rock, {236, 128, 60}, 0.35 * Smooth(130, 215, y));
         });
     FillBelow(
         img, [](int x) { return 215 - 14 * FractalNoise(x, 0, 50, 36, 3); },
@@ -171,7 +173,7 @@ Image PaintEmberWastes() {
             return MixRgb({54, 34, 30}, {255, 150, 40}, crack);
         });
     // Night, lit from the crater and the lava.
-    LightStage(img, {8, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
+    LightStage(img, {22, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
                      {178, 150, 160}, 0.6, SharedFloorHaze});
     return img;
 }
