@@ -500,4 +500,26 @@ TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
         EXPECT_LE(twins.Likeness, stage.MostAlike) << stage.Backdrop << " at x " << twins.Left << " and " << twins.Right;
     }
 }
+
+TEST(FightPictures, EveryFighterKeepsItsOutlineOnEveryStage) {
+    // The volcano's night once left a dark-red fighter's outline within 12 L* of the rocks behind
+    // it for 17% of its length; a stage lit where the fighters stand keeps every outline readable.
+    const struct {
+        const char* Ground;
+        const char* Backdrop;
+        double MostLost;
+    } stages[] = {{"cenario1.bmp", "cenario2.bmp", 0.01},
+                  {"cenario1.bmp", "cenario3.bmp", 0.01},
+                  {"cenario.bmp", "cenario4.bmp", 0.07},
+                  {"cenario1.bmp", "cenario5.bmp", 0.025},
+                  {"cenario_1.bmp", "cenario6.bmp", 0.045}};
+    for (const auto& stage : stages) {
+        const talvara::platform::Surface frame = ComposeStage(TALVARA_PROGRAM_DIR, stage.Ground, stage.Backdrop);
+        for (const char* code : Codes) {
+            const std::string sheet = std::string(TALVARA_PROGRAM_DIR) + "/" + code + "/" + code + "-stand.bmp";
+            EXPECT_LE(ContrastAgainst(frame, talvara::platform::LoadBmpFile(sheet)).LostShare, stage.MostLost)
+                << code << " on " << stage.Backdrop;
+        }
+    }
+}
 }  // namespace
