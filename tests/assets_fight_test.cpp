@@ -481,20 +481,23 @@ TEST(FightPictures, StagesShareANeutralFloorAndMeetItWithoutASeam) {
         EXPECT_LE(LargestRowStep(ComposeStage(TALVARA_PROGRAM_DIR, ground, backdrop), 320, 340), 25) << backdrop;
 }
 
+// Each stage as the fight draws it, with the limits its scenery now keeps.
+const struct {
+    const char* Ground;
+    const char* Backdrop;
+    double MostAlike;  // correlation of its two most alike stretches
+    double MostLost;   // share of a fighter's outline that melts into it
+} FightStages[] = {{"cenario1.bmp", "cenario2.bmp", 0.80, 0.01},
+                   {"cenario1.bmp", "cenario3.bmp", 0.86, 0.01},
+                   {"cenario.bmp", "cenario4.bmp", 0.82, 0.07},
+                   {"cenario1.bmp", "cenario5.bmp", 0.40, 0.025},
+                   {"cenario_1.bmp", "cenario6.bmp", 0.81, 0.045}};
+
 TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
     // One tree drawn again at even gaps made two stretches of the forest (and the temple's pines)
     // correlate at 0.93 and 0.97, and the desert's copied columns and palms at 0.97; scenery of
     // several kinds, sizes and depths keeps every two apart.
-    const struct {
-        const char* Ground;
-        const char* Backdrop;
-        double MostAlike;
-    } stages[] = {{"cenario1.bmp", "cenario2.bmp", 0.80},
-                  {"cenario1.bmp", "cenario3.bmp", 0.86},
-                  {"cenario.bmp", "cenario4.bmp", 0.82},
-                  {"cenario1.bmp", "cenario5.bmp", 0.40},
-                  {"cenario_1.bmp", "cenario6.bmp", 0.81}};
-    for (const auto& stage : stages) {
+    for (const auto& stage : FightStages) {
         const RepeatedWindows twins =
             MostAlikeWindows(ComposeStage(TALVARA_PROGRAM_DIR, stage.Ground, stage.Backdrop), 150, 290);
         EXPECT_LE(twins.Likeness, stage.MostAlike) << stage.Backdrop << " at x " << twins.Left << " and " << twins.Right;
@@ -504,16 +507,7 @@ TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
 TEST(FightPictures, EveryFighterKeepsItsOutlineOnEveryStage) {
     // The volcano's night once left a dark-red fighter's outline within 12 L* of the rocks behind
     // it for 17% of its length; a stage lit where the fighters stand keeps every outline readable.
-    const struct {
-        const char* Ground;
-        const char* Backdrop;
-        double MostLost;
-    } stages[] = {{"cenario1.bmp", "cenario2.bmp", 0.01},
-                  {"cenario1.bmp", "cenario3.bmp", 0.01},
-                  {"cenario.bmp", "cenario4.bmp", 0.07},
-                  {"cenario1.bmp", "cenario5.bmp", 0.025},
-                  {"cenario_1.bmp", "cenario6.bmp", 0.045}};
-    for (const auto& stage : stages) {
+    for (const auto& stage : FightStages) {
         const talvara::platform::Surface frame = ComposeStage(TALVARA_PROGRAM_DIR, stage.Ground, stage.Backdrop);
         for (const char* code : Codes) {
             const std::string sheet = std::string(TALVARA_PROGRAM_DIR) + "/" + code + "/" + code + "-stand.bmp";

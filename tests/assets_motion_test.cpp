@@ -60,4 +60,24 @@ TEST(FighterMotion, APunchSnapsTheHeadBack) {
                   0.52);
     }
 }
+
+TEST(FighterMotion, AKnockDownFallsHardAndGetsUpThroughAKneel) {
+    // Each flight cell is a new shape (trunk and limbs swung round, not the same body moved), the
+    // slam is flat on the floor, and the get-up rises in steps: down on a knee with a hand pushing
+    // off the floor, then a half rise, never straight from lying to a crouch.
+    for (const char* code : Codes) {
+        SCOPED_TRACE(code);
+        const Surface stand = SheetOf(code, "-stand.bmp"), fall = SheetOf(code, "-apunch.bmp");
+        const double height = InkHeight(StandardCell(stand, 0, 0));
+        for (int row = 0; row < 2; ++row) {
+            auto cell = [&](int n) { return StandardCell(fall, n, row); };
+            EXPECT_GE(SilhouetteChange(cell(0), cell(1)), 0.55);
+            EXPECT_GE(SilhouetteChange(cell(1), cell(2)), 0.7);
+            EXPECT_LE(InkHeight(cell(3)) / height, 0.5);
+            EXPECT_LE(InkHeight(cell(4)) / height, 0.7);
+            EXPECT_GT(InkHeight(cell(4)), InkHeight(cell(3)));
+            EXPECT_GT(InkHeight(cell(5)), InkHeight(cell(4)));
+        }
+    }
+}
 }  // namespace

@@ -71,47 +71,78 @@ Pose KnockDownCell(const Skeleton& s, const FighterLook& look, int cell) {
             p.Sway = 1;
             return p;
         }
-        case 1:  // flying back
-        case 2: {
+        case 1: {  // whipped off the feet: the hips lead the flight, head and limbs trail behind
             Pose p;
-            p.Hip = {StandX + (cell == 1 ? 14.0 : 30.0), cell == 1 ? 110.0 : 140.0};
-            p.Lean = cell == 1 ? -55 : -78;
-            p.HeadTilt = -10;
-            p.FarLeg = {cell == 1 ? 60.0 : 95.0, cell == 1 ? 20.0 : 60.0};
-            p.NearLeg = {cell == 1 ? 40.0 : 80.0, cell == 1 ? 0.0 : 40.0};
-            p.FarFoot = p.NearFoot = 120;
-            p.FarArm = {150, 170};
-            p.NearArm = {120, 150};
+            p.Hip = {StandX + 12, 112};
+            p.Lean = -46;
+            p.HeadTilt = -26;
+            p.FarLeg = {72, 44};
+            p.NearLeg = {52, 22};
+            p.FarFoot = p.NearFoot = 130;
+            p.FarArm = {156, 140};
+            p.NearArm = {132, 114};
+            p.OpenHands = true;
             p.EyesShut = true;
             p.Sway = 1;
             // The burst goes with the flight, never into cell 0, which the get-up shows again
             // for a pass as it ends.
-            if (cell == 1) {
-                p.ImpactAt = ContactPoint(s, look) + Vec2{2, -6};
-                p.Impact = s.HeadRx * 1.2;
-            }
+            p.ImpactAt = ContactPoint(s, look) + Vec2{2, -6};
+            p.Impact = s.HeadRx * 1.2;
             return p;
         }
-        case 3: {
-            Pose p = Lying(s, 6, 0.35, 136);
-            p.EyesShut = true;
-            return p;
-        }
-        case 4: {  // up on one knee
+        case 2: {  // dropping back first: the arched trunk leads down, arms and legs left up high
             Pose p;
-            p.Hip = {StandX + 8, s.AnkleFloor() - s.Leg() * 0.52};
-            p.Lean = 18;
-            p.HeadTilt = 6;
-            PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.42, s.AnkleFloor()});
-            p.NearLeg = {-10, -85};
-            p.NearFoot = -120;
-            PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.5, arm * 0.5});
-            PlaceHand(p, s, true, {p.Hip.X + s.Leg() * 0.3, p.Hip.Y + 4});
+            p.Hip = {StandX + 24, 136};
+            p.Lean = -74;
+            p.HeadTilt = -18;
+            p.FarLeg = {142, 118};
+            p.NearLeg = {124, 100};
+            p.FarFoot = p.NearFoot = 150;
+            p.FarArm = {196, 214};
+            p.NearArm = {172, 196};
+            p.OpenHands = true;
+            p.EyesShut = true;
+            p.Sway = -1;
             return p;
         }
-        default: {
-            Pose p = Mix(Stance(s, look), Crouched(s, look), 0.55);
-            Guard(p, s, look, -6, 8);
+        case 3: {  // the slam: flattened on the floor, arms thrown wide, the legs still bouncing
+            Pose p = Lying(s, 6, 0.3, 136);
+            p.Lean = -92;
+            p.HeadTilt = 2;
+            p.FarArm = {104, 118};
+            p.NearArm = {62, 96};
+            p.FarFoot = 120;
+            p.OpenHands = true;
+            p.EyesShut = true;
+            p.Sway = 1;
+            return p;
+        }
+        case 4: {  // rolled over onto a knee, pushing off the floor with the rear hand
+            Pose p;
+            p.Hip = {StandX - 6, s.AnkleFloor() - s.Thigh * 0.82};
+            p.Lean = 62;
+            p.HeadTilt = -36;
+            PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.46, s.AnkleFloor()});
+            p.NearLeg = {35, -82};
+            p.NearFoot = -120;
+            PlaceHand(p, s, true, {ShoulderOf(p, s, true).X + 8, Floor - s.Fist - s.WristRadius});
+            const Joints j = Solve(p, s);
+            PlaceHand(p, s, false, j.FarKnee + Vec2{-2, -6});
+            p.Sway = -0.6;
+            return p;
+        }
+        default: {  // rising: a hand pressed on the front knee, the rear foot driving up
+            Pose p;
+            p.Hip = {StandX, s.AnkleFloor() - s.Leg() * 0.7};
+            p.Lean = 34;
+            p.HeadTilt = -22;
+            PlaceFoot(p, s, false, {StandX + s.Leg() * 0.36, s.AnkleFloor()});
+            HeelUp(p, s, true, StandX - s.Leg() * 0.3, 8);
+            const Joints j = Solve(p, s);
+            PlaceHand(p, s, false, j.FarKnee + Vec2{-1, -5});
+            PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * 0.42, arm * 0.12});
+            p.OpenHands = look.Stance == StanceStyle::Low || look.Stance == StanceStyle::Caster;
+            p.Sway = -0.4;
             return p;
         }
     }
