@@ -2,6 +2,7 @@
 // alone and with a busy fight's effects mixed on top as the mixer mixes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -122,6 +123,29 @@ TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
     EXPECT_LT(PeakOf(audio.Samples) + loudestEffect, 32767) << "an effect on the music's peak would clip";
     MixOnTop(audio, effects, BusyFight(effects.size(), audio.Frames()));
     EXPECT_EQ(ClippedSamples(audio.Samples), 0u) << "with a fight's effects on top";
+}
+
+// The lead sings over the other melodic parts: how far its louder side stands over theirs, each
+// part rendered alone in its place in the mix (channel 0 lead, 1 counter, 2 harmony), in dB.
+struct LeadMargins {
+    const char* Code;
+    double OverCounter, OverHarmony;
+};
+const LeadMargins LeadOnTop[] = {{"n", 7.8, 3.0},  {"p", 11.4, 4.9}, {"s", 14.6, 7.0},
+                                 {"u", 6.9, 4.1},  {"m", 13.4, 3.9}, {"r", 7.7, 3.6},
+                                 {"g", 4.3, 5.0},  {"i", 8.7, 17.7}, {"t", 6.8, 5.1}};
+
+double LouderSideDb(const std::string& code, int channel) {
+    const SideFigures f = Sides(RenderMidi(ProgramPath(PieceName(code)), GameSoundFont(), GameMusicGain, channel));
+    return std::max(f.LeftDb, f.RightDb);
+}
+
+TEST(MusicAsHeardPartByPart, TheLeadStandsOverTheCounterAndTheHarmony) {
+    for (const LeadMargins& piece : LeadOnTop) {
+        const double lead = LouderSideDb(piece.Code, 0);
+        EXPECT_GE(lead - LouderSideDb(piece.Code, 1), piece.OverCounter) << piece.Code;
+        EXPECT_GE(lead - LouderSideDb(piece.Code, 2), piece.OverHarmony) << piece.Code;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPiece, MusicAsHeard,

@@ -38,11 +38,11 @@ std::vector<midi::Track> Compose(const Theme& theme) {
     for (const Section& section : score.Form())
         conductor.Marker(score.Tick(section.FirstBar, 0), section.Name);
 
-    midi::Track lead = Part(score, "Lead", LeadChannel, theme.Lead, 108, 64, 50);
-    midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, 84, 48, 60);
-    midi::Track harmony = Part(score, "Harmony", HarmonyChannel, theme.Harmony, 80, 88, 60);
+    midi::Track lead = Part(score, "Lead", LeadChannel, theme.Lead, theme.LeadVolume, 64, 50);
+    midi::Track counter = Part(score, "Counter", CounterChannel, theme.Counter, theme.CounterVolume, 48, 60);
+    midi::Track harmony = Part(score, "Harmony", HarmonyChannel, theme.Harmony, theme.HarmonyVolume, 88, 60);
     midi::Track bass = Part(score, "Bass", BassChannel, theme.Bass, 88, 64, 20);
-    midi::Track drums = Part(score, "Drums", DrumChannel, 0, 104, 64, 30);
+    midi::Track drums = Part(score, "Drums", DrumChannel, 0, theme.DrumVolume, theme.DrumPan, 30);
     WriteLeadAndCounter(score, lead, LeadChannel, counter, CounterChannel);
     WriteHarmony(score, harmony, HarmonyChannel);
     WriteBass(score, bass, BassChannel);

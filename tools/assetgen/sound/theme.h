@@ -78,6 +78,10 @@ struct Theme {
     Form Shape = Form::Song;
     int Level = 100;  // the whole band's volume (controller 7), balanced so every piece is as loud
     int LeadVelocity = 92;  // how hard the lead plays, for an instrument that is quiet in the soundfont
+    // Each part's volume (controller 7) before the band's level, set by ear so the lead stays on top
+    // of instruments the soundfont plays louder than others.
+    int LeadVolume = 108, CounterVolume = 84, HarmonyVolume = 80, DrumVolume = 104;
+    int DrumPan = 64;  // the kit leans to one side in some soundfonts
 };
 
 // The nine pieces, one per fighter code.

@@ -34,6 +34,8 @@ Theme Velodar() {
         .Bridge = {{0, 2}, {2, 2}, {4, 2}, {7, 2}, {6, 4}, {4, 4}, {5, 6}, {4, 2}, {2, 8}},
         .Shape = Form::Song,
         .Level = 61,
+        .LeadVolume = 116,
+        .HarmonyVolume = 66,
     };
 }
 
@@ -147,6 +149,7 @@ Theme Dravet() {
         .Bridge = {{0, 8}, {2, 4}, {4, 4}, {4, 4}, {3, 4}, {2, 8}},
         .Shape = Form::Build,
         .Level = 60,
+        .CounterVolume = 60,
     };
 }
 
@@ -343,6 +346,10 @@ Theme Quellan() {
         .Shape = Form::Build,
         .Level = 61,
         .LeadVelocity = 112,
+        .LeadVolume = 116,
+        .HarmonyVolume = 68,
+        .DrumVolume = 96,
+        .DrumPan = 76,
     };
 }
 }  // namespace
