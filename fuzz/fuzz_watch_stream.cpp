@@ -5,8 +5,8 @@
 #include <deque>
 
 #include "datagram_feed.h"
-#include "net/spectator_hub.h"
-#include "net/spectator_link.h"
+#include "net/watcher_hub.h"
+#include "net/watcher_link.h"
 
 namespace {
 using namespace talvara::net;

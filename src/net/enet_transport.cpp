@@ -12,7 +12,7 @@
 #include "net/datagram_seal.h"
 #include "net/online_available.h"
 #include "net/packets.h"
-#include "net/spectator_packets.h"
+#include "net/watch_packets.h"
 
 namespace talvara::net {
 namespace {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "net/spectator_wire.h"
+#include "net/watch_wire.h"
 #include "net/transport.h"
 
 typedef struct _ENetHost ENetHost;

@@ -8,7 +8,7 @@
 
 #include "net/enet_transport.h"
 #include "net/session_link.h"
-#include "net/spectator_hub.h"
+#include "net/watcher_hub.h"
 #include "net/traversal/traversal.h"
 
 namespace talvara::net {

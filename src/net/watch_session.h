@@ -7,7 +7,7 @@
 #include <string>
 
 #include "net/enet_transport.h"
-#include "net/spectator_link.h"
+#include "net/watcher_link.h"
 #include "net/traversal/traversal.h"
 
 namespace talvara::net {

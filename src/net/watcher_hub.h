@@ -11,8 +11,8 @@
 
 #include "core/advance.h"
 #include "net/datagram_seal.h"
-#include "net/spectator_packets.h"
-#include "net/spectator_wire.h"
+#include "net/watch_packets.h"
+#include "net/watch_wire.h"
 
 namespace talvara::net {
 

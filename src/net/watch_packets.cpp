@@ -1,4 +1,4 @@
-#include "net/spectator_packets.h"
+#include "net/watch_packets.h"
 
 #include "net/wire_bytes.h"
 

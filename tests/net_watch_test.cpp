@@ -10,9 +10,9 @@
 
 #include "net/enet_transport.h"
 #include "net/rollback_session.h"
-#include "net/spectator_hub.h"
-#include "net/spectator_link.h"
-#include "net/spectator_packets.h"
+#include "net/watcher_hub.h"
+#include "net/watcher_link.h"
+#include "net/watch_packets.h"
 #include "support/relay_process.h"
 
 using namespace talvara;

@@ -1,4 +1,4 @@
-#include "net/spectator_hub.h"
+#include "net/watcher_hub.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "net/spectator_link.h"
+#include "net/watcher_link.h"
 
 #include "net/rollback_session.h"
 

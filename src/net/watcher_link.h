@@ -10,7 +10,7 @@
 
 #include "core/advance.h"
 #include "net/datagram_seal.h"
-#include "net/spectator_packets.h"
+#include "net/watch_packets.h"
 #include "net/transport.h"
 
 namespace talvara::net {
