@@ -96,7 +96,7 @@ private:
             const double t = ((c.X - x) * 0.8 + (y - c.Y) * 0.6) / r;
             // Half a soft gradient, half a cel band whose edge is the terminator.
             const double soft = std::clamp(t * 0.6 + 0.3, 0.0, 1.0);
-            const double band = std::clamp((soft - 0.46) / 0.1, 0.0, 1.0);
+            const double band = std::clamp((soft - 0.38) / 0.1, 0.0, 1.0);
             return Scale(base, 1.0 - depth * (0.55 * soft + 0.45 * band) + 0.2 * std::clamp(-t, 0.0, 1.0));
         };
     }
