@@ -156,6 +156,18 @@ TEST(ScreenPictures, GreyedPortraitsKeepTheEdgesAndDetailOfTheirColourTwins) {
     }
 }
 
+TEST(ScreenPictures, PortraitsAreLitAndPaintedNotFlat) {
+    // A key light, a rim light, hair strands, folds and a painted place behind: each portrait
+    // spans dark to bright and carries detail. Flat-lit busts on a plain glow went down to 138 in
+    // value range and 5.9 in edge detail.
+    for (const RosterEntry& fighter : Roster) {
+        SCOPED_TRACE(fighter.Code);
+        const Surface& portrait = ScreenPicture(std::string("select/colour-") + fighter.Code + ".bmp");
+        EXPECT_GE(asset_report::ValueRange(portrait), 150);
+        EXPECT_GE(asset_report::EdgeDetail(portrait), 10);
+    }
+}
+
 TEST(ScreenPictures, StatesDifferTheWayTheScreensShowThem) {
     // Markers blink dark, normal, bright; plates go from light wood to dark; dimmed choices are darker.
     for (const char* marker : {"select/1p-", "select/2p-"}) {
