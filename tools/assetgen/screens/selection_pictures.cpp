@@ -83,15 +83,10 @@ Image Background() {
     title.ShadowColour = {10, 2, 4};
     DrawText(image, "CHOOSE YOUR FIGHTER", title, Width / 2.0, 28);
     GoldFrame(image, BoxX, BoxY, BoxWidth, BoxHeight, 2);
-    // The grid sits on the screens' lacquer; each cell in a fine gold line, so the rows read as
-    // one set of framed pictures.
-    FillPolygon(image, RoundedRect(BoxX, BoxY, BoxWidth, BoxHeight, 1),
-                VerticalGradient(BoxY, {74, 18, 26}, BoxY + BoxHeight, {36, 8, 14}));
+    image.FillRect(BoxX, BoxY, BoxWidth, BoxHeight, {64, 64, 64});
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            image.FillRect(CellX[col] - 2, CellY[row] - 2, Cell + 4, Cell + 4, Mix(Gold, {74, 18, 26}, 0.35));
-            image.FillRect(CellX[col] - 1, CellY[row] - 1, Cell + 2, Cell + 2, {26, 8, 12});
-        }
+        for (int col = 0; col < 3; ++col)
+            image.FillRect(CellX[col] - 1, CellY[row] - 1, Cell + 2, Cell + 2, {36, 36, 40});
     PlayerView(image, View1X, View1Y, Name1X, "PLAYER 1", Red1P);
     PlayerView(image, View2X, View2Y, Name2X, "PLAYER 2", Blue2P);
     KeyHints(image);
