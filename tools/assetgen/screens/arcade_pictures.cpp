@@ -31,11 +31,12 @@ Image ContinuePanel() {
     DrawText(panel, "CONTINUE", title, PanelWidth / 2.0, 48);
     // A halo of fine gold rays round the countdown: the one thing on the panel that moves.
     const double cx = DigitX + DigitWidth / 2.0, cy = DigitY + DigitHeight / 2.0;
-    for (int y = 70; y < 290; ++y)
-        for (int x = 40; x < PanelWidth - 40; ++x) {
+    for (int y = 20; y < PanelHeight - 20; ++y)
+        for (int x = 20; x < PanelWidth - 20; ++x) {
             const double d = std::hypot(x - cx, (y - cy) * 1.2);
             const double rays = std::pow(0.5 + 0.5 * std::cos(std::atan2(y - cy, x - cx) * 28), 4);
-            const double fade = std::clamp((d - 60) / 20, 0.0, 1.0) * std::exp(-std::max(0.0, d - 70) / 55);
+            const double fade = std::clamp((d - 60) / 20, 0.0, 1.0) * std::exp(-std::max(0.0, d - 70) / 45) *
+                                std::clamp((190 - d) / 40, 0.0, 1.0);
             panel.Blend(x, y, Gold, (0.08 + 0.16 * rays) * fade);
         }
     GoldFrame(panel, DigitX, DigitY, DigitWidth, DigitHeight, 8);
