@@ -387,7 +387,8 @@ private:
         const bool dark = Grey(hair).R < 80;
         // Dark hair shows its strands by the light on them, fair hair by the shade between them.
         const Rgb strand = dark ? Mix(hair, {200, 210, 230}, 0.28) : Scale(hair, 0.62);
-        const Rgb sheen = Mix(hair, {255, 250, 236}, dark ? 0.3 : 0.45);
+        // On dark hair the sheen is the sky's cool blue, so that it never reads as skin between strands.
+        const Rgb sheen = dark ? Mix(hair, {150, 176, 230}, 0.32) : Mix(hair, {255, 250, 236}, 0.45);
         const Pt from = P(crown.X, crown.Y);
         const double gap = std::max(2.4, U(0.17));
         DrawClipped(image_, ring, [&](Image& layer) {
