@@ -94,7 +94,8 @@ void EmberSmoke(Image& image) {
         const Rgb ember = Mix({255, 150, 60}, {255, 230, 160}, Hash01(i, 3, 72));
         const double drift = (Hash01(i, 4, 72) - 0.5) * 5, trail = 3 + 8 * Hash01(i, 5, 72);
         for (int k = 0; k <= 8; ++k)
-            SoftGlow(image, x + drift * k / 8.0, y + trail * k / 8.0, r * 1.2 + 1, ember, 0.5 * (1 - k / 9.0));
+            SoftGlow(image, x + drift * k / 8.0, y + trail * k / 8.0, r * 1.2 + 1, ember,
+                     0.5 * (1 - k / 9.0));
         FillEllipse(image, x, y, r, r, ember);
     }
     Flourish(image, cx, 7, cx - 20);

@@ -43,7 +43,8 @@ void DrawClipped(Image& image, const std::vector<Pt>& clip, const std::function<
     FillPolygon(mask, clip, Rgb{255, 255, 255});
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
-            const double a = detail.Alpha[static_cast<size_t>(y) * image.Width() + x] * mask.At(x, y).R / 255.0;
+            const double a =
+                detail.Alpha[static_cast<size_t>(y) * image.Width() + x] * mask.At(x, y).R / 255.0;
             if (a > 0) image.Blend(x, y, detail.Colour.At(x, y), a);
         }
 }
@@ -313,8 +314,10 @@ private:
             image_,
             {P(cx - halfWidth, cy), P(cx, cy - halfHeight * 1.05), P(cx + halfWidth, cy - halfHeight * 0.25)},
             U(0.08), Scale(look_.Skin, 0.3));
-        StrokePath(image_, {P(cx - halfWidth * 0.6, cy + halfHeight * 0.8), P(cx + halfWidth * 0.5, cy + halfHeight * 0.9)},
-                   U(0.03), Scale(look_.Skin, 0.7));
+        StrokePath(
+            image_,
+            {P(cx - halfWidth * 0.6, cy + halfHeight * 0.8), P(cx + halfWidth * 0.5, cy + halfHeight * 0.9)},
+            U(0.03), Scale(look_.Skin, 0.7));
     }
 
     void Face() {
@@ -411,7 +414,8 @@ private:
                 if (travelled < gap) continue;
                 travelled = 0;
                 // A strand bows a little, as hair lies over the skull.
-                const Pt mid{(from.X + a.X) / 2 + (a.Y - from.Y) * 0.12, (from.Y + a.Y) / 2 - (a.X - from.X) * 0.12};
+                const Pt mid{(from.X + a.X) / 2 + (a.Y - from.Y) * 0.12,
+                             (from.Y + a.Y) / 2 - (a.X - from.X) * 0.12};
                 std::vector<Pt> path = {{from.X + (a.X - from.X) * 0.25, from.Y + (a.Y - from.Y) * 0.25}};
                 AppendCurve(path, mid, mid, {a.X + (a.X - from.X) * 0.05, a.Y + (a.Y - from.Y) * 0.05}, 8);
                 StrokePath(layer, path, std::max(0.6, U(0.04)), strand);
@@ -577,7 +581,8 @@ void DrawBust(Image& image, const FighterLook& look, BustFrame frame) {
         for (int k = 1; k <= reach; ++k) {
             const double fade = 1 - (k - 1.0) / reach;
             open = std::max(open, (1 - alpha(x + static_cast<int>(std::lround(dx * k)),
-                                             y + static_cast<int>(std::lround(dy * k))) ) * fade);
+                                             y + static_cast<int>(std::lround(dy * k)))) *
+                                      fade);
         }
         return open;
     };

@@ -22,15 +22,24 @@ struct Setting {
 };
 Setting SettingOf(const FighterLook& look) {
     switch (look.Code[0]) {
-        case 'n': return {Scene::Temple, {255, 190, 120}};
-        case 'p': return {Scene::Castle, {190, 214, 255}};
-        case 's': return {Scene::Bamboo, {226, 246, 170}};
-        case 'u': return {Scene::Dunes, {255, 214, 130}};
-        case 'm': return {Scene::Peaks, {226, 200, 255}};
-        case 'r': return {Scene::Pines, {170, 240, 230}};
-        case 'g': return {Scene::Volcano, {255, 130, 60}};
-        case 'i': return {Scene::Dunes, {255, 236, 150}};
-        default: return {Scene::Palace, {255, 210, 150}};
+        case 'n':
+            return {Scene::Temple, {255, 190, 120}};
+        case 'p':
+            return {Scene::Castle, {190, 214, 255}};
+        case 's':
+            return {Scene::Bamboo, {226, 246, 170}};
+        case 'u':
+            return {Scene::Dunes, {255, 214, 130}};
+        case 'm':
+            return {Scene::Peaks, {226, 200, 255}};
+        case 'r':
+            return {Scene::Pines, {170, 240, 230}};
+        case 'g':
+            return {Scene::Volcano, {255, 130, 60}};
+        case 'i':
+            return {Scene::Dunes, {255, 236, 150}};
+        default:
+            return {Scene::Palace, {255, 210, 150}};
     }
 }
 
@@ -68,7 +77,8 @@ std::vector<Pt> SceneSkyline(Scene place, double width, double height, double ho
                 break;
             }
             case Scene::Dunes:
-                y = 5 + 4 * std::sin(u * 0.16 + 1) + 2.5 * std::sin(u * 0.41 + 2) + Turbulence(u * 4, 0, 30, 3, 2);
+                y = 5 + 4 * std::sin(u * 0.16 + 1) + 2.5 * std::sin(u * 0.41 + 2) +
+                    Turbulence(u * 4, 0, 30, 3, 2);
                 break;
             case Scene::Peaks:
                 y = 6 + 24 * Turbulence(u * 5, 0, 70, 17, 4) * (0.6 + 0.4 * std::sin(u * 0.2));
@@ -85,7 +95,8 @@ std::vector<Pt> SceneSkyline(Scene place, double width, double height, double ho
             }
             case Scene::Palace: {  // colonnade and a dome
                 const double off = std::fmod(u + 20, 2.6);
-                y = 10 + (off < 0.6 ? 14 : 0) + 12 * std::sqrt(std::max(0.0, 1 - std::pow((u - 14) / 3.5, 2)));
+                y = 10 + (off < 0.6 ? 14 : 0) +
+                    12 * std::sqrt(std::max(0.0, 1 - std::pow((u - 14) / 3.5, 2)));
                 break;
             }
         }
@@ -118,7 +129,10 @@ void Backdrop(Image& image, const FighterLook& look, double cx, double cy, doubl
     if (setting.Place == Scene::Volcano)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                image.Blend(x, y, {255, 120, 40}, 0.6 * std::exp(-std::hypot(x - 12 * w / 100.0 * 1.1, (y - horizon + 28 * w / 100.0) * 1.4) / (w * 0.12)));
+                image.Blend(x, y, {255, 120, 40},
+                            0.6 * std::exp(-std::hypot(x - 12 * w / 100.0 * 1.1,
+                                                       (y - horizon + 28 * w / 100.0) * 1.4) /
+                                           (w * 0.12)));
     else
         FillEllipse(image, lightX, lightY, w * 0.07, w * 0.07, Mix(setting.Light, {255, 255, 245}, 0.6));
     const double k = w / 100.0 * 1.1;
@@ -165,7 +179,8 @@ void DuskBackdrop(Image& image, const FighterLook& look) {
             c = Mix(c, Scale(c, 1.3), std::max(0.0, cloud - 0.5) * 1.6 * std::min(1.0, t));
             // Shafts of light fanning from the upper right, as on a fight's poster.
             const double fan = std::atan2(y + 30.0, w + 20.0 - x);
-            const double ray = std::pow(std::max(0.0, std::sin(fan * 26)), 3) * std::max(0.0, 1 - y / (h * 0.85));
+            const double ray =
+                std::pow(std::max(0.0, std::sin(fan * 26)), 3) * std::max(0.0, 1 - y / (h * 0.85));
             c = Mix(c, {255, 226, 170}, 0.22 * ray * (0.4 + 0.6 * x / static_cast<double>(w)));
             image.At(x, y) = c;
         }
