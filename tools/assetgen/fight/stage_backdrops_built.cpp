@@ -341,12 +341,26 @@ Image PaintCitadel() {
         const double sx = 12 + W * Hash01(i, 0, 64), sy = 160 + 50 * Hash01(i, 1, 64);
         castle.Fill(Capsule{{sx, sy}, {sx, sy + 12}, 1.5, 1.5}, {{40, 28, 40}, false});
     }
+    // Ivy spills over the wall's top in curtains of strands: small leaves, darker inside the
+    // curtain and catching the dusk light on its outside, thinning to single leaves at the tips.
     for (int i = 0; i < 6; ++i) {
-        const double ix = W * Hash01(i, 2, 64), iy = 190 + 40 * Hash01(i, 3, 64);
-        for (int k = 0; k < 7; ++k)
-            castle.Fill(Ellipse{{ix + (Hash01(i, 10 + k, 64) - 0.5) * 30, iy - k * 5 + 6 * Hash01(i, 20 + k, 64)},
-                                5 + 4 * Hash01(i, 30 + k, 64), 4, 0},
-                        {{58, 70, 52}, true, 0.02}, 0, 0.85);
+        const double ix = 30 + (W - 60) * Hash01(i, 2, 64), iy = 148 + 4 * Hash01(i, 3, 64);
+        const int strands = 5 + static_cast<int>(5 * Hash01(i, 4, 64));
+        for (int k = 0; k < strands; ++k) {
+            const double sx = ix + (k - strands / 2.0) * 4 + 3 * Hash01(i, 10 + k, 64);
+            const double reach = 18 + 46 * Hash01(i, 30 + k, 64) * (1 - std::abs(k - strands / 2.0) / strands);
+            castle.Fill(Capsule{{sx, iy}, {sx + 3 * std::sin(k + i), iy + reach}, 0.6, 0.4}, {{40, 46, 34}, false});
+            for (double d = 0; d < reach; d += 2.2 + 1.6 * Hash01(i * 40 + k, static_cast<int>(d), 64)) {
+                const double f = d / reach, thin = 1 - 0.55 * f;
+                const double lx = sx + 3 * std::sin(k + i) * f + (Hash01(k, static_cast<int>(d * 7), 64 + i) - 0.5) * 7 * thin;
+                const double ly = iy + d;
+                const double tone = Hash01(static_cast<int>(lx * 3), static_cast<int>(ly * 3), 70);
+                const bool outside = lx < ix - strands * 1.2 || tone > 0.62;
+                const Rgb leaf = outside ? MixRgb({92, 122, 60}, {140, 164, 84}, tone)
+                                         : MixRgb({40, 58, 38}, {66, 90, 50}, tone);
+                castle.Fill(Ellipse{{lx, ly}, 2.4 * thin + 0.6, 1.6 * thin + 0.5, 40 * (tone - 0.5)}, {leaf, false});
+            }
+        }
     }
     castle.CompositeOnto(img, 0, 0);
     // Courses of uneven height, blocks of uneven length: laid by hand, not stamped.
