@@ -83,6 +83,40 @@ void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
                 leaves);
     }
 }
+// A bough reaching in from the picture's edge, near and dark against the light, so the eye
+// looks past it into the forest.
+void PaintBough(Canvas& canvas, Vec2 from, Vec2 to, int seed) {
+    const Paint bark{{44, 34, 28}, true, 0.05};
+    canvas.Fill(Capsule{from, to, 7, 2}, bark);
+    // Twigs hang from the bough, each carrying its spray of leaves.
+    for (int t = 0; t < 6; ++t) {
+        const Vec2 on = Lerp(from, to, 0.2 + 0.8 * t / 5.0);
+        const Vec2 end = on + Vec2{(Hash01(t, 6, seed) - 0.5) * 30, 14 + 26 * Hash01(t, 7, seed)};
+        canvas.Fill(Capsule{on, end, 2, 0.8}, bark);
+        for (int k = 0; k < 12; ++k) {
+            const double f = Hash01(t * 12 + k, 0, seed);
+            const Vec2 at = Lerp(on, end, f) + Vec2{(Hash01(t * 12 + k, 1, seed) - 0.5) * 20, 6 * Hash01(t * 12 + k, 2, seed)};
+            const double r = 5 + 6 * Hash01(t * 12 + k, 3, seed);
+            // The leaves underneath lie in shade, the ones on top catch the sky.
+            const Rgb leaf = MixRgb({22, 42, 28}, {60, 88, 48}, Hash01(t * 12 + k, 4, seed) * (1 - 0.6 * f));
+            canvas.Fill(Ellipse{at, r, r * 0.55, 40 * (Hash01(t * 12 + k, 5, seed) - 0.5)}, {leaf, true, 0.03});
+        }
+    }
+}
+
+// Shafts of the low sun slanting down through the mist from behind the trees.
+void LightShafts(Image& img, Vec2 sun, Rgb light) {
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double dx = x - sun.X, dy = y - sun.Y;
+            if (dy < 0 || dx < 0) continue;
+            const double angle = std::atan2(dy, dx), distance = std::hypot(dx, dy);
+            const double band = Smooth(0.5, 0.8, FractalNoise(angle * 220, 0, 22, 29, 2));
+            const double strength = band * Smooth(40, 140, distance) * (1 - Smooth(260, 560, distance)) *
+                                    Smooth(0.04, 0.3, angle) * 0.3;
+            if (strength > 0) img.At(x, y) = MixRgb(img.At(x, y), light, strength);
+        }
+}
 }  // namespace
 
 Image PaintMothwood() {
@@ -119,6 +153,7 @@ Image PaintMothwood() {
     std::sort(trees.begin(), trees.end(),
               [](const ForestTree& a, const ForestTree& b) { return a.Depth > b.Depth; });
     for (const ForestTree& tree : trees) PaintTree(near, tree, fog);
+    PaintBough(near, {W + 10, 4}, {560, 40}, 27);
     near.CompositeOnto(img, 0, 0);
     for (int y = 170; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -128,6 +163,7 @@ Image PaintMothwood() {
     // Early morning: a low sun behind the trees at the left, its light caught by the mist.
     LightStage(img, {28, {118, 142, 158}, {222, 220, 196}, {176, 196, 190}, 0.45, {255, 226, 168}, 70, 118, 80,
                      {232, 238, 228}, 0.4, SharedFloorHaze});
+    LightShafts(img, {70, 118}, {255, 240, 200});
     return img;
 }
 
