@@ -117,6 +117,32 @@ void LightShafts(Image& img, Vec2 sun, Rgb light) {
             if (strength > 0) img.At(x, y) = MixRgb(img.At(x, y), light, strength);
         }
 }
+// The plume from the crater, laid over the lit picture so that its own light survives: a column
+// boils up and leans away on the wind into billows, dark above and lit orange underneath by the
+// lava, greying and thinning as it drifts off.
+void PaintPlume(Image& img) {
+    Canvas smoke(W, H);
+    smoke.Glow({430, 70}, 60, {255, 110, 40}, 0.55);
+    // Kept below the layer's top edge, which would cut it off flat.
+    auto spine = [](double t) {
+        return Vec2{430.0 - 230 * t * t - 80 * t, 62.0 - 22 * std::sqrt(t) + 4 * std::sin(t * 9)};
+    };
+    for (int i = 0; i < 30; ++i) {
+        const double t = i / 29.0, size = 9 + 22 * t;
+        for (int k = 0; k < 4; ++k) {
+            const double a = Hash01(i, k, 38) * 6.283, reach = size * 0.8 * Hash01(i, 10 + k, 38);
+            const Vec2 at = spine(t) + Vec2{std::cos(a) * reach, std::sin(a) * reach * 0.5};
+            const double r = size * (0.4 + 0.35 * Hash01(i, 20 + k, 38));
+            const Rgb body = MixRgb({40, 32, 40}, {104, 94, 106}, t * 0.8 + 0.2 * Hash01(i, 30 + k, 38));
+            smoke.Fill(Ellipse{at, r, r * 0.85, 0}, {body, false}, 0, 0.9 - 0.45 * t);
+            // The underside of each billow catches the glow from below, most near the crater.
+            const Rgb lit = MixRgb({255, 132, 56}, {170, 110, 96}, t);
+            smoke.Fill(Ellipse{at + Vec2{0, r * 0.45}, r * 0.7, r * 0.4, 0}, {lit, false}, 0,
+                       (0.75 - 0.6 * t) * Hash01(i, 40 + k, 38));
+        }
+    }
+    smoke.CompositeOnto(img, 0, 0);
+}
 }  // namespace
 
 Image PaintMothwood() {
@@ -181,16 +207,6 @@ Image PaintEmberWastes() {
                 Smooth(0.55, 0.62, FractalNoise(x * 2.0, y * 0.4, 40, 32, 3)) * Smooth(0, 40, d);
             return MixRgb(MixRgb({92, 56, 52}, haze, 0.35), {255, 130, 30}, lava * (1 - y / 400.0));
         });
-    Canvas smoke(W, H);
-    // Billows that grow and pale as the smoke drifts away from the crater.
-    for (int i = 0; i < 14; ++i) {
-        const double t = i / 13.0;
-        const Vec2 at{430.0 - t * 200 + 14 * std::sin(i * 1.7), 58.0 - t * 48 + 6 * std::cos(i * 2.3)};
-        smoke.Fill(Ellipse{at, 14.0 + t * 26, 10.0 + t * 12, 10 * std::sin(i * 1.3)},
-                   {MixRgb({96, 84, 86}, {168, 160, 164}, t), true, 0}, 0, 0.85 - 0.35 * t);
-    }
-    smoke.Glow({430, 72}, 30, {255, 120, 40}, 0.7);
-    smoke.CompositeOnto(img, 0, 0);
     FillBelow(
         img,
         [](int x) {
@@ -211,6 +227,7 @@ Image PaintEmberWastes() {
     // Night, lit from the crater and the lava.
     LightStage(img, {22, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
                      {178, 150, 160}, 0.6, SharedFloorHaze});
+    PaintPlume(img);
     return img;
 }
 
