@@ -113,7 +113,7 @@ void LightShafts(Image& img, Vec2 sun, Rgb light) {
             const double angle = std::atan2(dy, dx), distance = std::hypot(dx, dy);
             const double band = Smooth(0.5, 0.8, FractalNoise(angle * 220, 0, 22, 29, 2));
             const double strength = band * Smooth(40, 140, distance) * (1 - Smooth(260, 560, distance)) *
-                                    Smooth(0.04, 0.3, angle) * 0.3;
+                                    Smooth(0.04, 0.3, angle) * (1 - Smooth(180, 232, y)) * 0.3;
             if (strength > 0) img.At(x, y) = MixRgb(img.At(x, y), light, strength);
         }
 }
