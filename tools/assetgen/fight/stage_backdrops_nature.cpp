@@ -57,9 +57,16 @@ void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
         for (int t = 0; t < tiers; ++t) {
             const double f = static_cast<double>(t) / tiers, y = base - height * (0.3 + 0.7 * f);
             const double half = (34 - 22 * f) * scale * (0.8 + 0.4 * Hash01(i, 9 + t, 26));
-            canvas.Fill(
-                Polygon{{{x - half, y + 22 * scale}, {x, y - 26 * scale}, {x + half, y + 22 * scale}}, 3},
-                leaves);
+            // Each tier's hem droops into branch tips of uneven length, not a ruled edge.
+            std::vector<Vec2> tier = {{x, y - 26 * scale}, {x + half, y + 22 * scale}};
+            const int tips = 5;
+            for (int k = 1; k < tips * 2; ++k) {
+                const double u = 1 - 2.0 * k / (tips * 2);
+                const double sag = k % 2 ? -5 * scale : (2 + 4 * Hash01(i * 10 + t, k, 27)) * scale;
+                tier.push_back({x + u * half, y + 22 * scale - (k % 2 ? 0 : -sag) + (k % 2 ? sag : 0)});
+            }
+            tier.push_back({x - half, y + 22 * scale});
+            canvas.Fill(Polygon{tier, 3}, leaves);
         }
     } else if (kind < 0.75 || tree.Depth > 0.4) {
         const double trunkTop = base - height * 0.55;
@@ -93,13 +100,15 @@ void PaintBough(Canvas& canvas, Vec2 from, Vec2 to, int seed) {
         const Vec2 on = Lerp(from, to, 0.2 + 0.8 * t / 5.0);
         const Vec2 end = on + Vec2{(Hash01(t, 6, seed) - 0.5) * 30, 14 + 26 * Hash01(t, 7, seed)};
         canvas.Fill(Capsule{on, end, 2, 0.8}, bark);
-        for (int k = 0; k < 12; ++k) {
-            const double f = Hash01(t * 12 + k, 0, seed);
-            const Vec2 at = Lerp(on, end, f) + Vec2{(Hash01(t * 12 + k, 1, seed) - 0.5) * 20, 6 * Hash01(t * 12 + k, 2, seed)};
-            const double r = 5 + 6 * Hash01(t * 12 + k, 3, seed);
-            // The leaves underneath lie in shade, the ones on top catch the sky.
-            const Rgb leaf = MixRgb({22, 42, 28}, {60, 88, 48}, Hash01(t * 12 + k, 4, seed) * (1 - 0.6 * f));
-            canvas.Fill(Ellipse{at, r, r * 0.55, 40 * (Hash01(t * 12 + k, 5, seed) - 0.5)}, {leaf, true, 0.03});
+        for (int k = 0; k < 30; ++k) {
+            const int n = t * 30 + k;
+            const double f = Hash01(n, 0, seed);
+            const Vec2 at = Lerp(on, end, f) + Vec2{(Hash01(n, 1, seed) - 0.5) * 22, 8 * (Hash01(n, 2, seed) - 0.3)};
+            const double r = 2.5 + 3 * Hash01(n, 3, seed);
+            // Leaves underneath lie in shade; the ones on top catch the sky's light.
+            const double top = Smooth(4, -6, at.Y - Lerp(on, end, f).Y);
+            const Rgb leaf = MixRgb(MixRgb({20, 38, 26}, {46, 70, 40}, Hash01(n, 4, seed)), {96, 124, 80}, 0.7 * top);
+            canvas.Fill(Ellipse{at, r, r * 0.5, 80 * (Hash01(n, 5, seed) - 0.5)}, {leaf, false});
         }
     }
 }
