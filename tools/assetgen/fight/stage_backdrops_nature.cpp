@@ -120,9 +120,15 @@ void LightShafts(Image& img, Vec2 sun, Rgb light) {
             const double dx = x - sun.X, dy = y - sun.Y;
             if (dy < 0 || dx < 0) continue;
             const double angle = std::atan2(dy, dx), distance = std::hypot(dx, dy);
-            const double band = Smooth(0.5, 0.8, FractalNoise(angle * 220, 0, 22, 29, 2));
+            // A few shafts between the trunks, of uneven width and brightness.
+            double band = 0;
+            const double shafts[][3] = {{0.22, 0.025, 0.8}, {0.34, 0.04, 1}, {0.47, 0.02, 0.7}, {0.6, 0.035, 0.9}, {0.8, 0.03, 0.6}};
+            for (const auto& shaft : shafts) {
+                const double off = (angle - shaft[0]) / shaft[1];
+                band += shaft[2] * std::exp(-off * off);
+            }
             const double strength = band * Smooth(40, 140, distance) * (1 - Smooth(260, 560, distance)) *
-                                    Smooth(0.04, 0.3, angle) * (1 - Smooth(180, 232, y)) * 0.3;
+                                    Smooth(0.04, 0.2, angle) * (1 - Smooth(180, 232, y)) * 0.32;
             if (strength > 0) img.At(x, y) = MixRgb(img.At(x, y), light, strength);
         }
 }
