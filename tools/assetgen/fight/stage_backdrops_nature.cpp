@@ -236,8 +236,10 @@ Image PaintEmberWastes() {
     FillBelow(
         img, [](int x) { return 215 - 14 * FractalNoise(x, 0, 50, 36, 3); },
         [&](int x, int y, double) {
-            const double crack = Smooth(0.62, 0.66, FractalNoise(x, y * 2.0, 30, 37, 3));
-            return MixRgb({54, 34, 30}, {255, 150, 40}, crack);
+            // Lava shows through thin cracks along the crust's seams, not in pools.
+            const double seam = std::abs(FractalNoise(x, y * 2.0, 30, 37, 3) - 0.5);
+            const double crack = 1 - Smooth(0.006, 0.03, seam);
+            return MixRgb(MixRgb({54, 34, 30}, {92, 52, 40}, Smooth(0.12, 0.0, seam)), {255, 150, 40}, crack);
         });
     // Night, lit from the crater and the lava.
     LightStage(img, {22, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
