@@ -490,7 +490,7 @@ const struct {
 } FightStages[] = {{"cenario1.bmp", "cenario2.bmp", 0.62, 0.01},
                    {"cenario1.bmp", "cenario3.bmp", 0.56, 0.01},
                    {"cenario.bmp", "cenario4.bmp", 0.80, 0.06},
-                   {"cenario1.bmp", "cenario5.bmp", 0.40, 0.02},
+                   {"cenario1.bmp", "cenario5.bmp", 0.40, 0.015},
                    {"cenario_1.bmp", "cenario6.bmp", 0.81, 0.045}};
 
 TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {
