@@ -112,25 +112,35 @@ std::vector<TempleTree> HillsideGrove() {
 void PaintLantern(Canvas& canvas, double x, double foot, double size) {
     const Rgb stone{150, 146, 136};
     FillPart(canvas,
-             {{Polygon{{{x - size * 0.5, foot}, {x + size * 0.5, foot}, {x + size * 0.4, foot - size * 0.2},
+             {{Polygon{{{x - size * 0.5, foot},
+                        {x + size * 0.5, foot},
+                        {x + size * 0.4, foot - size * 0.2},
                         {x - size * 0.4, foot - size * 0.2}},
                        1},
                {stone, true, 0.05}},
-              {Polygon{{{x - size * 0.14, foot - size * 0.2}, {x + size * 0.14, foot - size * 0.2},
-                        {x + size * 0.14, foot - size * 0.75}, {x - size * 0.14, foot - size * 0.75}},
+              {Polygon{{{x - size * 0.14, foot - size * 0.2},
+                        {x + size * 0.14, foot - size * 0.2},
+                        {x + size * 0.14, foot - size * 0.75},
+                        {x - size * 0.14, foot - size * 0.75}},
                        1},
                {stone, true, 0.05}},
-              {Polygon{{{x - size * 0.3, foot - size * 0.75}, {x + size * 0.3, foot - size * 0.75},
-                        {x + size * 0.3, foot - size * 1.1}, {x - size * 0.3, foot - size * 1.1}},
+              {Polygon{{{x - size * 0.3, foot - size * 0.75},
+                        {x + size * 0.3, foot - size * 0.75},
+                        {x + size * 0.3, foot - size * 1.1},
+                        {x - size * 0.3, foot - size * 1.1}},
                        1},
                {stone, true, 0.05}},
-              {Polygon{{{x - size * 0.55, foot - size * 1.08}, {x + size * 0.55, foot - size * 1.08},
-                        {x + size * 0.2, foot - size * 1.35}, {x - size * 0.2, foot - size * 1.35}},
+              {Polygon{{{x - size * 0.55, foot - size * 1.08},
+                        {x + size * 0.55, foot - size * 1.08},
+                        {x + size * 0.2, foot - size * 1.35},
+                        {x - size * 0.2, foot - size * 1.35}},
                        1},
                {{120, 118, 112}, true, 0.05}}},
              {70, 64, 60}, 1);
-    canvas.Fill(Polygon{{{x - size * 0.16, foot - size * 0.8}, {x + size * 0.16, foot - size * 0.8},
-                         {x + size * 0.16, foot - size * 1.03}, {x - size * 0.16, foot - size * 1.03}},
+    canvas.Fill(Polygon{{{x - size * 0.16, foot - size * 0.8},
+                         {x + size * 0.16, foot - size * 0.8},
+                         {x + size * 0.16, foot - size * 1.03},
+                         {x - size * 0.16, foot - size * 1.03}},
                         1},
                 {{255, 214, 130}, false});
     canvas.Glow({x, foot - size * 0.92}, size * 0.9, {255, 190, 110}, 0.35);
@@ -143,28 +153,40 @@ void PaintGate(Canvas& canvas, double cx, double foot, double span, double heigh
     const double half = span / 2, top = foot - height;
     std::vector<Piece> parts;
     for (const double side : {-1.0, 1.0})
-        parts.push_back({Capsule{{cx + side * half, foot}, {cx + side * half * 0.94, top + 8}, 4.2, 3.4}, {red, true, 0.1}});
-    parts.push_back({Polygon{{{cx - half - 10, top + 22}, {cx + half + 10, top + 22}, {cx + half + 10, top + 28},
-                             {cx - half - 10, top + 28}},
-                            1},
+        parts.push_back({Capsule{{cx + side * half, foot}, {cx + side * half * 0.94, top + 8}, 4.2, 3.4},
+                         {red, true, 0.1}});
+    parts.push_back({Polygon{{{cx - half - 10, top + 22},
+                              {cx + half + 10, top + 22},
+                              {cx + half + 10, top + 28},
+                              {cx - half - 10, top + 28}},
+                             1},
                      {red, true, 0.1}});
-    parts.push_back({Polygon{{{cx - half - 20, top - 4}, {cx, top + 2}, {cx + half + 20, top - 4}, {cx + half + 16, top + 6},
-                             {cx - half - 16, top + 6}},
-                            2},
+    parts.push_back({Polygon{{{cx - half - 20, top - 4},
+                              {cx, top + 2},
+                              {cx + half + 20, top - 4},
+                              {cx + half + 16, top + 6},
+                              {cx - half - 16, top + 6}},
+                             2},
                      {red, true, 0.1}});
-    parts.push_back({Polygon{{{cx - half - 24, top - 9}, {cx, top - 2}, {cx + half + 24, top - 9}, {cx + half + 20, top - 3},
-                             {cx, top + 3}, {cx - half - 20, top - 3}},
-                            1},
+    parts.push_back({Polygon{{{cx - half - 24, top - 9},
+                              {cx, top - 2},
+                              {cx + half + 24, top - 9},
+                              {cx + half + 20, top - 3},
+                              {cx, top + 3},
+                              {cx - half - 20, top - 3}},
+                             1},
                      {black, true, 0.1}});
-    parts.push_back({Polygon{{{cx - 4, top + 6}, {cx + 4, top + 6}, {cx + 4, top + 22}, {cx - 4, top + 22}}, 1},
-                     {red, true, 0.1}});
+    parts.push_back(
+        {Polygon{{{cx - 4, top + 6}, {cx + 4, top + 6}, {cx + 4, top + 22}, {cx - 4, top + 22}}, 1},
+         {red, true, 0.1}});
     FillPart(canvas, parts, {60, 20, 20}, 1.2);
 }
 
 // Blossom petals drifting down across the picture, drawn after the light so that they stay pale.
 void ScatterPetals(Image& img) {
     for (int i = 0; i < 90; ++i) {
-        const int x = static_cast<int>(W * Hash01(i, 0, 58)), y = static_cast<int>(40 + 196 * Hash01(i, 1, 58));
+        const int x = static_cast<int>(W * Hash01(i, 0, 58)),
+                  y = static_cast<int>(40 + 196 * Hash01(i, 1, 58));
         const Rgb petal = MixRgb({232, 150, 166}, {255, 214, 220}, Hash01(i, 2, 58));
         // Turning as it falls: seen flat, edge-on or tilted.
         const int turn = static_cast<int>(3 * Hash01(i, 3, 58));
@@ -427,17 +449,21 @@ Image PaintCitadel() {
         const int strands = 5 + static_cast<int>(5 * Hash01(i, 4, 64));
         for (int k = 0; k < strands; ++k) {
             const double sx = ix + (k - strands / 2.0) * 4 + 3 * Hash01(i, 10 + k, 64);
-            const double reach = 18 + 46 * Hash01(i, 30 + k, 64) * (1 - std::abs(k - strands / 2.0) / strands);
-            castle.Fill(Capsule{{sx, iy}, {sx + 3 * std::sin(k + i), iy + reach}, 0.6, 0.4}, {{40, 46, 34}, false});
+            const double reach =
+                18 + 46 * Hash01(i, 30 + k, 64) * (1 - std::abs(k - strands / 2.0) / strands);
+            castle.Fill(Capsule{{sx, iy}, {sx + 3 * std::sin(k + i), iy + reach}, 0.6, 0.4},
+                        {{40, 46, 34}, false});
             for (double d = 0; d < reach; d += 2.2 + 1.6 * Hash01(i * 40 + k, static_cast<int>(d), 64)) {
                 const double f = d / reach, thin = 1 - 0.55 * f;
-                const double lx = sx + 3 * std::sin(k + i) * f + (Hash01(k, static_cast<int>(d * 7), 64 + i) - 0.5) * 7 * thin;
+                const double lx = sx + 3 * std::sin(k + i) * f +
+                                  (Hash01(k, static_cast<int>(d * 7), 64 + i) - 0.5) * 7 * thin;
                 const double ly = iy + d;
                 const double tone = Hash01(static_cast<int>(lx * 3), static_cast<int>(ly * 3), 70);
                 const bool outside = lx < ix - strands * 1.2 || tone > 0.62;
                 const Rgb leaf = outside ? MixRgb({92, 122, 60}, {140, 164, 84}, tone)
                                          : MixRgb({40, 58, 38}, {66, 90, 50}, tone);
-                castle.Fill(Ellipse{{lx, ly}, 2.4 * thin + 0.6, 1.6 * thin + 0.5, 40 * (tone - 0.5)}, {leaf, false});
+                castle.Fill(Ellipse{{lx, ly}, 2.4 * thin + 0.6, 1.6 * thin + 0.5, 40 * (tone - 0.5)},
+                            {leaf, false});
             }
         }
     }

@@ -189,7 +189,8 @@ void PaintBirds(Image& img) {
     for (int i = 0; i < 3; ++i) {
         const double span = 5 + 2 * Hash01(i, 1, 42), lift = Hash01(i, 0, 42) < 0.5 ? -3 : 1;
         birds.Fill(Capsule{at[i], at[i] + Vec2{-span * 0.5, lift - 1}, 0.9, 0.6}, dark);
-        birds.Fill(Capsule{at[i] + Vec2{-span * 0.5, lift - 1}, at[i] + Vec2{-span, lift + 1}, 0.6, 0.3}, dark);
+        birds.Fill(Capsule{at[i] + Vec2{-span * 0.5, lift - 1}, at[i] + Vec2{-span, lift + 1}, 0.6, 0.3},
+                   dark);
         birds.Fill(Capsule{at[i], at[i] + Vec2{span * 0.5, lift - 1}, 0.9, 0.6}, dark);
         birds.Fill(Capsule{at[i] + Vec2{span * 0.5, lift - 1}, at[i] + Vec2{span, lift + 1}, 0.6, 0.3}, dark);
     }
@@ -214,17 +215,18 @@ void ShimmerHorizon(Image& img, int from, int to) {
 
 Image PaintDesertRuins() {
     Image img(W, H);
-    FillBelow(
-        img, MesaRidge, [](int x, int y, double d) {
-            const Rgb rock = MixRgb({198, 168, 168}, {216, 188, 176}, FractalNoise(x, y, 8, 46, 2));
-            // Bands of rock down the cliff, faint through the glare.
-            return MixRgb(rock, {178, 150, 156}, 0.35 * Smooth(0.4, 0.7, FractalNoise(x * 0.1, y + d * 0.2, 3, 47, 2)));
-        });
+    FillBelow(img, MesaRidge, [](int x, int y, double d) {
+        const Rgb rock = MixRgb({198, 168, 168}, {216, 188, 176}, FractalNoise(x, y, 8, 46, 2));
+        // Bands of rock down the cliff, faint through the glare.
+        return MixRgb(rock, {178, 150, 156},
+                      0.35 * Smooth(0.4, 0.7, FractalNoise(x * 0.1, y + d * 0.2, 3, 47, 2)));
+    });
     FillBelow(
         img, [](int x) { return 170 - 30 * FractalNoise(x, 0, 220, 41, 3); },
         [](int x, int, double d) {
             // The lee of each dune, where the ridge falls away from the sun, lies in soft shadow.
-            const double fall = 30 * (FractalNoise(x + 2, 0, 220, 41, 3) - FractalNoise(x - 2, 0, 220, 41, 3));
+            const double fall =
+                30 * (FractalNoise(x + 2, 0, 220, 41, 3) - FractalNoise(x - 2, 0, 220, 41, 3));
             const double lee = Smooth(0.05, 0.4, -fall) * (1 - Smooth(0, 26, d));
             const Rgb sand = MixRgb({214, 176, 128}, {236, 200, 150}, std::min(1.0, d / 60));
             return MixRgb(sand, {186, 140, 118}, 0.45 * lee);

@@ -103,11 +103,13 @@ void PaintBough(Canvas& canvas, Vec2 from, Vec2 to, int seed) {
         for (int k = 0; k < 30; ++k) {
             const int n = t * 30 + k;
             const double f = Hash01(n, 0, seed);
-            const Vec2 at = Lerp(on, end, f) + Vec2{(Hash01(n, 1, seed) - 0.5) * 22, 8 * (Hash01(n, 2, seed) - 0.3)};
+            const Vec2 at =
+                Lerp(on, end, f) + Vec2{(Hash01(n, 1, seed) - 0.5) * 22, 8 * (Hash01(n, 2, seed) - 0.3)};
             const double r = 2.5 + 3 * Hash01(n, 3, seed);
             // Leaves underneath lie in shade; the ones on top catch the sky's light.
             const double top = Smooth(4, -6, at.Y - Lerp(on, end, f).Y);
-            const Rgb leaf = MixRgb(MixRgb({20, 38, 26}, {46, 70, 40}, Hash01(n, 4, seed)), {96, 124, 80}, 0.7 * top);
+            const Rgb leaf =
+                MixRgb(MixRgb({20, 38, 26}, {46, 70, 40}, Hash01(n, 4, seed)), {96, 124, 80}, 0.7 * top);
             canvas.Fill(Ellipse{at, r, r * 0.5, 80 * (Hash01(n, 5, seed) - 0.5)}, {leaf, false});
         }
     }
@@ -122,7 +124,8 @@ void LightShafts(Image& img, Vec2 sun, Rgb light) {
             const double angle = std::atan2(dy, dx), distance = std::hypot(dx, dy);
             // A few shafts between the trunks, of uneven width and brightness.
             double band = 0;
-            const double shafts[][3] = {{0.22, 0.025, 0.8}, {0.34, 0.04, 1}, {0.47, 0.02, 0.7}, {0.6, 0.035, 0.9}, {0.8, 0.03, 0.6}};
+            const double shafts[][3] = {
+                {0.22, 0.025, 0.8}, {0.34, 0.04, 1}, {0.47, 0.02, 0.7}, {0.6, 0.035, 0.9}, {0.8, 0.03, 0.6}};
             for (const auto& shaft : shafts) {
                 const double off = (angle - shaft[0]) / shaft[1];
                 band += shaft[2] * std::exp(-off * off);
