@@ -15,12 +15,12 @@ using testing::ToneLevel;
 constexpr double LowHz = 261.63;   // middle C, key 60
 constexpr double HighHz = 369.99;  // F sharp above it, key 66: not a harmonic of the first
 
-// A flute holding key 60 for one second, then key 66 for one second.
+// A flute holding key 60 for four seconds, then key 66 for one second.
 void WriteTwoNotePiece(const std::string& path) {
     const std::vector<uint8_t> track = {
         0x00, 0xC0, 73,              // flute
         0x00, 0x90, 60,   100,       // key 60 on
-        0x87, 0x40, 0x80, 60,   64,  // a second later (960 ticks at 120 bpm), off
+        0x9E, 0x00, 0x80, 60,   64,  // four seconds later (3840 ticks at 120 bpm), off
         0x00, 0x90, 66,   100,       // key 66 on
         0x87, 0x40, 0x80, 66,   64,  // a second later, off
         0x00, 0xFF, 0x2F, 0x00,      // end of track
@@ -67,8 +67,10 @@ std::string Runs(const std::vector<Heard>& heard) {
     return text;
 }
 
-// Paused half-way through the first note, the piece must resume where it stopped: the first note
-// sounds one second in all, split around a silence, and the second note comes only after it.
+// Paused early in the first note, the piece must resume where it stopped: the first note sounds four
+// seconds in all, split around a silence, and the second note comes only after it. The note is long
+// so that the pause still falls inside it however long a busy machine keeps this thread from
+// issuing it while the sound goes on being written.
 TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     AudioCapture capture;
     TempDir dir;
@@ -83,7 +85,7 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     music->Command("Pause", "");
     capture.WaitForMore(0.6);
     music->Command("Play", "");
-    capture.WaitForMore(3.0);  // past the piece's end: where the stop lands changes nothing
+    capture.WaitForMore(6.0);  // past the piece's end: where the stop lands changes nothing
     music->Command("Stop", "");
     music->Command("Close", "");
 
@@ -114,7 +116,7 @@ TEST(SdlMusic, PauseFallsSilentAndPlayResumesWhereItPaused) {
     EXPECT_EQ(std::count(firstSound, pauseBegin, Heard::High), 0);
     EXPECT_GT(lowBefore, 0.2);
     EXPECT_GT(lowAfter, 0.2);
-    EXPECT_NEAR(lowBefore + lowAfter, 1.0, 0.15);
+    EXPECT_NEAR(lowBefore + lowAfter, 4.0, 0.15);
     // The piece ends before the stop, so the second note is heard whole, with its release.
     const double high = std::count(pauseEnd, heard.end(), Heard::High) * blockSeconds;
     EXPECT_GE(high, 0.95) << Runs(heard);
