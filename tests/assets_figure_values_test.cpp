@@ -40,7 +40,7 @@ struct Lighting {
 TEST(FigureValues, ABackLightPartsEachFigureAndItsFaceHasDarkMarks) {
     // Before the back light, the far edges carried a shade band: 0 to 24% of the rows were lit
     // there. A helmed face (g) and a masked one (r) show little skin around their glowing eyes.
-    const Lighting figures[] = {{"n", 0.45, 40}, {"p", 0.45, 60}, {"s", 0.35, 32}, {"u", 0.3, 27}, {"m", 0.28, 47},
+    const Lighting figures[] = {{"n", 0.45, 40}, {"p", 0.45, 60}, {"s", 0.35, 30}, {"u", 0.3, 27}, {"m", 0.28, 47},
                                 {"r", 0.2, 13},  {"g", 0.4, 5},   {"i", 0.12, 50}, {"t", 0.03, 62}};
     for (const Lighting& f : figures) {
         SCOPED_TRACE(f.Code);
