@@ -5,6 +5,8 @@
 
 #include "fight_measures.h"
 #include "figure_measures.h"
+#include "frontend/screen_pictures.h"
+#include "likeness_measures.h"
 #include "platform/bmp_reader.h"
 
 namespace {
@@ -26,6 +28,29 @@ TEST(FigureValues, EachFighterHasLightAndDarkPartsThatReadOnAnyStage) {
         const auto stand =
             talvara::platform::LoadBmpFile(std::string(TALVARA_PROGRAM_DIR) + "/" + code + "/" + code + "-stand.bmp");
         EXPECT_GE(ValueSpread(StandardCell(stand, 0, 0)), f.Least);
+    }
+}
+
+struct Lighting {
+    const char* Code;
+    double BackLit;   // share of the rows whose far edge is lit, in the first stand cell
+    double FaceDark;  // the skin's L* less that of the darkest tenth of the face's marks
+};
+
+TEST(FigureValues, ABackLightPartsEachFigureAndItsFaceHasDarkMarks) {
+    // Before the back light, the far edges carried a shade band: 0 to 24% of the rows were lit
+    // there. A helmed face (g) and a masked one (r) show little skin around their glowing eyes.
+    const Lighting figures[] = {{"n", 0.45, 40}, {"p", 0.45, 60}, {"s", 0.35, 30}, {"u", 0.3, 27}, {"m", 0.28, 47},
+                                {"r", 0.2, 13},  {"g", 0.4, 5},   {"i", 0.12, 50}, {"t", 0.03, 62}};
+    for (const Lighting& f : figures) {
+        SCOPED_TRACE(f.Code);
+        const std::string code = f.Code;
+        const auto stand =
+            talvara::platform::LoadBmpFile(std::string(TALVARA_PROGRAM_DIR) + "/" + code + "/" + code + "-stand.bmp");
+        const auto& portrait = talvara::ScreenPicture("select/colour-" + code + ".bmp");
+        const CellRef cell = StandardCell(stand, 0, 0);
+        EXPECT_GE(RimLightShare(cell), f.BackLit);
+        EXPECT_GE(FaceContrast(cell, PortraitSkin(portrait), 36), f.FaceDark);
     }
 }
 

@@ -131,19 +131,23 @@ void ReportMotion(const std::string& dir, Sheets& sheets) {
 void ReportLikeness(const std::string& dir, Sheets& sheets) {
     std::printf("Figures beside their portraits (stand cell 0)\n");
     std::printf("  costume: CIE L*a*b* distance between the portrait's chest colours and the figure's upper body, both ways;\n"
-                "  face: marks on the skin of the figure's top %d rows (eyes, brows, lids, mouth)\n",
+                "  face: marks on the skin of the figure's top %d rows (eyes, brows, lids, mouth), the skin showing\n"
+                "  there, and the skin's L* less that of the darkest tenth of the marks\n",
                 FaceRows);
     for (char code : Codes) {
         const CellRef cell = StandardCell(sheets.Get(dir, code, "-stand.bmp"), 0, 0);
         const platform::Surface& portrait = ScreenPicture(std::string("select/colour-") + code + ".bmp");
-        std::printf("  %c: costume %5.1f, face %3d\n", code,
+        std::printf("  %c: costume %5.1f, face %3d, face skin %3d px, face contrast %4.1f L*\n", code,
                     PaletteDistance(PortraitCostume(portrait), FigureColours(cell)),
-                    FaceMarks(cell, PortraitSkin(portrait), FaceRows));
+                    FaceMarks(cell, PortraitSkin(portrait), FaceRows), FaceSkin(cell, PortraitSkin(portrait), FaceRows),
+                    FaceContrast(cell, PortraitSkin(portrait), FaceRows));
     }
-    std::printf("  values: the luma spread inside the figure's ink (90th less 10th percentile)\n");
+    std::printf("  values: the luma spread inside the figure's ink (90th less 10th percentile); back light: rows whose\n"
+                "  first pixel inside the right edge's ink is 12 luma lighter than the pixel 3 further in\n");
     for (char code : Codes) {
         const CellRef cell = StandardCell(sheets.Get(dir, code, "-stand.bmp"), 0, 0);
-        std::printf("  %c: values %3.0f\n", code, ValueSpread(cell));
+        std::printf("  %c: values %3.0f, back light on %3.0f%% of the rows' far edges\n", code, ValueSpread(cell),
+                    100 * RimLightShare(cell));
     }
 }
 

@@ -25,4 +25,23 @@ double ValueSpread(const CellRef& cell) {
     return values[values.size() * 9 / 10] - values[values.size() / 10];
 }
 
+double RimLightShare(const CellRef& cell) {
+    auto inside = [&](int x, int y) {
+        return x >= 0 && cell.Opaque(x, y) && LumaOf(cell.Sheet->Row(cell.Top + y)[cell.Left + x]) >= OutlineLuma;
+    };
+    int rows = 0, lit = 0;
+    for (int y = 0; y < cell.Height; ++y) {
+        int edge = cell.Width - 1;
+        while (edge >= 0 && !cell.Opaque(edge, y)) --edge;
+        if (edge < 0) continue;
+        int first = edge;
+        while (first >= edge - 3 && first >= 0 && !inside(first, y)) --first;
+        if (first < edge - 3 || !inside(first, y) || !inside(first - 3, y)) continue;
+        const auto* row = cell.Sheet->Row(cell.Top + y) + cell.Left;
+        ++rows;
+        lit += LumaOf(row[first]) >= LumaOf(row[first - 3]) + 12;
+    }
+    return rows > 0 ? static_cast<double>(lit) / rows : 0;
+}
+
 }  // namespace talvara::asset_report

@@ -9,4 +9,9 @@ namespace talvara::asset_report {
 // stage of the same value; light parts against dark ones read on any.
 double ValueSpread(const CellRef& cell);
 
+// The back light: the share of the figure's rows whose right edge, the side away from the light,
+// is lit, its first pixel inside the ink at least 12 luma lighter than the pixel 3 further in. A
+// rim of light there parts a dark costume from a dark stage; a shade band there has none.
+double RimLightShare(const CellRef& cell);
+
 }  // namespace talvara::asset_report

@@ -111,35 +111,75 @@ Swatch PortraitSkin(const platform::Surface& portrait) {
     return {m.R, m.G, m.B, 1};
 }
 
-int FaceMarks(const CellRef& cell, const Swatch& skin, int rows) {
-    int top = -1;
-    for (int y = 0; y < cell.Height && top < 0; ++y)
-        for (int x = 0; x < cell.Width; ++x)
-            if (cell.Opaque(x, y)) top = y;
-    if (top < 0) return 0;
-    // Skin in any of the figure's tones: the same hue as the portrait's, lit or shaded.
-    const Channels tone{skin.R, skin.G, skin.B};
-    const double toneLuma = std::max(1.0, Luma(tone));
-    auto isSkin = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= cell.Width || y >= cell.Height || !cell.Opaque(x, y)) return false;
-        const Channels c = Expand(cell.Sheet->Row(cell.Top + y)[cell.Left + x]);
-        const double l = std::max(1.0, Luma(c)), ratio = l / toneLuma;
-        const double d = std::abs(c.R / l - tone.R / toneLuma) + std::abs(c.G / l - tone.G / toneLuma) +
-                         std::abs(c.B / l - tone.B / toneLuma);
+namespace {
+// Skin in any of the figure's tones: the same hue as the portrait's, lit or shaded.
+struct SkinTest {
+    const CellRef& Cell;
+    Channels Tone;
+    double ToneLuma;
+    SkinTest(const CellRef& cell, const Swatch& skin)
+        : Cell(cell), Tone{skin.R, skin.G, skin.B}, ToneLuma(std::max(1.0, Luma(Tone))) {}
+    bool operator()(int x, int y) const {
+        if (x < 0 || y < 0 || x >= Cell.Width || y >= Cell.Height || !Cell.Opaque(x, y)) return false;
+        const Channels c = Expand(Cell.Sheet->Row(Cell.Top + y)[Cell.Left + x]);
+        const double l = std::max(1.0, Luma(c)), ratio = l / ToneLuma;
+        const double d = std::abs(c.R / l - Tone.R / ToneLuma) + std::abs(c.G / l - Tone.G / ToneLuma) +
+                         std::abs(c.B / l - Tone.B / ToneLuma);
         return ratio > 0.5 && ratio < 1.2 && d < 0.12;
-    };
+    }
+};
+
+int FigureTop(const CellRef& cell) {
+    for (int y = 0; y < cell.Height; ++y)
+        for (int x = 0; x < cell.Width; ++x)
+            if (cell.Opaque(x, y)) return y;
+    return -1;
+}
+
+// The pixels FaceMarks counts, each called with its place.
+template <typename Visit>
+void ForEachFaceMark(const CellRef& cell, const Swatch& skin, int rows, Visit visit) {
+    const int top = FigureTop(cell);
+    if (top < 0) return;
+    const SkinTest isSkin(cell, skin);
     auto near = [&](int x, int y, int dx, int dy) {
         for (int k = 1; k <= 3; ++k)
             if (isSkin(x + dx * k, y + dy * k)) return true;
         return false;
     };
-    int marks = 0;
     for (int y = top; y < std::min(top + rows, cell.Height); ++y)
         for (int x = 0; x < cell.Width; ++x) {
             if (!cell.Opaque(x, y) || isSkin(x, y)) continue;
-            marks += (near(x, y, -1, 0) && near(x, y, 1, 0)) || (near(x, y, 0, -1) && near(x, y, 0, 1));
+            if ((near(x, y, -1, 0) && near(x, y, 1, 0)) || (near(x, y, 0, -1) && near(x, y, 0, 1))) visit(x, y);
         }
+}
+}  // namespace
+
+int FaceMarks(const CellRef& cell, const Swatch& skin, int rows) {
+    int marks = 0;
+    ForEachFaceMark(cell, skin, rows, [&](int, int) { ++marks; });
     return marks;
+}
+
+int FaceSkin(const CellRef& cell, const Swatch& skin, int rows) {
+    const int top = FigureTop(cell);
+    if (top < 0) return 0;
+    const SkinTest isSkin(cell, skin);
+    int count = 0;
+    for (int y = top; y < std::min(top + rows, cell.Height); ++y)
+        for (int x = 0; x < cell.Width; ++x) count += isSkin(x, y);
+    return count;
+}
+
+double FaceContrast(const CellRef& cell, const Swatch& skin, int rows) {
+    std::vector<double> lightness;
+    ForEachFaceMark(cell, skin, rows, [&](int x, int y) {
+        const Channels c = Expand(cell.Sheet->Row(cell.Top + y)[cell.Left + x]);
+        lightness.push_back(ToLab({c.R, c.G, c.B, 1}).L);
+    });
+    if (lightness.empty()) return 0;
+    std::sort(lightness.begin(), lightness.end());
+    return ToLab(skin).L - lightness[lightness.size() / 10];
 }
 
 }  // namespace talvara::asset_report

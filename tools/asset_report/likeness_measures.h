@@ -39,5 +39,11 @@ Swatch PortraitSkin(const platform::Surface& portrait);
 // not skin but have skin within 3 pixels on both sides, across or up and down (eyes, brows, lids,
 // mouth, the creases of a hand held before the face). A blank head has next to none.
 int FaceMarks(const CellRef& cell, const Swatch& skin, int rows);
+// How large the face shows: the skin pixels in the same rows (the face and neck, and a hand held
+// before them).
+int FaceSkin(const CellRef& cell, const Swatch& skin, int rows);
+// How dark the face's darkest marks are against its skin: the portrait skin's L* less that of the
+// darkest tenth of the marks. An eye with a clear dark mark in it stands far below the skin.
+double FaceContrast(const CellRef& cell, const Swatch& skin, int rows);
 
 }  // namespace talvara::asset_report

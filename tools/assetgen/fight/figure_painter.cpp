@@ -38,19 +38,21 @@ void PaintHand(const FigureContext& f, Vec2 wrist, Vec2 along, Rgb colour) {
         hand.push_back({fr.Cap(palm - along * (size * 0.45), palm - along * (size * 1.05) - side * (size * 0.35),
                                size * 0.24, size * 0.2),
                         Lit(colour)});
-        FillPart(f.Target, hand, f.Look.Outline, f.OutlineWidth * 0.8);
+        FillRimmed(f.Target, hand, f.Look.Outline, f.OutlineWidth * 0.8);
         return;
     }
     const Vec2 c = wrist + along * (size * 0.85);
     auto at = [&](double a, double b) { return c + along * (size * a) + side * (size * b); };
-    FillPart(f.Target,
-             {{fr.Poly({at(-0.85, 0.7), at(0.95, 0.85), at(1.0, -0.85), at(-0.85, -0.72)}, size * 0.45),
-               Lit(colour, 0.2)},
-              {fr.Cap(at(-0.55, 0.72), at(0.45, 0.95), size * 0.28, size * 0.26), Lit(colour, 0.2)}},
-             f.Look.Outline, f.OutlineWidth * 0.8);
-    f.Target.Fill(fr.Cap(at(0.42, 0.55), at(0.42, -0.75), 0.45, 0.45), {crease, false});
-    for (double b : {-0.35, 0.1})
-        f.Target.Fill(fr.Cap(at(0.45, b), at(0.98, b), 0.4, 0.4), {crease, false});
+    // The knuckles ride as a row of bumps along the fist's front, parted by the fingers' creases.
+    std::vector<Piece> fist = {
+        {fr.Poly({at(-0.85, 0.7), at(0.9, 0.85), at(0.95, -0.85), at(-0.85, -0.72)}, size * 0.45), Lit(colour, 0.2)},
+        {fr.Cap(at(-0.55, 0.72), at(0.45, 0.95), size * 0.28, size * 0.26), Lit(colour, 0.2)}};
+    for (double b : {-0.6, -0.18, 0.24, 0.64})
+        fist.push_back({fr.Oval(at(0.88, b), size * 0.26, size * 0.24, 0), Lit(colour, 0.2)});
+    FillRimmed(f.Target, fist, f.Look.Outline, f.OutlineWidth * 0.8);
+    f.Target.Fill(fr.Cap(at(0.4, 0.55), at(0.4, -0.75), 0.45, 0.45), {crease, false});
+    for (double b : {-0.39, 0.03, 0.44})
+        f.Target.Fill(fr.Cap(at(0.45, b), at(1.05, b), 0.4, 0.4), {crease, false});
 }
 
 // Cloth creases: a dark fold across the inside of the elbow and one along the sleeve, as the

@@ -31,7 +31,13 @@ struct FigureContext {
 };
 // Draws a body part as FillPart does, with a band of each piece's own shade along its side away
 // from the light: every form is turned the same way, and the figure keeps a dark edge on any stage.
+// A thin back light lies along that side's very edge, inside the outline.
 void FillShaded(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, double outlineWidth);
+// As FillShaded with the back light but no shade band: for a face, whose features need the skin,
+// and for hands and hair.
+void FillRimmed(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, double outlineWidth);
+// The back light's colour on a part of `colour`.
+Rgb RimOf(Rgb colour);
 
 void PaintHead(const FigureContext& f);
 void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body

@@ -49,46 +49,60 @@ std::vector<Vec2> HairCap(std::vector<Vec2> outer) {
     return outer;
 }
 
-// The face in profile, drawn for 1x: an eye of white and a dark iris under a lid line, a small
-// nose and ear, and a mouth, each a pixel or two wide so that it stays in the picture at full speed.
+// The face in profile, drawn for 1x: a brow over an eye whose iris and pupil make one dark mark
+// under a heavy lid, a nose that juts with its shadow under it, the jaw shaded under the cheekbone,
+// an ear and a mouth, each a pixel or two wide so that it stays in the picture at full speed.
 void PaintFace(const FigureContext& f, const HeadSpace& h) {
     const FighterLook& l = f.Look;
     const Frame& fr = f.Place;
     const double r = h.Rx;
     const Rgb line = MixRgb(ScaleRgb(l.Skin, 0.45), l.Outline, 0.4);
-    f.Target.Fill(fr.Oval(h(-0.12, 0.1), r * 0.15, r * 0.2, 0), {ScaleRgb(l.Skin, 0.82), false});
-    f.Target.Fill(fr.Cap(h(-0.08, 0.0), h(-0.1, 0.2), 0.5, 0.5), {ScaleRgb(l.Skin, 0.62), false});
-    FillPart(f.Target, {{fr.Oval(h(1.0, 0.14), r * 0.14, r * 0.17, 0), Lit(l.Skin)}}, l.Outline, 0.8);
+    const Rgb shade = ScaleRgb(l.Skin, 0.76);
+    f.Target.Fill(fr.Cap(h(0.0, 0.48), h(0.5, 0.84), r * 0.1, r * 0.07), {shade, false});
+    f.Target.Fill(fr.Cap(h(0.32, 0.2), h(0.56, 0.3), r * 0.06, r * 0.05), {shade, false});
+    f.Target.Fill(fr.Oval(h(-0.12, 0.1), r * 0.16, r * 0.21, 0), {ScaleRgb(l.Skin, 0.82), false});
+    f.Target.Fill(fr.Cap(h(-0.08, 0.0), h(-0.1, 0.2), 0.5, 0.5), {ScaleRgb(l.Skin, 0.6), false});
+    FillPart(f.Target, {{fr.Oval(h(1.02, 0.14), r * 0.15, r * 0.18, 0), Lit(l.Skin)}}, l.Outline, 0.8);
+    f.Target.Fill(fr.Cap(h(0.8, 0.3), h(0.98, 0.3), 0.55, 0.5), {line, false});
     if (l.GlowingEyes) {
-        f.Target.Glow(fr.Map(h(0.62, -0.06)), r * 0.45, l.Eyes, 0.9);
+        f.Target.Glow(fr.Map(h(0.62, -0.06)), r * 0.42, l.Eyes, 0.9);
         f.Target.Fill(fr.Cap(h(0.36, -0.24), h(0.92, -0.2), 0.85, 0.65), {l.Outline, false});
         f.Target.Fill(fr.Oval(h(0.62, -0.06), r * 0.24, r * 0.12, 0), {ScaleRgb(l.Eyes, 1.2), false});
     } else if (f.Body.EyesShut) {
-        f.Target.Fill(fr.Cap(h(0.45, -0.02), h(0.82, 0.02), 0.8, 0.8), {line, false});
+        f.Target.Fill(fr.Cap(h(0.42, -0.02), h(0.84, 0.03), 0.85, 0.85), {l.Outline, false});
     } else {
-        // White, a coloured iris with a dark pupil, a catch-light, and a heavy upper lid.
-        f.Target.Fill(fr.Oval(h(0.64, -0.02), r * 0.29, r * 0.21, 0), {{250, 246, 240}, false});
-        f.Target.Fill(fr.Oval(h(0.74, -0.01), r * 0.16, r * 0.22, 0), {l.Eyes, false});
-        f.Target.Fill(fr.Oval(h(0.78, 0.0), r * 0.08, r * 0.12, 0), {ScaleRgb(l.Eyes, 0.3), false});
-        f.Target.Fill(fr.Oval(h(0.7, -0.08), 0.55, 0.55, 0), {{255, 255, 255}, false});
-        f.Target.Fill(fr.Cap(h(0.36, -0.2), h(0.94, -0.17), 0.85, 0.65), {l.Outline, false});
+        // White, the iris with a near-black pupil filling most of it, a catch-light and the lid.
+        f.Target.Fill(fr.Oval(h(0.64, -0.02), r * 0.3, r * 0.22, 0), {{250, 246, 240}, false});
+        f.Target.Fill(fr.Oval(h(0.75, 0.0), r * 0.17, r * 0.23, 0), {l.Eyes, false});
+        f.Target.Fill(fr.Oval(h(0.78, 0.01), r * 0.11, r * 0.16, 0), {MixRgb(ScaleRgb(l.Eyes, 0.25), l.Outline, 0.5), false});
+        f.Target.Fill(fr.Oval(h(0.71, -0.09), 0.55, 0.55, 0), {{255, 255, 255}, false});
+        f.Target.Fill(fr.Cap(h(0.34, -0.21), h(0.96, -0.17), 1.0, 0.75), {l.Outline, false});
+        f.Target.Fill(fr.Cap(h(0.52, 0.19), h(0.86, 0.17), 0.4, 0.35), {line, false});
     }
     if (l.Paint)
-        f.Target.Fill(fr.Cap(h(0.6, 0.2), h(0.56, 0.44), 0.45, 0.35), {l.BustBand, false});
+        f.Target.Fill(fr.Cap(h(0.6, 0.24), h(0.56, 0.46), 0.5, 0.4), {l.BustBand, false});
     if (l.Scar) f.Target.Fill(fr.Cap(h(0.42, -0.5), h(0.58, 0.3), 0.45, 0.4), {{176, 86, 78}, false});
     if (!l.Mask) {
-        // The mouth, set firm.
-        f.Target.Fill(fr.Cap(h(0.6, 0.56), h(0.96, 0.5), 0.8, 0.75), {MixRgb(line, {90, 20, 20}, 0.25), false});
+        // The mouth, set firm, and the shade of the lower lip under it.
+        f.Target.Fill(fr.Cap(h(0.6, 0.58), h(0.98, 0.52), 0.85, 0.8), {MixRgb(line, {80, 16, 16}, 0.3), false});
+        f.Target.Fill(fr.Cap(h(0.72, 0.68), h(0.92, 0.66), 0.45, 0.4), {shade, false});
+        // The crease from the nose's wing down past the mouth, as the portraits draw it.
+        f.Target.Fill(fr.Cap(h(0.66, 0.16), h(0.74, 0.38), 0.45, 0.4), {line, false});
     }
-    // The crease from the nose's wing down past the mouth, as the portraits draw it.
-    if (!l.Mask) f.Target.Fill(fr.Cap(h(0.66, 0.14), h(0.76, 0.36), 0.45, 0.4), {line, false});
 }
 
-// The brow over the eye, in the hair's colour darkened, drawn over any fringe so the face keeps it.
+// The brow over the eye, in the hair's colour darkened, drawn over any fringe so the face keeps it:
+// heavy and lowered towards the nose, a fighter's frown.
 void PaintBrow(const FigureContext& f, const HeadSpace& h) {
     const FighterLook& l = f.Look;
-    const Rgb brow = MixRgb(l.HairColour, l.Outline, l.HairStyle == Hair::HornedHelm ? 0.8 : 0.45);
-    f.Target.Fill(f.Place.Cap(h(0.36, -0.36), h(0.94, -0.3), 1.2, 1.0), {brow, false});
+    // Under a helmet's rim only a narrow brow fits, or the rim would hide the eyes.
+    if (l.HairStyle == Hair::HornedHelm) {
+        f.Target.Fill(f.Place.Cap(h(0.36, -0.36), h(0.94, -0.3), 1.2, 1.0),
+                      {MixRgb(l.HairColour, l.Outline, 0.8), false});
+        return;
+    }
+    f.Target.Fill(f.Place.Cap(h(0.32, -0.42), h(0.98, -0.3), 1.45, 1.1),
+                  {MixRgb(l.HairColour, l.Outline, 0.55), false});
 }
 
 void PaintBeard(const FigureContext& f, const HeadSpace& h) {
@@ -101,8 +115,8 @@ void PaintBeard(const FigureContext& f, const HeadSpace& h) {
         case Beard::Full:
             FillPart(f.Target,
                      {{fr.Poly(h({{-0.2, 0.15},
-                                  {0.35, 0.38},
-                                  {1.05, 0.4},
+                                  {0.35, 0.52},
+                                  {1.05, 0.56},
                                   {1.05, 0.8},
                                   {0.7, 1.25},
                                   {0.2, 1.05},
@@ -131,7 +145,7 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
     const Frame& fr = f.Place;
     const double sway = f.Body.Sway;
     auto part = [&](std::vector<Vec2> local, Rgb colour, double bevel = 5) {
-        FillPart(f.Target, {{fr.Poly(h(local), bevel), Lit(colour, 0.25)}}, l.Outline, f.OutlineWidth);
+        FillRimmed(f.Target, {{fr.Poly(h(local), bevel), Lit(colour, 0.25)}}, l.Outline, f.OutlineWidth);
     };
     switch (l.HairStyle) {
         case Hair::Spiky:
@@ -192,7 +206,8 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
             break;
         }
         case Hair::HornedHelm: {
-            // Two horns sweeping out and up from the helmet's sides, the far one darker.
+            // Two horns sweeping out and up from the helmet's sides, the far one darker; as tall as
+            // the head is high, so that the face stays where the eye looks for it.
             const Rgb horn{232, 222, 192};
             for (double side : {-1.0, 1.0}) {
                 const double x = 0.35 * side - 0.1;
@@ -200,8 +215,8 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
                          {{fr.Poly(h({{x - 0.35, -0.55},
                                       {x + 0.25, -0.75},
                                       {x + 0.55, -1.3},
-                                      {x + 0.45, -2.3},
-                                      {x + 0.05, -1.5},
+                                      {x + 0.45, -1.95},
+                                      {x + 0.05, -1.35},
                                       {x - 0.3, -1.1}}),
                                    3),
                            Lit(ScaleRgb(horn, side > 0 ? 1.0 : 0.8), 0.3)}},
@@ -209,8 +224,8 @@ void PaintHair(const FigureContext& f, const HeadSpace& h) {
             }
             part(HairCap(SpikeRing(-150, 85, 6, 1.12, 1.15, 0)), l.HairColour, 4);
             FillPart(f.Target,
-                     {{fr.Cap(h(-1.05, -0.3), h(1.05, -0.42), 2.2, 2.2), Lit(l.Trim, 0.5)},
-                      {fr.Cap(h(0.95, -0.4), h(1.0, 0.25), 2.0, 1.6), Lit(l.Trim, 0.5)}},
+                     {{fr.Cap(h(-1.05, -0.36), h(1.05, -0.5), 2.2, 2.2), Lit(l.Trim, 0.5)},
+                      {fr.Cap(h(0.99, -0.48), h(1.03, 0.1), 1.5, 1.2), Lit(l.Trim, 0.5)}},
                      l.Outline, 1.2);
             break;
         }
@@ -304,7 +319,7 @@ void PaintHead(const FigureContext& f) {
     const Vec2 neckTop = h(-0.1, 0.6);
     const double headAngle = -f.At.HeadAngle;
     // No shade band here: the face looks towards the shadow side, and its features need the skin.
-    FillPart(f.Target,
+    FillRimmed(f.Target,
              {{fr.Cap(f.At.Neck + Direction(f.At.TrunkAngle) * -4.0, neckTop, f.Bones.HeadRx * 0.55,
                       f.Bones.HeadRx * 0.5),
                Lit(ScaleRgb(l.Skin, 0.9))},

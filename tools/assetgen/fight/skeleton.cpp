@@ -36,8 +36,9 @@ Skeleton SkeletonOf(const Build& b) {
     s.Foot = 14 * h;
     s.Torso = 50 * h * t.Trunk;
     s.Neck = 8 * h * t.Neck;
-    s.HeadRx = 12.4 * h * t.Head;
-    s.HeadRy = 13.8 * h * t.Head;
+    // Heads a little large for the body, as fighting games draw them, so that a face reads at 1x.
+    s.HeadRx = 12.9 * h * t.Head;
+    s.HeadRy = 15.2 * h * t.Head;
     s.UpperArm = 29 * h;
     s.Forearm = 27 * h;
     s.Fist = 6 * std::sqrt(k);
