@@ -36,5 +36,6 @@ void FillShaded(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, d
 void PaintHead(const FigureContext& f);
 void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body
 void PaintEnergy(const FigureContext& f);
+void PaintSmear(const FigureContext& f);  // the motion streak behind a striking hand or foot
 
 }  // namespace assetgen::fight
