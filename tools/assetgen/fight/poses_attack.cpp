@@ -309,14 +309,19 @@ Pose SpecialCell(const Skeleton& s, const FighterLook& look, int cell) {
         p.Sway = -0.3;
         return p;
     }
-    p.Lean = cell == 8 ? 8 : 16;
-    p.Hip.X += cell == 8 ? 2 : 6;
-    Feet(p, s, p.Hip.X + s.Leg() * 0.4, p.Hip.X - s.Leg() * 0.36);
-    const double out = cell == 8 ? 0.6 : 0.92;
+    // The throw: a lunge onto the bent front knee, the rear leg driving straight with its heel up,
+    // then the body carried on past the release as the arms lock out.
+    const bool release = cell == 8;
+    p.Lean = release ? 14 : 24;
+    p.Hip.X += release ? 4 : 8;
+    p.Hip.Y += release ? 3 : 6;
+    PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.46, s.AnkleFloor()});
+    HeelUp(p, s, true, p.Hip.X - s.Leg() * (release ? 0.44 : 0.52), release ? 4 : 7);
+    const double out = release ? 0.66 : 0.96;
     PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * out, -3});
     PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * out - 4, 6});
     p.Energy = 1;
-    p.Sway = 0.7;
+    p.Sway = release ? 0.7 : 1;
     return p;
 }
 
