@@ -101,7 +101,7 @@ void PaintSmear(const FigureContext& f) {
     // under the fist or foot.
     auto thickness = [&](double t) {
         const double along = t * length, toEnd = length - along;
-        double w = width * std::pow(t, 0.85);
+        double w = width * t;
         if (toEnd < head) w *= std::sqrt(std::max(0.0, 1 - std::pow(1 - toEnd / head, 2)));
         return w;
     };

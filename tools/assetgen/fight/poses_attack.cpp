@@ -147,7 +147,7 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     }
     const bool near = look.Punch != PunchStyle::Jab;
     p.SmearPath = StrikePath(s, from, p, [&](const Joints& j) { return FistTip(j, s, near); }, round ? 0 : 0.45);
-    p.SmearWidth = s.Fist * 4.4;
+    p.SmearWidth = s.Fist * 5.2;
     return p;
 }
 
@@ -230,7 +230,7 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
             // The foot's arc as the shin snaps out from the knee.
             // A sweep's shin starts its swing from under the standing leg, which would hide it.
             p.SmearPath = StrikePath(s, Folded(p, look.Kick == KickStyle::Low ? 75 : 120), p, FootTip, 0);
-            p.SmearWidth = s.AnkleRadius * 5.5;
+            p.SmearWidth = s.AnkleRadius * 6.8;
             break;
         }
     }
@@ -259,7 +259,7 @@ Pose CrouchKickCell(const Skeleton& s, const FighterLook& look, int cell) {
     if (cell == 2) {  // the sweep's arc along the floor as the shin swings out from the knee
         p.Twist = 0.6;
         p.SmearPath = StrikePath(s, Folded(p, -70), p, FootTip, 0);
-        p.SmearWidth = s.AnkleRadius * 5;
+        p.SmearWidth = s.AnkleRadius * 6.2;
     } else {
         p.Twist = -0.6;
     }
@@ -285,7 +285,7 @@ Pose CrouchPunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.6, s.HeadRy * 1.1});
     p.SmearPath = StrikePath(s, CrouchPunchCell(s, look, 0), p,
                              [&](const Joints& at) { return at.NearWrist + (at.NearWrist - at.NearElbow) * 0.2; }, 0.4);
-    p.SmearWidth = s.Fist * 4;
+    p.SmearWidth = s.Fist * 4.8;
     return p;
 }
 
