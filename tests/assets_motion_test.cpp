@@ -82,7 +82,7 @@ TEST(FighterMotion, APunchSnapsTheHeadBack) {
         SCOPED_TRACE(code);
         EXPECT_GE(SilhouetteChange(StandardCell(SheetOf(code, "-punch.bmp"), 0, 0),
                                    StandardCell(SheetOf(code, "-stand.bmp"), 0, 0)),
-                  0.52);
+                  0.58);
     }
 }
 
