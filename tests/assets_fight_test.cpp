@@ -487,10 +487,10 @@ const struct {
     const char* Backdrop;
     double MostAlike;  // correlation of its two most alike stretches
     double MostLost;   // share of a fighter's outline that melts into it
-} FightStages[] = {{"cenario1.bmp", "cenario2.bmp", 0.80, 0.01},
-                   {"cenario1.bmp", "cenario3.bmp", 0.86, 0.01},
-                   {"cenario.bmp", "cenario4.bmp", 0.82, 0.07},
-                   {"cenario1.bmp", "cenario5.bmp", 0.40, 0.025},
+} FightStages[] = {{"cenario1.bmp", "cenario2.bmp", 0.62, 0.01},
+                   {"cenario1.bmp", "cenario3.bmp", 0.56, 0.01},
+                   {"cenario.bmp", "cenario4.bmp", 0.80, 0.06},
+                   {"cenario1.bmp", "cenario5.bmp", 0.40, 0.015},
                    {"cenario_1.bmp", "cenario6.bmp", 0.81, 0.045}};
 
 TEST(FightPictures, StageSceneryIsNotOneDrawingRepeated) {

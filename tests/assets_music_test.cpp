@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +90,22 @@ TEST(Music, EverySectionHasChordsOfItsOwn) {
 const char* const Hits[] = {"punch.wav", "bam1.wav",  "jumpk.wav",    "jumpk2.wav",
                             "grab.wav",  "block.wav", "gridstop.wav", "dropthing.wav"};
 
+// Each piece's own floors: the share of its energy in 4-10 kHz, where the shakers, cabasas, triangles
+// and hats give it air; and how far its peak stays under full scale with the loudest effect on top,
+// in samples of 16-bit full scale.
+struct PieceFloors {
+    const char* Code;
+    double Bright;
+    int Headroom;
+};
+const PieceFloors Floors[] = {{"n", 0.052, 2500}, {"p", 0.069, 1600}, {"s", 0.066, 1500},
+                              {"u", 0.059, 1000}, {"m", 0.063, 1200}, {"r", 0.051, 600},
+                              {"g", 0.074, 3000}, {"i", 0.055, 4000}, {"t", 0.044, 4600}};
+
+const PieceFloors& FloorsOf(const std::string& code) {
+    return *std::find_if(std::begin(Floors), std::end(Floors), [&](const PieceFloors& f) { return f.Code == code; });
+}
+
 // Each piece renders whole (about a second of CPU time each), so each is a case of its own.
 class MusicAsHeard : public ::testing::TestWithParam<const char*> {};
 
@@ -106,6 +123,7 @@ TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
     EXPECT_LE(sides.MonoLossDb, 1);
     EXPECT_NEAR(IntegratedLoudness(audio), -23, 1) << "every piece as loud as the others";
     EXPECT_GE(EnergyShare(audio, 4000, 10000), 0.025) << "dark";
+    EXPECT_GE(EnergyShare(audio, 4000, 10000), FloorsOf(code).Bright) << "duller than it was made";
 
     // Every blow stands out of the music at its loudest, also where the ear is keenest.
     const double loud = LoudMoments(audio), loudBand = LoudMoments(Band(audio, 1000, 4000));
@@ -121,30 +139,38 @@ TEST_P(MusicAsHeard, NeverClipsEvenUnderAFightsEffectsAndRisesAndFalls) {
         for (int16_t s : effect.Samples)
             loudestEffect = std::max(loudestEffect, std::abs(static_cast<int>(s)));
     EXPECT_LT(PeakOf(audio.Samples) + loudestEffect, 32767) << "an effect on the music's peak would clip";
+    EXPECT_GE(32767 - PeakOf(audio.Samples) - loudestEffect, FloorsOf(code).Headroom) << "a peak too near clipping";
     MixOnTop(audio, effects, BusyFight(effects.size(), audio.Frames()));
     EXPECT_EQ(ClippedSamples(audio.Samples), 0u) << "with a fight's effects on top";
 }
 
 // The lead sings over the other melodic parts: how far its louder side stands over theirs, each
-// part rendered alone in its place in the mix (channel 0 lead, 1 counter, 2 harmony), in dB.
+// part rendered alone in its place in the mix (channel 0 lead, 1 counter, 2 harmony), in dB. The kit
+// (channel 10) may come close to it but not over it, on either side.
 struct LeadMargins {
     const char* Code;
     double OverCounter, OverHarmony;
 };
+constexpr double LeadOverDrumsEachSide = 0;
 const LeadMargins LeadOnTop[] = {{"n", 7.8, 3.0},  {"p", 11.4, 4.9}, {"s", 14.6, 7.0},
                                  {"u", 6.9, 4.1},  {"m", 13.4, 3.9}, {"r", 7.7, 3.6},
                                  {"g", 4.3, 5.0},  {"i", 8.7, 17.7}, {"t", 6.8, 5.1}};
 
-double LouderSideDb(const std::string& code, int channel) {
-    const SideFigures f = Sides(RenderMidi(ProgramPath(PieceName(code)), GameSoundFont(), GameMusicGain, channel));
+SideFigures PartAlone(const std::string& code, int channel) {
+    return Sides(RenderMidi(ProgramPath(PieceName(code)), GameSoundFont(), GameMusicGain, channel));
+}
+
+double LouderSideDb(const SideFigures& f) {
     return std::max(f.LeftDb, f.RightDb);
 }
 
-TEST(MusicAsHeardPartByPart, TheLeadStandsOverTheCounterAndTheHarmony) {
+TEST(MusicAsHeardPartByPart, TheLeadStandsOverTheCounterTheHarmonyAndTheDrums) {
     for (const LeadMargins& piece : LeadOnTop) {
-        const double lead = LouderSideDb(piece.Code, 0);
-        EXPECT_GE(lead - LouderSideDb(piece.Code, 1), piece.OverCounter) << piece.Code;
-        EXPECT_GE(lead - LouderSideDb(piece.Code, 2), piece.OverHarmony) << piece.Code;
+        const SideFigures lead = PartAlone(piece.Code, 0), drums = PartAlone(piece.Code, 9);
+        EXPECT_GE(LouderSideDb(lead) - LouderSideDb(PartAlone(piece.Code, 1)), piece.OverCounter) << piece.Code;
+        EXPECT_GE(LouderSideDb(lead) - LouderSideDb(PartAlone(piece.Code, 2)), piece.OverHarmony) << piece.Code;
+        EXPECT_GE(lead.LeftDb - drums.LeftDb, LeadOverDrumsEachSide) << piece.Code << " on the left";
+        EXPECT_GE(lead.RightDb - drums.RightDb, LeadOverDrumsEachSide) << piece.Code << " on the right";
     }
 }
 

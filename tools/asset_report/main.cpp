@@ -216,12 +216,18 @@ void ReportMusic(const std::string& dir, const std::vector<Effect>& effects) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string excerpts;
+    // Only the effects' figures and the music's, for tuning a piece without waiting on the art.
+    bool soundOnly = false;
+    if (!args.empty() && args[0] == "--sound") {
+        soundOnly = true;
+        args.erase(args.begin());
+    }
     if (args.size() >= 2 && args[0] == "--excerpts") {
         excerpts = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() > 1) {
-        std::fprintf(stderr, "usage: asset_report [--excerpts FOLDER] [PROGRAM_DIR]\n");
+        std::fprintf(stderr, "usage: asset_report [--sound | --excerpts FOLDER] [PROGRAM_DIR]\n");
         return 2;
     }
     const std::string dir = args.empty() ? TALVARA_PROGRAM_DIR : args[0];
@@ -230,11 +236,15 @@ int main(int argc, char** argv) {
             WriteExcerpts(dir, excerpts);
             return 0;
         }
-        ReportCells(dir);
-        ReportFightArt(dir);
+        if (!soundOnly) {
+            ReportCells(dir);
+            ReportFightArt(dir);
+        }
         const std::vector<Effect> effects = ReportEffects(dir);
-        ReportEffectShapes(effects);
-        ReportTimbres(effects);
+        if (!soundOnly) {
+            ReportEffectShapes(effects);
+            ReportTimbres(effects);
+        }
         ReportMusic(dir, effects);
         ReportMix(dir);
         ReportHitsOverMusic(dir, effects);

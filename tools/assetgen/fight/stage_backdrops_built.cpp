@@ -107,16 +107,113 @@ std::vector<TempleTree> HillsideGrove() {
     }
     return grove;
 }
+
+// A stone lantern on a post: a roofed box whose window glows with its flame.
+void PaintLantern(Canvas& canvas, double x, double foot, double size) {
+    const Rgb stone{150, 146, 136};
+    FillPart(canvas,
+             {{Polygon{{{x - size * 0.5, foot},
+                        {x + size * 0.5, foot},
+                        {x + size * 0.4, foot - size * 0.2},
+                        {x - size * 0.4, foot - size * 0.2}},
+                       1},
+               {stone, true, 0.05}},
+              {Polygon{{{x - size * 0.14, foot - size * 0.2},
+                        {x + size * 0.14, foot - size * 0.2},
+                        {x + size * 0.14, foot - size * 0.75},
+                        {x - size * 0.14, foot - size * 0.75}},
+                       1},
+               {stone, true, 0.05}},
+              {Polygon{{{x - size * 0.3, foot - size * 0.75},
+                        {x + size * 0.3, foot - size * 0.75},
+                        {x + size * 0.3, foot - size * 1.1},
+                        {x - size * 0.3, foot - size * 1.1}},
+                       1},
+               {stone, true, 0.05}},
+              {Polygon{{{x - size * 0.55, foot - size * 1.08},
+                        {x + size * 0.55, foot - size * 1.08},
+                        {x + size * 0.2, foot - size * 1.35},
+                        {x - size * 0.2, foot - size * 1.35}},
+                       1},
+               {{120, 118, 112}, true, 0.05}}},
+             {70, 64, 60}, 1);
+    canvas.Fill(Polygon{{{x - size * 0.16, foot - size * 0.8},
+                         {x + size * 0.16, foot - size * 0.8},
+                         {x + size * 0.16, foot - size * 1.03},
+                         {x - size * 0.16, foot - size * 1.03}},
+                        1},
+                {{255, 214, 130}, false});
+    canvas.Glow({x, foot - size * 0.92}, size * 0.9, {255, 190, 110}, 0.35);
+}
+
+// The gate before the temple's grounds: two leaning-in red posts under a black-capped lintel
+// whose ends sweep up, and a tie beam below it.
+void PaintGate(Canvas& canvas, double cx, double foot, double span, double height) {
+    const Rgb red{196, 56, 40}, black{44, 36, 34};
+    const double half = span / 2, top = foot - height;
+    std::vector<Piece> parts;
+    for (const double side : {-1.0, 1.0})
+        parts.push_back({Capsule{{cx + side * half, foot}, {cx + side * half * 0.94, top + 8}, 4.2, 3.4},
+                         {red, true, 0.1}});
+    parts.push_back({Polygon{{{cx - half - 10, top + 22},
+                              {cx + half + 10, top + 22},
+                              {cx + half + 10, top + 28},
+                              {cx - half - 10, top + 28}},
+                             1},
+                     {red, true, 0.1}});
+    parts.push_back({Polygon{{{cx - half - 20, top - 4},
+                              {cx, top + 2},
+                              {cx + half + 20, top - 4},
+                              {cx + half + 16, top + 6},
+                              {cx - half - 16, top + 6}},
+                             2},
+                     {red, true, 0.1}});
+    parts.push_back({Polygon{{{cx - half - 24, top - 9},
+                              {cx, top - 2},
+                              {cx + half + 24, top - 9},
+                              {cx + half + 20, top - 3},
+                              {cx, top + 3},
+                              {cx - half - 20, top - 3}},
+                             1},
+                     {black, true, 0.1}});
+    parts.push_back(
+        {Polygon{{{cx - 4, top + 6}, {cx + 4, top + 6}, {cx + 4, top + 22}, {cx - 4, top + 22}}, 1},
+         {red, true, 0.1}});
+    FillPart(canvas, parts, {60, 20, 20}, 1.2);
+}
+
+// Blossom petals drifting down across the picture, drawn after the light so that they stay pale.
+void ScatterPetals(Image& img) {
+    for (int i = 0; i < 90; ++i) {
+        const int x = static_cast<int>(W * Hash01(i, 0, 58)),
+                  y = static_cast<int>(40 + 196 * Hash01(i, 1, 58));
+        const Rgb petal = MixRgb({232, 150, 166}, {255, 214, 220}, Hash01(i, 2, 58));
+        // Turning as it falls: seen flat, edge-on or tilted.
+        const int turn = static_cast<int>(3 * Hash01(i, 3, 58));
+        const int dx[] = {1, 0, 1}, dy[] = {0, 1, 1};
+        img.Blend(x, y, petal, 0.95);
+        img.Blend(x + dx[turn], y + dy[turn], petal, 0.8);
+        img.Blend(x - dy[turn], y + dx[turn], ScaleRgb(petal, 0.85), 0.45);
+    }
+}
 }  // namespace
 
 Image PaintMountainTemple() {
     Image img(W, H);
+    // A far range behind the peaks, nearly lost in the afternoon air, so the mountains read as a
+    // wall of them going back.
+    FillBelow(
+        img, [](int x) { return 112 - 70 * std::pow(FractalNoise(x + 300, 0, 120, 50, 4), 1.3); },
+        [](int x, int y, double d) {
+            const double snow = 1 - Smooth(6, 14 + 8 * FractalNoise(x, y, 16, 59, 2), d);
+            return MixRgb({146, 164, 204}, {190, 202, 228}, snow);
+        });
     FillBelow(
         img, [](int x) { return 150 - 110 * std::pow(FractalNoise(x, 0, 180, 51, 4), 1.6); },
         [](int x, int y, double d) {
             const double snow = 1 - Smooth(18, 34 + 14 * FractalNoise(x, y, 20, 52, 2), d);
             return MixRgb(MixRgb({110, 120, 150}, {150, 160, 186}, FractalNoise(x, y, 14, 53, 2)),
-                          {240, 244, 250}, snow);
+                          {226, 232, 244}, snow);
         });
     FillBelow(
         img, [](int x) { return 185 - 30 * FractalNoise(x, 0, 90, 54, 3); },
@@ -163,17 +260,21 @@ Image PaintMountainTemple() {
         for (int x = 0; x < W; ++x)
             if ((y - 206) % 12 == 0 || (x + ((y - 206) / 12) * 20) % 40 == 0)
                 img.Blend(x, y, {100, 96, 90}, 0.6);
+    // The gate stands on the path up to the temple, lanterns along the wall's foot.
+    Canvas front(W, H);
+    PaintGate(front, 300, 246, 76, 112);
+    for (const double lx : {128.0, 248.0, 352.0, 410.0, 552.0, 690.0}) PaintLantern(front, lx, 244, 30);
     const TempleTree beforeWall[] = {{74, 246, 172, 0, TreeKind::Pine, 4},
-                                     {236, 246, 136, 0.1, TreeKind::Cypress, 5},
-                                     {292, 246, 70, 0.15, TreeKind::Maple, 6},
+                                     {206, 246, 136, 0.1, TreeKind::Cypress, 5},
+                                     {384, 246, 64, 0.15, TreeKind::Maple, 6},
                                      {648, 246, 150, 0.05, TreeKind::Pine, 7},
                                      {712, 246, 112, 0.1, TreeKind::Cypress, 8}};
-    Canvas front(W, H);
     for (const TempleTree& tree : beforeWall) PaintTempleTree(front, tree, haze);
     front.CompositeOnto(img, 0, 0);
     // Afternoon: the sun high at the right.
     LightStage(img, {26, {104, 134, 184}, {222, 216, 200}, {190, 200, 222}, 0.35, {255, 238, 204}, 660, 10, 60,
                      {255, 250, 238}, 0.4, SharedFloorHaze});
+    ScatterPetals(img);
     return img;
 }
 
@@ -341,12 +442,30 @@ Image PaintCitadel() {
         const double sx = 12 + W * Hash01(i, 0, 64), sy = 160 + 50 * Hash01(i, 1, 64);
         castle.Fill(Capsule{{sx, sy}, {sx, sy + 12}, 1.5, 1.5}, {{40, 28, 40}, false});
     }
+    // Ivy spills over the wall's top in curtains of strands: small leaves, darker inside the
+    // curtain and catching the dusk light on its outside, thinning to single leaves at the tips.
     for (int i = 0; i < 6; ++i) {
-        const double ix = W * Hash01(i, 2, 64), iy = 190 + 40 * Hash01(i, 3, 64);
-        for (int k = 0; k < 7; ++k)
-            castle.Fill(Ellipse{{ix + (Hash01(i, 10 + k, 64) - 0.5) * 30, iy - k * 5 + 6 * Hash01(i, 20 + k, 64)},
-                                5 + 4 * Hash01(i, 30 + k, 64), 4, 0},
-                        {{58, 70, 52}, true, 0.02}, 0, 0.85);
+        const double ix = 30 + (W - 60) * Hash01(i, 2, 64), iy = 148 + 4 * Hash01(i, 3, 64);
+        const int strands = 5 + static_cast<int>(5 * Hash01(i, 4, 64));
+        for (int k = 0; k < strands; ++k) {
+            const double sx = ix + (k - strands / 2.0) * 4 + 3 * Hash01(i, 10 + k, 64);
+            const double reach =
+                18 + 46 * Hash01(i, 30 + k, 64) * (1 - std::abs(k - strands / 2.0) / strands);
+            castle.Fill(Capsule{{sx, iy}, {sx + 3 * std::sin(k + i), iy + reach}, 0.6, 0.4},
+                        {{40, 46, 34}, false});
+            for (double d = 0; d < reach; d += 2.2 + 1.6 * Hash01(i * 40 + k, static_cast<int>(d), 64)) {
+                const double f = d / reach, thin = 1 - 0.55 * f;
+                const double lx = sx + 3 * std::sin(k + i) * f +
+                                  (Hash01(k, static_cast<int>(d * 7), 64 + i) - 0.5) * 7 * thin;
+                const double ly = iy + d;
+                const double tone = Hash01(static_cast<int>(lx * 3), static_cast<int>(ly * 3), 70);
+                const bool outside = lx < ix - strands * 1.2 || tone > 0.62;
+                const Rgb leaf = outside ? MixRgb({92, 122, 60}, {140, 164, 84}, tone)
+                                         : MixRgb({40, 58, 38}, {66, 90, 50}, tone);
+                castle.Fill(Ellipse{{lx, ly}, 2.4 * thin + 0.6, 1.6 * thin + 0.5, 40 * (tone - 0.5)},
+                            {leaf, false});
+            }
+        }
     }
     castle.CompositeOnto(img, 0, 0);
     // Courses of uneven height, blocks of uneven length: laid by hand, not stamped.

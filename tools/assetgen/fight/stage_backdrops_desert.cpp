@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,6 +85,15 @@ void PaintColumn(Canvas& canvas, double x, double foot, double height, double ha
                                  2},
                          {stone, lit, 0.05}});
     FillPart(canvas, parts, edge, fade < 0.5 ? 1.2 : 0.6);
+    // Sand blown against the foot, and chips knocked out of the edges by the wind.
+    const Rgb sand = MixRgb({222, 184, 130}, haze, fade);
+    canvas.Fill(Ellipse{{x + half * 0.4, foot + half * 0.3}, half * 2.6, half * 0.9, 0}, {sand, lit, 0.02});
+    const Paint chip{MixRgb(MixRgb(stone, edge, 0.6), haze, fade), false};
+    for (int k = 0; k < 3; ++k) {
+        const double side = Hash01(seed, 20 + k, 47) < 0.5 ? -1 : 1;
+        const double y = top + half * 1.5 + (height - half * 3) * Hash01(seed, 24 + k, 47);
+        canvas.Fill(Ellipse{{x + side * half * 0.92, y}, half * 0.22, half * 0.4, 0}, chip);
+    }
     // Flutes down the shaft and the joints between its drums; faint on far columns.
     const Paint groove{MixRgb(MixRgb(stone, edge, 0.45), haze, fade), false};
     for (double f : {-0.45, 0.1, 0.6})
@@ -155,15 +165,73 @@ std::vector<Ruin> FarRuins() {
     }
     return far;
 }
+
+// Flat-topped mesas on the horizon, pale with distance: sheer cliffs under a level cap, with a
+// slope of fallen rock at their feet.
+double MesaRidge(int x) {
+    struct Mesa {
+        double Centre, Half, Top;
+    };
+    double ridge = 190;
+    for (const Mesa m : {Mesa{60, 44, 128}, Mesa{250, 28, 140}, Mesa{520, 70, 122}, Mesa{672, 24, 136}}) {
+        const double out = std::abs(x - m.Centre) - m.Half;
+        const double cliff = out < 0 ? 0 : out < 6 ? out * 2.2 : 13.2 + (out - 6) * 0.45;
+        ridge = std::min(ridge, m.Top + cliff + 2.5 * FractalNoise(x, 0, 9, 45, 3));
+    }
+    return ridge;
+}
+
+// Birds wheeling high over the ruins: two bent wing strokes each, drawn over the finished sky.
+void PaintBirds(Image& img) {
+    Canvas birds(W, H);
+    const Paint dark{{74, 64, 60}, false};
+    const Vec2 at[] = {{214, 52}, {232, 62}, {520, 40}};
+    for (int i = 0; i < 3; ++i) {
+        const double span = 5 + 2 * Hash01(i, 1, 42), lift = Hash01(i, 0, 42) < 0.5 ? -3 : 1;
+        birds.Fill(Capsule{at[i], at[i] + Vec2{-span * 0.5, lift - 1}, 0.9, 0.6}, dark);
+        birds.Fill(Capsule{at[i] + Vec2{-span * 0.5, lift - 1}, at[i] + Vec2{-span, lift + 1}, 0.6, 0.3},
+                   dark);
+        birds.Fill(Capsule{at[i], at[i] + Vec2{span * 0.5, lift - 1}, 0.9, 0.6}, dark);
+        birds.Fill(Capsule{at[i] + Vec2{span * 0.5, lift - 1}, at[i] + Vec2{span, lift + 1}, 0.6, 0.3}, dark);
+    }
+    birds.CompositeOnto(img, 0, 0);
+}
+
+// The air shimmers over the hot sand at the horizon: the far rows waver sideways and pale. Done
+// before the ruins stand in front, so only the far land wavers.
+void ShimmerHorizon(Image& img, int from, int to) {
+    const Image source = img;
+    for (int y = from; y < to; ++y) {
+        const double weight = std::sin(3.1416 * (y - from) / (to - from));
+        const int shift = static_cast<int>(std::lround(1.4 * weight * std::sin(y * 0.9)));
+        for (int x = 0; x < W; ++x) {
+            const Rgb p = source.At(std::clamp(x + shift, 0, W - 1), y);
+            if (p == Rgb{}) continue;
+            img.At(x, y) = MixRgb(p, {255, 246, 226}, 0.3 * weight);
+        }
+    }
+}
 }  // namespace
 
 Image PaintDesertRuins() {
     Image img(W, H);
+    FillBelow(img, MesaRidge, [](int x, int y, double d) {
+        const Rgb rock = MixRgb({198, 168, 168}, {216, 188, 176}, FractalNoise(x, y, 8, 46, 2));
+        // Bands of rock down the cliff, faint through the glare.
+        return MixRgb(rock, {178, 150, 156},
+                      0.35 * Smooth(0.4, 0.7, FractalNoise(x * 0.1, y + d * 0.2, 3, 47, 2)));
+    });
     FillBelow(
         img, [](int x) { return 170 - 30 * FractalNoise(x, 0, 220, 41, 3); },
-        [](int, int, double d) {
-            return MixRgb({214, 176, 128}, {236, 200, 150}, std::min(1.0, d / 60));
+        [](int x, int, double d) {
+            // The lee of each dune, where the ridge falls away from the sun, lies in soft shadow.
+            const double fall =
+                30 * (FractalNoise(x + 2, 0, 220, 41, 3) - FractalNoise(x - 2, 0, 220, 41, 3));
+            const double lee = Smooth(0.05, 0.4, -fall) * (1 - Smooth(0, 26, d));
+            const Rgb sand = MixRgb({214, 176, 128}, {236, 200, 150}, std::min(1.0, d / 60));
+            return MixRgb(sand, {186, 140, 118}, 0.45 * lee);
         });
+    ShimmerHorizon(img, 140, 176);
     const Rgb haze{238, 212, 170};
     Canvas far(W, H);
     for (const Ruin& ruin : FarRuins()) PaintRuin(far, ruin, haze);
@@ -207,6 +275,7 @@ Image PaintDesertRuins() {
     // Noon: the sun straight above, the sky white with heat at the horizon.
     LightStage(img, {24, {72, 112, 172}, {246, 234, 210}, {240, 224, 196}, 0.4, {255, 250, 228}, 360, -160, 150,
                      {255, 250, 242}, 0.35, SandFloorHaze});
+    PaintBirds(img);
     return img;
 }
 

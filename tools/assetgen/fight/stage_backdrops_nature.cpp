@@ -57,9 +57,16 @@ void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
         for (int t = 0; t < tiers; ++t) {
             const double f = static_cast<double>(t) / tiers, y = base - height * (0.3 + 0.7 * f);
             const double half = (34 - 22 * f) * scale * (0.8 + 0.4 * Hash01(i, 9 + t, 26));
-            canvas.Fill(
-                Polygon{{{x - half, y + 22 * scale}, {x, y - 26 * scale}, {x + half, y + 22 * scale}}, 3},
-                leaves);
+            // Each tier's hem droops into branch tips of uneven length, not a ruled edge.
+            std::vector<Vec2> tier = {{x, y - 26 * scale}, {x + half, y + 22 * scale}};
+            const int tips = 5;
+            for (int k = 1; k < tips * 2; ++k) {
+                const double u = 1 - 2.0 * k / (tips * 2);
+                const double sag = k % 2 ? -5 * scale : (2 + 4 * Hash01(i * 10 + t, k, 27)) * scale;
+                tier.push_back({x + u * half, y + 22 * scale - (k % 2 ? 0 : -sag) + (k % 2 ? sag : 0)});
+            }
+            tier.push_back({x - half, y + 22 * scale});
+            canvas.Fill(Polygon{tier, 3}, leaves);
         }
     } else if (kind < 0.75 || tree.Depth > 0.4) {
         const double trunkTop = base - height * 0.55;
@@ -82,6 +89,77 @@ void PaintTree(Canvas& canvas, const ForestTree& tree, Rgb fog) {
                         0},
                 leaves);
     }
+}
+// A bough reaching in from the picture's edge, near and dark against the light, so the eye
+// looks past it into the forest.
+void PaintBough(Canvas& canvas, Vec2 from, Vec2 to, int seed) {
+    const Paint bark{{44, 34, 28}, true, 0.05};
+    canvas.Fill(Capsule{from, to, 7, 2}, bark);
+    // Twigs hang from the bough, each carrying its spray of leaves.
+    for (int t = 0; t < 6; ++t) {
+        const Vec2 on = Lerp(from, to, 0.2 + 0.8 * t / 5.0);
+        const Vec2 end = on + Vec2{(Hash01(t, 6, seed) - 0.5) * 30, 14 + 26 * Hash01(t, 7, seed)};
+        canvas.Fill(Capsule{on, end, 2, 0.8}, bark);
+        for (int k = 0; k < 30; ++k) {
+            const int n = t * 30 + k;
+            const double f = Hash01(n, 0, seed);
+            const Vec2 at =
+                Lerp(on, end, f) + Vec2{(Hash01(n, 1, seed) - 0.5) * 22, 8 * (Hash01(n, 2, seed) - 0.3)};
+            const double r = 2.5 + 3 * Hash01(n, 3, seed);
+            // Leaves underneath lie in shade; the ones on top catch the sky's light.
+            const double top = Smooth(4, -6, at.Y - Lerp(on, end, f).Y);
+            const Rgb leaf =
+                MixRgb(MixRgb({20, 38, 26}, {46, 70, 40}, Hash01(n, 4, seed)), {96, 124, 80}, 0.7 * top);
+            canvas.Fill(Ellipse{at, r, r * 0.5, 80 * (Hash01(n, 5, seed) - 0.5)}, {leaf, false});
+        }
+    }
+}
+
+// Shafts of the low sun slanting down through the mist from behind the trees.
+void LightShafts(Image& img, Vec2 sun, Rgb light) {
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double dx = x - sun.X, dy = y - sun.Y;
+            if (dy < 0 || dx < 0) continue;
+            const double angle = std::atan2(dy, dx), distance = std::hypot(dx, dy);
+            // A few shafts between the trunks, of uneven width and brightness.
+            double band = 0;
+            const double shafts[][3] = {
+                {0.22, 0.025, 0.8}, {0.34, 0.04, 1}, {0.47, 0.02, 0.7}, {0.6, 0.035, 0.9}, {0.8, 0.03, 0.6}};
+            for (const auto& shaft : shafts) {
+                const double off = (angle - shaft[0]) / shaft[1];
+                band += shaft[2] * std::exp(-off * off);
+            }
+            const double strength = band * Smooth(40, 140, distance) * (1 - Smooth(260, 560, distance)) *
+                                    Smooth(0.04, 0.2, angle) * (1 - Smooth(180, 232, y)) * 0.32;
+            if (strength > 0) img.At(x, y) = MixRgb(img.At(x, y), light, strength);
+        }
+}
+// The plume from the crater, laid over the lit picture so that its own light survives: a column
+// boils up and leans away on the wind into billows, dark above and lit orange underneath by the
+// lava, greying and thinning as it drifts off.
+void PaintPlume(Image& img) {
+    Canvas smoke(W, H);
+    smoke.Glow({430, 70}, 60, {255, 110, 40}, 0.55);
+    // Kept below the layer's top edge, which would cut it off flat.
+    auto spine = [](double t) {
+        return Vec2{430.0 - 230 * t * t - 80 * t, 62.0 - 22 * std::sqrt(t) + 4 * std::sin(t * 9)};
+    };
+    for (int i = 0; i < 30; ++i) {
+        const double t = i / 29.0, size = 9 + 22 * t;
+        for (int k = 0; k < 4; ++k) {
+            const double a = Hash01(i, k, 38) * 6.283, reach = size * 0.8 * Hash01(i, 10 + k, 38);
+            const Vec2 at = spine(t) + Vec2{std::cos(a) * reach, std::sin(a) * reach * 0.5};
+            const double r = size * (0.4 + 0.35 * Hash01(i, 20 + k, 38));
+            const Rgb body = MixRgb({40, 32, 40}, {104, 94, 106}, t * 0.8 + 0.2 * Hash01(i, 30 + k, 38));
+            smoke.Fill(Ellipse{at, r, r * 0.85, 0}, {body, false}, 0, 0.9 - 0.45 * t);
+            // The underside of each billow catches the glow from below, most near the crater.
+            const Rgb lit = MixRgb({255, 132, 56}, {170, 110, 96}, t);
+            smoke.Fill(Ellipse{at + Vec2{0, r * 0.45}, r * 0.7, r * 0.4, 0}, {lit, false}, 0,
+                       (0.75 - 0.6 * t) * Hash01(i, 40 + k, 38));
+        }
+    }
+    smoke.CompositeOnto(img, 0, 0);
 }
 }  // namespace
 
@@ -119,6 +197,7 @@ Image PaintMothwood() {
     std::sort(trees.begin(), trees.end(),
               [](const ForestTree& a, const ForestTree& b) { return a.Depth > b.Depth; });
     for (const ForestTree& tree : trees) PaintTree(near, tree, fog);
+    PaintBough(near, {W + 10, 4}, {560, 40}, 27);
     near.CompositeOnto(img, 0, 0);
     for (int y = 170; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -128,6 +207,7 @@ Image PaintMothwood() {
     // Early morning: a low sun behind the trees at the left, its light caught by the mist.
     LightStage(img, {28, {118, 142, 158}, {222, 220, 196}, {176, 196, 190}, 0.45, {255, 226, 168}, 70, 118, 80,
                      {232, 238, 228}, 0.4, SharedFloorHaze});
+    LightShafts(img, {70, 118}, {255, 240, 200});
     return img;
 }
 
@@ -145,16 +225,6 @@ Image PaintEmberWastes() {
                 Smooth(0.55, 0.62, FractalNoise(x * 2.0, y * 0.4, 40, 32, 3)) * Smooth(0, 40, d);
             return MixRgb(MixRgb({92, 56, 52}, haze, 0.35), {255, 130, 30}, lava * (1 - y / 400.0));
         });
-    Canvas smoke(W, H);
-    // Billows that grow and pale as the smoke drifts away from the crater.
-    for (int i = 0; i < 14; ++i) {
-        const double t = i / 13.0;
-        const Vec2 at{430.0 - t * 200 + 14 * std::sin(i * 1.7), 58.0 - t * 48 + 6 * std::cos(i * 2.3)};
-        smoke.Fill(Ellipse{at, 14.0 + t * 26, 10.0 + t * 12, 10 * std::sin(i * 1.3)},
-                   {MixRgb({96, 84, 86}, {168, 160, 164}, t), true, 0}, 0, 0.85 - 0.35 * t);
-    }
-    smoke.Glow({430, 72}, 30, {255, 120, 40}, 0.7);
-    smoke.CompositeOnto(img, 0, 0);
     FillBelow(
         img,
         [](int x) {
@@ -169,12 +239,15 @@ Image PaintEmberWastes() {
     FillBelow(
         img, [](int x) { return 215 - 14 * FractalNoise(x, 0, 50, 36, 3); },
         [&](int x, int y, double) {
-            const double crack = Smooth(0.62, 0.66, FractalNoise(x, y * 2.0, 30, 37, 3));
-            return MixRgb({54, 34, 30}, {255, 150, 40}, crack);
+            // Lava shows through thin cracks along the crust's seams, not in pools.
+            const double seam = std::abs(FractalNoise(x, y * 2.0, 30, 37, 3) - 0.5);
+            const double crack = 1 - Smooth(0.006, 0.03, seam);
+            return MixRgb(MixRgb({54, 34, 30}, {92, 52, 40}, Smooth(0.12, 0.0, seam)), {255, 150, 40}, crack);
         });
     // Night, lit from the crater and the lava.
     LightStage(img, {22, {60, 44, 66}, {156, 66, 44}, {120, 52, 44}, 0.45, {255, 118, 40}, 430, 66, 46,
                      {178, 150, 160}, 0.6, SharedFloorHaze});
+    PaintPlume(img);
     return img;
 }
 

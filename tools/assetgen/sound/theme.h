@@ -23,6 +23,7 @@ namespace drum {
 constexpr int Kick = 36, SideStick = 37, Snare = 38, Clap = 39, FloorTom = 41, ClosedHat = 42;
 constexpr int PedalHat = 44, LowTom = 45, OpenHat = 46, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51;
 constexpr int RideBell = 53, Tambourine = 54, Splash = 55, Cowbell = 56, HighConga = 62, Cabasa = 69, Shaker = 70;
+constexpr int OpenTriangle = 81;
 }  // namespace drum
 
 using Scale = std::array<int, 7>;  // semitones above the tonic

@@ -1,4 +1,7 @@
 // One theme per fighter, each with its own tempo, key, band and tunes.
+// Every kit carries a bright line of its own (shaker, cabasa, tambourine, triangle): the soundfont's
+// instruments hold next to nothing above 4 kHz whatever their velocity or brightness controller, and
+// these give the mix its air there without reaching the 1-4 kHz band the blows cut through.
 #include "sound/theme.h"
 
 namespace assetgen::music {
@@ -28,7 +31,8 @@ Theme Velodar() {
         .Drums = {{drum::Kick, "x.....x.x.......", true},
                   {drum::Snare, "....X.......X..g", false},
                   {drum::ClosedHat, "X.x.X.x.X.x.X.x.", true},
-                  {drum::Tambourine, "....X.......X...", false}},
+                  {drum::Tambourine, "x.x.X.x.x.x.X.x.", false},
+                  {drum::Shaker, "XxxxXxxxXxxxXxxx", true}},
         .Call = {{0, 4}, {2, 2}, {4, 2}, {7, 6}, {6, 2}, {4, 4}, {2, 2}, {4, 2}, {3, 4}, {2, 4}},
         .Answer = {{4, 4}, {5, 2}, {4, 2}, {2, 4}, {0, 4}, {1, 4}, {2, 4}, {0, 8}},
         .Bridge = {{0, 2}, {2, 2}, {4, 2}, {7, 2}, {6, 4}, {4, 4}, {5, 6}, {4, 2}, {2, 8}},
@@ -36,6 +40,7 @@ Theme Velodar() {
         .Level = 61,
         .LeadVolume = 116,
         .HarmonyVolume = 66,
+        .DrumVolume = 96,
     };
 }
 
@@ -64,13 +69,15 @@ Theme Corvane() {
                   {drum::ClosedHat, "..X...X...X...X.", true},
                   {drum::Shaker, "xgxgxgxgxgxgxgxg", true},
                   {drum::OpenHat, "..............x.", false},
-                  {drum::Tambourine, "....X.......X...", false}},
+                  {drum::Tambourine, "....X.......X...", false},
+                  {drum::Cabasa, "xxXxxxXxxxXxxxXx", true},
+                  {drum::OpenTriangle, "X...............", false}},
         .Call =
             {{0, 2}, {2, 2}, {4, 2}, {2, 2}, {0, 2}, {2, 2}, {4, 2}, {7, 2}, {6, 4}, {4, 4}, {2, 4}, {4, 4}},
         .Answer = {{7, 6}, {6, 2}, {4, 4}, {2, 4}, {3, 2}, {2, 2}, {1, 2}, {2, 2}, {0, 8}},
         .Bridge = {{4, 8}, {5, 4}, {4, 4}, {2, 8}, {1, 4}, {0, 4}},
         .Shape = Form::Build,
-        .Level = 59,
+        .Level = 58,
     };
 }
 
@@ -98,7 +105,8 @@ Theme Bexil() {
         .Drums = {{drum::Kick, "x.....x...x..x..", true},
                   {drum::Snare, "....X..g.g..X..g", false},
                   {drum::ClosedHat, "XxgxXxgxXxgxXxgx", true},
-                  {drum::Tambourine, "....X..x....X..x", false}},
+                  {drum::Tambourine, "....X..x....X..x", false},
+                  {drum::Cabasa, "XxxxXxxxXxxxXxxx", true}},
         .Call = {{0, 2},
                  {2, 1},
                  {4, 1},
@@ -143,7 +151,9 @@ Theme Dravet() {
         .Drums = {{drum::Kick, "x.......x.......", true},
                   {drum::Snare, "x..xx...x..xx.x.", true},
                   {drum::Crash, "........x.......", false},
-                  {drum::Tambourine, "X.x.X.x.X.x.X.x.", true}},
+                  {drum::Tambourine, "X.x.X.x.X.x.X.x.", true},
+                  {drum::Shaker, "XxxxXxxxXxxxXxxx", true},
+                  {drum::OpenTriangle, "X.......X.......", false}},
         .Call = {{0, 3}, {0, 1}, {0, 4}, {4, 4}, {2, 4}, {4, 3}, {4, 1}, {7, 8}, {4, 4}},
         .Answer = {{4, 3}, {3, 1}, {2, 4}, {1, 4}, {2, 4}, {0, 3}, {1, 1}, {2, 4}, {0, 8}},
         .Bridge = {{0, 8}, {2, 4}, {4, 4}, {4, 4}, {3, 4}, {2, 8}},
@@ -174,14 +184,17 @@ Theme Lurieth() {
         .BassLine = "r-----f---a-",
         .BridgeBassLine = "r---t---f-a-",
         .Drums = {{drum::LowTom, "x.....x..x..", true},
-                  {drum::HighConga, "...x..x....x", true},
+                  {drum::HighConga, "...x..g....x", true},
                   {drum::Tambourine, "X...x.X...x.", false},
-                  {drum::Shaker, "X.xxX.xxX.xx", true}},
+                  {drum::Shaker, "X.xxX.xxX.xx", true},
+                  {drum::OpenTriangle, "X...........", true},
+                  {drum::Cabasa, "xxXxxxxxxxXx", true}},
         .Call = {{0, 4}, {1, 2}, {2, 2}, {4, 4}, {2, 4}, {1, 2}, {0, 2}, {-1, 4}},
         .Answer = {{4, 6}, {3, 2}, {2, 4}, {0, 12}},
         .Bridge = {{2, 2}, {4, 2}, {7, 4}, {6, 4}, {4, 6}, {2, 2}, {0, 4}},
         .Shape = Form::Rondo,
         .Level = 63,
+        .DrumPan = 76,
     };
 }
 
@@ -210,7 +223,9 @@ Theme Fenmoth() {
                   {drum::Snare, "....X.......X...", false},
                   {drum::Ride, "X.x.X.x.X.x.X.x.", true},
                   {drum::Tambourine, "..x.X.x...x.X.x.", false},
-                  {drum::Cowbell, "x.......x.......", false}},
+                  {drum::Cowbell, "x.......x.......", false},
+                  {drum::Shaker, "XxxxXxxxXxxxXxxx", true},
+                  {drum::Cabasa, "g.x.g.x.g.x.g.x.", true}},
         .Call =
             {{0, 2}, {2, 2}, {4, 4}, {6, 2}, {4, 2}, {2, 4}, {3, 2}, {2, 2}, {0, 4}, {R, 4}, {4, 2}, {2, 2}},
         .Answer = {{4, 4}, {4, 2}, {2, 2}, {3, 2}, {2, 2}, {0, 4}, {-1, 4}, {0, 12}},
@@ -244,9 +259,12 @@ Theme Zorrath() {
         .Drums = {{drum::Kick, "x.x.x.x.x.x.x.x.", true},
                   {drum::Snare, "....X.......X...", false},
                   {drum::RideBell, "X...X...X...X...", true},
-                  {drum::ClosedHat, "..x...x...x...x.", false},
+                  {drum::ClosedHat, "x.x.x.x.x.x.x.x.", true},
                   {drum::Crash, "X...............", false},
-                  {drum::Splash, "........X.......", false}},
+                  {drum::Splash, "........X.......", false},
+                  {drum::Tambourine, "X.x.X.x.X.x.X.x.", true},
+                  {drum::Cabasa, "xxxxxxxxxxxxxxxx", true},
+                  {drum::Shaker, "XxxxXxxxXxxxXxxx", true}},
         .Call = {{0, 2},
                  {0, 2},
                  {2, 2},
@@ -263,7 +281,9 @@ Theme Zorrath() {
         .Answer = {{7, 2}, {6, 2}, {4, 2}, {6, 2}, {7, 4}, {4, 4}, {5, 2}, {4, 2}, {2, 2}, {1, 2}, {0, 8}},
         .Bridge = {{4, 4}, {2, 4}, {4, 4}, {5, 4}, {4, 8}, {2, 8}},
         .Shape = Form::Song,
-        .Level = 58,
+        .Level = 57,
+        .LeadVolume = 116,
+        .DrumVolume = 96,
     };
 }
 
@@ -290,8 +310,9 @@ Theme Yavrel() {
         .Drums = {{drum::Kick, "x.......x.......", true},
                   {drum::SideStick, "....x.......x...", false},
                   {drum::ClosedHat, "X.X.X.X.X.X.X.X.", true},
-                  {drum::Tambourine, "....X.......X...", false},
-                  {drum::Shaker, "gxgxgxgxgxgxgxgx", false}},
+                  {drum::Tambourine, "x.x.X.x.x.x.X.x.", false},
+                  {drum::Shaker, "xXxxxXxxxXxxxXxx", true},
+                  {drum::OpenTriangle, "X.......X.......", true}},
         .Call = {{0, 1},
                  {1, 1},
                  {2, 1},
@@ -338,8 +359,10 @@ Theme Quellan() {
                   {drum::FloorTom, "x..x..x.x..x..x.", true},
                   {drum::Snare, "........X.......", false},
                   {drum::Crash, "x...............", false},
-                  {drum::Shaker, "X.x.X.x.X.x.X.x.", false},
-                  {drum::Tambourine, "....X..x....X..x", false}},
+                  {drum::Shaker, "XxxxXxxxXxxxXxxx", true},
+                  {drum::Tambourine, "....X..x....X..x", false},
+                  {drum::OpenTriangle, "X.......X.......", true},
+                  {drum::Cabasa, "xxXxxxXxxxXxxxXx", true}},
         .Call = {{0, 6}, {1, 2}, {2, 4}, {4, 4}, {4, 6}, {3, 2}, {2, 8}},
         .Answer = {{7, 6}, {6, 2}, {4, 4}, {2, 4}, {3, 4}, {1, 4}, {0, 8}},
         .Bridge = {{0, 4}, {4, 4}, {7, 8}, {6, 4}, {5, 4}, {4, 8}},
@@ -348,7 +371,7 @@ Theme Quellan() {
         .LeadVelocity = 112,
         .LeadVolume = 116,
         .HarmonyVolume = 68,
-        .DrumVolume = 96,
+        .DrumVolume = 82,
         .DrumPan = 76,
     };
 }
