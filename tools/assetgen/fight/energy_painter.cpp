@@ -90,6 +90,8 @@ void PaintSmear(const FigureContext& f) {
         arc.Sweep -= cut;
     }
     const double width = p.SmearWidth;
+    // Nothing of it lies ahead of the blow's tip: the opponent meets the fist or foot, not the
+    // streak. Points past the tip's line are eased back rather than cut, so the front stays a curve.
     const double ease = std::max(2.0, width * 0.3);
     auto behind = [&](Vec2 at) {
         const double over = at.X - (tip.X - 2 - ease);
@@ -97,8 +99,8 @@ void PaintSmear(const FigureContext& f) {
     };
     const double length = arc.Straight ? Length(arc.B - arc.A) : std::abs(arc.Sweep) * arc.Radius;
     const double head = std::min(width * 0.5, length * 0.3);  // the rounded end's length along the arc
-    // Thickness along the arc, 0 at the start: it swells as the limb speeds up, then rounds off
-    // under the fist or foot.
+    // Thickness along the arc, 0 at the start: it grows with the swing, then rounds off under the
+    // fist or foot.
     auto thickness = [&](double t) {
         const double along = t * length, toEnd = length - along;
         double w = width * t;
