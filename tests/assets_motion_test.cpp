@@ -37,6 +37,31 @@ TEST(FighterMotion, StrikesCoilThenTravelForward) {
     }
 }
 
+TEST(FighterMotion, StreaksAreCrescentsThickestAtTheFistOrFoot) {
+    // Every hit cell's streak, in both facings, grows from a thin start to its full width just
+    // behind the fist or foot. One thickest where the swing began reads as a comma hanging off the
+    // limb, one with a curled tail as a hook; neither reads as the path of a blow.
+    struct HitCell {
+        const char* Suffix;
+        int Cell;
+    };
+    const HitCell hits[] = {{"-pstand.bmp", 1}, {"-kstand.bmp", 2}, {"-psit.bmp", 1}, {"-ksit.bmp", 2}, {"-kjump.bmp", 3}};
+    for (const char* code : Codes)
+        for (const HitCell& hit : hits) {
+            SCOPED_TRACE(std::string(code) + hit.Suffix);
+            const Surface sheet = SheetOf(code, hit.Suffix);
+            StreakShape shapes[2];
+            for (int row = 0; row < 2; ++row) {
+                shapes[row] = StreakShapeOf(StandardCell(sheet, hit.Cell, row), row == 1);
+                EXPECT_GE(shapes[row].Taper, 1.25) << row;
+                EXPECT_GE(shapes[row].Solidity, 0.45) << row;
+                EXPECT_LE(shapes[row].Pieces, 2) << row;  // a limb drawn across it may cut it once
+            }
+            // Both facings draw the same streak.
+            EXPECT_NEAR(shapes[0].Taper, shapes[1].Taper, 0.1);
+        }
+}
+
 TEST(FighterMotion, JumpsSquashStretchAndBallUp) {
     // Against the stand's height: crouched low before the take-off, drawn out long as it leaves
     // the floor, and balled up at the top.
@@ -57,7 +82,7 @@ TEST(FighterMotion, APunchSnapsTheHeadBack) {
         SCOPED_TRACE(code);
         EXPECT_GE(SilhouetteChange(StandardCell(SheetOf(code, "-punch.bmp"), 0, 0),
                                    StandardCell(SheetOf(code, "-stand.bmp"), 0, 0)),
-                  0.52);
+                  0.58);
     }
 }
 

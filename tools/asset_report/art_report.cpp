@@ -128,6 +128,35 @@ void ReportMotion(const std::string& dir, Sheets& sheets) {
     }
 }
 
+// Each hit cell's streak in both facings: a clean crescent fills most of its hull and is thickest
+// at the fist or foot.
+void ReportStreakShapes(const std::string& dir, Sheets& sheets) {
+    struct HitCell {
+        const char* Suffix;
+        int Cell;
+    };
+    const HitCell cells[] = {{"-pstand.bmp", 1}, {"-kstand.bmp", 2}, {"-psit.bmp", 1}, {"-ksit.bmp", 2}, {"-kjump.bmp", 3}};
+    std::printf("Streaks (solidity: pixels over convex hull; taper: front third over back third; pieces), rows 0 and 1\n");
+    std::printf("  code  punch            kick             crouch punch     crouch kick      jump kick\n");
+    double least = 1e9, leastTaper = 1e9;
+    for (char code : Codes) {
+        std::printf("  %c    ", code);
+        for (const HitCell& hit : cells) {
+            const platform::Surface& sheet = sheets.Get(dir, code, hit.Suffix);
+            for (int row = 0; row < 2; ++row) {
+                // Row 1 faces left: its streak's front is measured on the mirrored cell's terms.
+                const StreakShape shape = StreakShapeOf(StandardCell(sheet, hit.Cell, row), row == 1);
+                std::printf(" %.2f/%.1f/%d", shape.Solidity, shape.Taper, shape.Pieces);
+                least = std::min(least, shape.Solidity);
+                leastTaper = std::min(leastTaper, shape.Taper);
+            }
+            std::printf(" |");
+        }
+        std::printf("\n");
+    }
+    std::printf("  least solidity %.2f, least taper %.2f\n", least, leastTaper);
+}
+
 void ReportLikeness(const std::string& dir, Sheets& sheets) {
     std::printf("Figures beside their portraits (stand cell 0)\n");
     std::printf("  costume: CIE L*a*b* distance between the portrait's chest colours and the figure's upper body, both ways;\n"
@@ -199,6 +228,7 @@ void ReportFightArt(const std::string& dir) {
     ReportSparks(dir, sheets);
     ReportWalks(dir, sheets);
     ReportMotion(dir, sheets);
+    ReportStreakShapes(dir, sheets);
     ReportLikeness(dir, sheets);
     ReportStages(dir);
     ReportScreenFigures(dir);

@@ -22,4 +22,16 @@ struct Streak {
 };
 Streak StreakOf(const CellRef& cell);
 
+// The streak's outline, its largest connected piece taken with its white-hot middle: how solid it
+// is (its pixels over the area of its convex hull, which a hook or a comma's curled tail leaves
+// hollow), how it tapers (its pixels in the third of its length
+// at its front, the end nearer the blow's tip, over those in the third it starts from), and how many
+// pieces of at least 6 pixels it falls into (a limb drawn across it may cut it in two). The blow's
+// tip is the figure's foremost column: the right one, or the left in a cell facing left (row 1).
+struct StreakShape {
+    int Pixels = 0, Pieces = 0;
+    double Solidity = 0, Taper = 0;
+};
+StreakShape StreakShapeOf(const CellRef& cell, bool facingLeft);
+
 }  // namespace talvara::asset_report

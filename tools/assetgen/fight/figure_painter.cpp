@@ -227,68 +227,6 @@ void PaintImpact(const FigureContext& f) {
     FillPart(f.Target, {{star(r, r * 0.42, 8), {SparkRim, false}}}, {150, 40, 20}, 1.2);
     FillPart(f.Target, {{star(r * 0.62, r * 0.3, 19), {SparkCore, false}}}, {255, 214, 90}, 0.8);
 }
-// The streak a fast hand or foot leaves behind it: a crescent along the path the tip swept, thin
-// where it started, full just behind the blow and narrowing under the hand or foot so that it
-// never reaches past it, with two speed lines beside it; flat and pale so that it reads as
-// motion, not as a part of the body.
-void PaintSmear(const FigureContext& f) {
-    const Pose& p = f.Body;
-    const std::vector<Vec2>& path = p.SmearPath;
-    if (path.size() < 2) return;
-    const size_t n = path.size();
-    std::vector<Vec2> side(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Vec2 ahead = path[std::min(i + 1, n - 1)] - path[i == 0 ? 0 : i - 1];
-        side[i] = Vec2{-ahead.Y, ahead.X} * (1.0 / std::max(1e-6, Length(ahead)));
-    }
-    // The band lies on the side of the path away from the limb that made it, where the limb has
-    // just been, so that the limb itself does not hide it.
-    const Vec2 tip = path.back();
-    const std::pair<Vec2, Vec2> limbs[] = {{f.At.NearShoulder, f.At.NearWrist},
-                                           {f.At.FarShoulder, f.At.FarWrist},
-                                           {f.At.NearHip, f.At.NearAnkle}};
-    Vec2 root = limbs[0].first;
-    double nearest = 1e9;
-    for (const auto& [from, end] : limbs)
-        if (Length(end - tip) < nearest) {
-            nearest = Length(end - tip);
-            root = from;
-        }
-    const Vec2 along = tip - root, mid = path[n / 2] - root;
-    const double across = along.X * mid.Y - along.Y * mid.X;
-    const Vec2 midSide = side[n / 2];
-    const double away = (Dot(midSide, Vec2{-along.Y, along.X}) > 0) == (across > 0) ? 1 : -1;
-    const double inward = away;
-    // The tip's path is the streak's leading edge: the band lies inside the swing, so that it
-    // never reaches past the hand or foot that made it.
-    // Nothing of it lies ahead of the blow's tip: the opponent meets the fist or foot, not the
-    // streak.
-    // Points near the tip's line are eased back towards it rather than cut, so the streak's front
-    // stays a curve.
-    const double ease = std::max(2.0, p.SmearWidth * 0.7);
-    auto behind = [&](Vec2 at) {
-        const double over = at.X - (tip.X - ease);
-        return over <= 0 ? at : Vec2{tip.X - ease * std::exp(-over / ease), at.Y};
-    };
-    auto ribbon = [&](double from, double width, double offset) {
-        std::vector<Vec2> one, other;
-        for (size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / (n - 1);
-            if (t < from) continue;
-            const double u = (t - from) / std::max(1e-6, 1 - from);
-            const double swell = std::sin(3.14159265358979 * std::pow(u, 0.6));
-            const Vec2 at = path[i] + side[i] * (inward * (offset + width * 0.5) * swell);
-            one.push_back(behind(at + side[i] * (width * 0.5 * swell)));
-            other.push_back(behind(at - side[i] * (width * 0.5 * swell)));
-        }
-        one.insert(one.end(), other.rbegin(), other.rend());
-        return f.Place.Poly(one, 1);
-    };
-    FillPart(f.Target, {{ribbon(0, p.SmearWidth, 0), {SmearColour, false}}}, SmearEdge, 1.0);
-    for (double k : {1.2, 1.6})
-        f.Target.Fill(ribbon(0.25 * k, 1.6, p.SmearWidth * (k - 0.5)), {SmearColour, false});
-}
-
 // Cloth below the waist over the thighs: robe skirts and coat tails.
 void PaintSkirt(const FigureContext& f) {
     const FighterLook& l = f.Look;

@@ -42,5 +42,6 @@ Rgb RimOf(Rgb colour);
 void PaintHead(const FigureContext& f);
 void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body
 void PaintEnergy(const FigureContext& f);
+void PaintSmear(const FigureContext& f);  // the motion streak behind a striking hand or foot
 
 }  // namespace assetgen::fight

@@ -137,10 +137,17 @@ Pose PunchCell(const Skeleton& s, const FighterLook& look, int cell) {
         PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.55, s.HeadRy * 1.15});
     }
     // The fist's streak runs from where the wind-up cocked it, along the arc the arm swings.
-    const Pose from = PunchWindUp(s, look);
+    // A hook or a backhand comes round from behind the back, where the trunk hides its path: its
+    // streak shows the last of the swing, the arm sweeping up and round from the shoulder.
+    const bool round = look.Punch == PunchStyle::Hook || look.Punch == PunchStyle::Backhand;
+    Pose from = PunchWindUp(s, look);
+    if (round) {
+        from = p;
+        from.NearArm = {p.NearArm.Upper - 70, p.NearArm.Lower - 70};
+    }
     const bool near = look.Punch != PunchStyle::Jab;
-    p.SmearPath = StrikePath(s, from, p, [&](const Joints& j) { return FistTip(j, s, near); }, 0.45);
-    p.SmearWidth = s.Fist * 3.6;
+    p.SmearPath = StrikePath(s, from, p, [&](const Joints& j) { return FistTip(j, s, near); }, round ? 0 : 0.45);
+    p.SmearWidth = s.Fist * 5.2;
     return p;
 }
 
@@ -221,8 +228,9 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
             PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.7, s.HeadRy * 1.1});
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.55, arm * 0.45});
             // The foot's arc as the shin snaps out from the knee.
-            p.SmearPath = StrikePath(s, Folded(p, 120), p, FootTip, 0);
-            p.SmearWidth = s.AnkleRadius * 4.5;
+            // A sweep's shin starts its swing from under the standing leg, which would hide it.
+            p.SmearPath = StrikePath(s, Folded(p, look.Kick == KickStyle::Low ? 75 : 120), p, FootTip, 0);
+            p.SmearWidth = s.AnkleRadius * 6.8;
             break;
         }
     }
@@ -251,7 +259,7 @@ Pose CrouchKickCell(const Skeleton& s, const FighterLook& look, int cell) {
     if (cell == 2) {  // the sweep's arc along the floor as the shin swings out from the knee
         p.Twist = 0.6;
         p.SmearPath = StrikePath(s, Folded(p, -70), p, FootTip, 0);
-        p.SmearWidth = s.AnkleRadius * 4;
+        p.SmearWidth = s.AnkleRadius * 6.2;
     } else {
         p.Twist = -0.6;
     }
@@ -277,7 +285,7 @@ Pose CrouchPunchCell(const Skeleton& s, const FighterLook& look, int cell) {
     PlaceHand(p, s, false, j.Head + Vec2{s.HeadRx * 0.6, s.HeadRy * 1.1});
     p.SmearPath = StrikePath(s, CrouchPunchCell(s, look, 0), p,
                              [&](const Joints& at) { return at.NearWrist + (at.NearWrist - at.NearElbow) * 0.2; }, 0.4);
-    p.SmearWidth = s.Fist * 3.2;
+    p.SmearWidth = s.Fist * 4.8;
     return p;
 }
 
@@ -301,14 +309,19 @@ Pose SpecialCell(const Skeleton& s, const FighterLook& look, int cell) {
         p.Sway = -0.3;
         return p;
     }
-    p.Lean = cell == 8 ? 8 : 16;
-    p.Hip.X += cell == 8 ? 2 : 6;
-    Feet(p, s, p.Hip.X + s.Leg() * 0.4, p.Hip.X - s.Leg() * 0.36);
-    const double out = cell == 8 ? 0.6 : 0.92;
+    // The throw: a lunge onto the bent front knee, the rear leg driving straight with its heel up,
+    // then the body carried on past the release as the arms lock out.
+    const bool release = cell == 8;
+    p.Lean = release ? 14 : 24;
+    p.Hip.X += release ? 4 : 8;
+    p.Hip.Y += release ? 3 : 6;
+    PlaceFoot(p, s, false, {p.Hip.X + s.Leg() * 0.46, s.AnkleFloor()});
+    HeelUp(p, s, true, p.Hip.X - s.Leg() * (release ? 0.44 : 0.52), release ? 4 : 7);
+    const double out = release ? 0.66 : 0.96;
     PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{arm * out, -3});
     PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * out - 4, 6});
     p.Energy = 1;
-    p.Sway = 0.7;
+    p.Sway = release ? 0.7 : 1;
     return p;
 }
 

@@ -27,10 +27,11 @@ Pose Sitting(const Skeleton& s, double hipX, double lean) {
 Pose HitCell(const Skeleton& s, const FighterLook& look, int cell) {
     Pose p = Stance(s, look);
     if (cell == 0) {  // head snapped back by a punch, the hips pushed forward as the trunk recoils
-        p.Hip.X -= 1;
-        p.Twist = -0.6;
-        p.Lean = -20;
-        p.HeadTilt = -34;
+        p.Hip.X += 2;
+        p.Hip.Y += 3;  // the knees give a little under the blow
+        p.Twist = -0.8;
+        p.Lean = -25;
+        p.HeadTilt = -44;
         Feet(p, s, StandX + s.Leg() * 0.22, StandX - s.Leg() * 0.34);
         const double arm = ArmLength(s);
         PlaceHand(p, s, false, ShoulderOf(p, s, false) + Vec2{arm * 0.55, arm * 0.35});
@@ -39,11 +40,11 @@ Pose HitCell(const Skeleton& s, const FighterLook& look, int cell) {
         p.Sway = 0.9;
         p.ImpactAt = ContactPoint(s, look);
         p.Impact = s.HeadRx * 1.15;
-    } else {  // doubled over by a blow to the body
-        p.Hip.X -= 7;
-        p.Hip.Y += 8;
-        p.Lean = 42;
-        p.HeadTilt = 18;
+    } else {  // doubled over by a blow to the body, folded at the hips and sunk on bent knees
+        p.Hip.X -= 14;
+        p.Hip.Y += 12;
+        p.Lean = 48;
+        p.HeadTilt = 22;
         Feet(p, s, StandX + s.Leg() * 0.2, StandX - s.Leg() * 0.32);
         const Vec2 belly = p.Hip + Vec2{s.WaistRadius * 1.1, -s.Torso * 0.3};
         PlaceHand(p, s, false, belly + Vec2{2, -2});

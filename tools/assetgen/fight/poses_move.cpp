@@ -195,7 +195,7 @@ Pose JumpKickCell(const Skeleton& s, const FighterLook& look, int cell) {
             p.Sway = 0.8;
             // The foot's arc as the shin snaps out from the knee.
             p.SmearPath = StrikePath(s, Folded(p, 110), p, FootTip, 0);
-            p.SmearWidth = s.AnkleRadius * 4.5;
+            p.SmearWidth = s.AnkleRadius * 6.8;
             break;
         }
         case 4:
