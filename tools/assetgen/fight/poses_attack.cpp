@@ -229,7 +229,7 @@ Pose KickCell(const Skeleton& s, const FighterLook& look, int cell) {
             PlaceHand(p, s, true, ShoulderOf(p, s, true) + Vec2{-arm * 0.55, arm * 0.45});
             // The foot's arc as the shin snaps out from the knee.
             // A sweep's shin starts its swing from under the standing leg, which would hide it.
-            p.SmearPath = StrikePath(s, Folded(p, look.Kick == KickStyle::Low ? 75 : 120), p, FootTip, 0);
+            p.SmearPath = StrikePath(s, Folded(p, look.Kick == KickStyle::Low ? 60 : 120), p, FootTip, 0);
             p.SmearWidth = s.AnkleRadius * 6.8;
             break;
         }
