@@ -116,9 +116,9 @@ Signal LandingThump() {
     MixInto(out, Decaying(Filter(WhiteNoise(0.2, 52), Pass::Band, 220, 160, 2), 0.001, 0.04), 0.8);
     Saturate(out, 2);
     for (double& sample : out) sample *= 0.75;
-    Signal dust = Filter(WhiteNoise(0.3, 53), Pass::Band, 2400, 1200, 1);
-    MixInto(dust, Filter(Grains(0.3, 54, 500), Pass::Band, 3000, 1500, 1), 2);
-    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.3, 0}});
+    Signal dust = Filter(WhiteNoise(0.45, 53), Pass::Band, 2400, 1000, 1);
+    MixInto(dust, Filter(Grains(0.45, 54, 500), Pass::Band, 3000, 1200, 1), 2);
+    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.2, 0.25}, {0.3, 0.08}, {0.4, 0.015}, {0.45, 0}});
     MixInto(out, dust, 3);
     MixInto(out, Crack(51, 1800, 0.02, 1.5), 4);
     return Pressed(out, 3.5);
@@ -141,8 +141,8 @@ Signal WindUpHum() {
 // The throw: a whoosh of air that sweeps up as the projectile leaves, the charge letting go in a falling
 // zap, and a push from below.
 Signal Throw() {
-    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 700, 2800, 1.5);
-    Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
+    Signal out = Filter(WhiteNoise(0.55, 61), Pass::Band, 800, 3000, 1.5);
+    Shape(out, {{0, 0}, {0.12, 1}, {0.3, 0.3}, {0.45, 0.06}, {0.55, 0}});
     MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
     MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
     return out;
@@ -215,7 +215,7 @@ void WriteSoundEffects(const std::filesystem::path& dir) {
         {"jumpk2.wav", JumpKickDark, 0.0015, 0.05, Hit, 0.15, 0.08},
         {"dropthing.wav", LandingThump, 0.003, 0.04, Landing, 0.15, 0.02},
         {"grid.wav", WindUpHum, 0.02, 0.06, Under, 0.03, 0.05},
-        {"gridrun.wav", Throw, 0.003, 0.05, Under, 0.15, 0.08},
+        {"gridrun.wav", Throw, 0.003, 0.05, Under, 0.12, 0.08},
         {"grab.wav", ProjectileHit, 0.0015, 0.05, 0.9, 0.15, 0.08},
         {"block.wav", BlockKnock, 0.001, 0.06, Hit, 0.12, 0.08},
         {"gridstop.wav", Clash, 0.002, 0.08, Hit, 0.08, 0.1},
