@@ -151,6 +151,16 @@ TEST(SoundEffects, EveryEffectEndsInSilenceWithoutOffset) {
     }
 }
 
+// A recorded sound dies away in the room it was made in; one that drops from 30 to 50 dB below its
+// top at once was cut short or faded out, and sounds synthetic. The wind-up hum is left out: it must
+// be gone before the throw.
+TEST(SoundEffects, EveryEffectDiesAwayInsteadOfStoppingShort) {
+    for (const char* name : EffectFiles) {
+        if (std::string(name) == "grid.wav") continue;
+        EXPECT_GE(MeasureShape(ReadEffect(ProgramPath(name))).DieAwayMs, 35) << name;
+    }
+}
+
 // Blows are the loudest; a body landing sits below every blow; the special attack's wind-up and throw,
 // which the blows land over, sit lower still.
 TEST(SoundEffects, BlowsAreLoudestThenLandingsThenTheSpecialAttacksBuildUp) {
@@ -229,8 +239,10 @@ TEST(EffectShapeMeasures, ReadADecayingToneAsExpected) {
     const EffectShape s = MeasureShape(tone);
     EXPECT_NEAR(s.DcOffset, 0, 0.0005);
     EXPECT_NEAR(s.AttackMs, 0, 0.5);
-    // 20 dB down after 20 ms x ln(10) = 46 ms; the ratio of two 5 ms windows 100 ms apart is e^-5.
+    // 20 dB down after 20 ms x ln(10) = 46 ms, and another 46 ms from 30 to 50 dB down; the ratio of
+    // two 5 ms windows 100 ms apart is e^-5.
     EXPECT_NEAR(s.DecayMs, 46, 1.5);
+    EXPECT_NEAR(s.DieAwayMs, 46, 1.5);
     EXPECT_NEAR(RepeatContrastDb(tone, 100), 43.4, 0.5);
     EXPECT_NEAR(s.CentroidHz, 1000, 50);
     EXPECT_LT(s.BodyShare, 0.05);
