@@ -175,8 +175,8 @@ TEST(SoundEffects, BlowsAreLoudestThenLandingsThenTheSpecialAttacksBuildUp) {
 // No blow jumps out of a fight louder than the rest: they stand within 1 LU of each other.
 TEST(SoundEffects, TheBlowsStandLevelWithEachOther) {
     double quietest = INFINITY, loudest = -INFINITY;
-    for (const char* blow : {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav",
-                             "gridstop.wav"}) {
+    for (const char* blow :
+         {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav", "gridstop.wav"}) {
         const double lufs = MeasureShape(ReadEffect(ProgramPath(blow))).LoudnessLufs;
         quietest = std::min(quietest, lufs);
         loudest = std::max(loudest, lufs);

@@ -13,9 +13,9 @@ void ReportEffectShapes(const std::vector<Effect>& effects) {
     for (const Effect& effect : effects) {
         const EffectShape s = MeasureShape(effect);
         std::printf("  %-14s %6.1f %6.1f %6.1f %6.0f %6.0f %6.0f %7.0f %4.0f%% %8.5f %6.0f %7.1f %7.1f\n",
-                    effect.Name.c_str(), s.PeakDbfs, s.LoudnessLufs, s.CrestDb, s.AttackMs, s.DecayMs, s.DieAwayMs,
-                    s.CentroidHz, 100 * s.BodyShare, s.DcOffset, s.EndDb, RepeatContrastDb(effect, 67),
-                    RepeatContrastDb(effect, 100));
+                    effect.Name.c_str(), s.PeakDbfs, s.LoudnessLufs, s.CrestDb, s.AttackMs, s.DecayMs,
+                    s.DieAwayMs, s.CentroidHz, 100 * s.BodyShare, s.DcOffset, s.EndDb,
+                    RepeatContrastDb(effect, 67), RepeatContrastDb(effect, 100));
     }
     std::printf(
         "  peak: dBFS; LUFS: its loudest 100 ms as the mixer plays it; crest: peak over the RMS of those\n"
