@@ -143,7 +143,7 @@ Signal WindUpHum() {
 Signal Throw() {
     Signal out = Filter(WhiteNoise(0.55, 61), Pass::Band, 800, 3000, 1.5);
     Shape(out, {{0, 0}, {0.12, 1}, {0.3, 0.3}, {0.45, 0.06}, {0.55, 0}});
-    MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
+    MixInto(out, Decaying(LowPass(Glide(0.55, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.12), 0.35);
     MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
     return out;
 }
