@@ -156,6 +156,20 @@ TEST(ScreenPictures, GreyedPortraitsKeepTheEdgesAndDetailOfTheirColourTwins) {
     }
 }
 
+TEST(ScreenPictures, PortraitsAreLitAndPaintedNotFlat) {
+    // A key light, a rim light, hair strands, folds and a painted place behind: each portrait
+    // spans dark to bright and carries detail. Flat-lit busts on a plain glow went down to 138 in
+    // value range and 5.9 in edge detail on the grid, and to 10.5 in edge detail on the loading card.
+    for (const RosterEntry& fighter : Roster) {
+        SCOPED_TRACE(fighter.Code);
+        const Surface& portrait = ScreenPicture(std::string("select/colour-") + fighter.Code + ".bmp");
+        EXPECT_GE(asset_report::ValueRange(portrait), 150);
+        EXPECT_GE(asset_report::EdgeDetail(portrait), 10);
+        EXPECT_GE(asset_report::EdgeDetail(ScreenPicture(std::string("form1/p1-") + fighter.Code + ".bmp")),
+                  11);
+    }
+}
+
 TEST(ScreenPictures, StatesDifferTheWayTheScreensShowThem) {
     // Markers blink dark, normal, bright; plates go from light wood to dark; dimmed choices are darker.
     for (const char* marker : {"select/1p-", "select/2p-"}) {
@@ -192,9 +206,9 @@ TEST(ScreenPictures, DimmedChoicesReadAsNotChosenAndTheMenuHighlightIsLitInGold)
         return std::count_if(s.Pixels().begin(), s.Pixels().end(),
                              [](uint16_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 110; });
     };
-    for (const char* choice : {"options/vscom", "options/vsman", "options/normal", "options/hard",
-                               "options/keyboard", "options/joystick", "options/online", "options/training",
-                               "continue/yes", "continue/no"}) {
+    for (const char* choice :
+         {"options/vscom", "options/vsman", "options/normal", "options/hard", "options/keyboard",
+          "options/joystick", "options/online", "options/training", "continue/yes", "continue/no"}) {
         SCOPED_TRACE(choice);
         const Surface& dim = ScreenPicture(std::string(choice) + "-dim.bmp");
         EXPECT_GT(saturation(dim), 16) << "greyed out";

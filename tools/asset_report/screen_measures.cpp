@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "frontend/screen_pictures.h"
 #include "platform/bmp_reader.h"
@@ -57,6 +58,15 @@ double EdgeDetail(const platform::Surface& picture) {
             ++steps;
         }
     return steps ? sum / steps : 0;
+}
+
+double ValueRange(const platform::Surface& picture) {
+    std::vector<double> values;
+    values.reserve(picture.Pixels().size());
+    for (uint16_t p : picture.Pixels()) values.push_back(Brightness(p));
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 95 / 100] - values[values.size() * 5 / 100];
 }
 
 double GoldRingShare(const platform::Surface& picture, int x, int y, int width, int height) {
@@ -120,6 +130,13 @@ void ReportScreenFigures(const std::string& dir) {
         const platform::Surface& colour = ScreenPicture("select/colour-" + std::string(1, code) + ".bmp");
         std::printf("  %c  %.2f  %.2f\n", code, BrightnessSpread(grey) / BrightnessSpread(colour),
                     EdgeDetail(grey) / EdgeDetail(colour));
+    }
+    std::printf("Colour portraits: value range (95th - 5th brightness percentile), edge detail\n");
+    for (char code : Codes) {
+        const platform::Surface& select = ScreenPicture("select/colour-" + std::string(1, code) + ".bmp");
+        const platform::Surface& card = ScreenPicture("form1/p1-" + std::string(1, code) + ".bmp");
+        std::printf("  %c  selection %3.0f %5.1f   loading card %3.0f %5.1f\n", code, ValueRange(select),
+                    EdgeDetail(select), ValueRange(card), EdgeDetail(card));
     }
     const platform::Surface bar = platform::LoadBmpFile(dir + "/barra.bmp");
     const platform::Surface strip = platform::LoadBmpFile(dir + "/Power.bmp");

@@ -16,6 +16,10 @@ double BrightnessSpread(const platform::Surface& picture);
 // Mean brightness step between neighbouring pixels: how much edge and detail a picture shows.
 double EdgeDetail(const platform::Surface& picture);
 
+// The spread between the picture's darkest and brightest tones: the 95th less the 5th percentile
+// of its brightness (0 to 255). A flat-lit picture keeps its tones in a narrow middle band.
+double ValueRange(const platform::Surface& picture);
+
 // Share of the pixels in the two-pixel ring just outside the box that read as gold.
 double GoldRingShare(const platform::Surface& picture, int x, int y, int width, int height);
 

@@ -29,6 +29,16 @@ Image ContinuePanel() {
     title.ShadowX = title.ShadowY = 3;
     title.ShadowColour = {20, 4, 4};
     DrawText(panel, "CONTINUE", title, PanelWidth / 2.0, 48);
+    // A halo of fine gold rays round the countdown: the one thing on the panel that moves.
+    const double cx = DigitX + DigitWidth / 2.0, cy = DigitY + DigitHeight / 2.0;
+    for (int y = 20; y < PanelHeight - 20; ++y)
+        for (int x = 20; x < PanelWidth - 20; ++x) {
+            const double d = std::hypot(x - cx, (y - cy) * 1.2);
+            const double rays = std::pow(0.5 + 0.5 * std::cos(std::atan2(y - cy, x - cx) * 28), 4);
+            const double fade = std::clamp((d - 60) / 20, 0.0, 1.0) * std::exp(-std::max(0.0, d - 70) / 45) *
+                                std::clamp((190 - d) / 40, 0.0, 1.0);
+            panel.Blend(x, y, Gold, (0.08 + 0.16 * rays) * fade);
+        }
     GoldFrame(panel, DigitX, DigitY, DigitWidth, DigitHeight, 8);
     FillPolygon(panel, RoundedRect(DigitX - 1, DigitY - 1, DigitWidth + 2, DigitHeight + 2, 8),
                 Rgb{26, 6, 8});
@@ -47,6 +57,16 @@ Image ContinuePanel() {
     return panel;
 }
 
+// Light that fades out from a point, blended over what is there.
+void SoftGlow(Image& image, double cx, double cy, double radius, Rgb colour, double strength) {
+    const int reach = static_cast<int>(std::ceil(radius * 2.5));
+    for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
+        for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
+            image.Blend(x, y, colour, strength * std::exp(-d * d * 1.5));
+        }
+}
+
 // Smoke lit from behind by a dying fire: the glow sits behind the words and the ends darken
 // towards the screen around them, but stay above black so the banner reads as a lit place.
 void EmberSmoke(Image& image) {
@@ -61,10 +81,22 @@ void EmberSmoke(Image& image) {
             c = Mix(c, {96, 70, 84}, smoke * 0.45 * (1 - glow * 0.6));
             image.At(x, y) = Scale(c, 0.75 + 0.25 * (1 - std::abs(u)));
         }
-    for (int i = 0; i < 70; ++i) {
+    // Fire-light from below, where the fight ended.
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const double u = (x - cx) / cx, below = y / static_cast<double>(image.Height());
+            image.Blend(x, y, {255, 110, 40}, 0.35 * std::pow(below, 3) * std::exp(-u * u * 3));
+        }
+    // Embers rising on the heat, each with a short fading trail below it.
+    for (int i = 0; i < 90; ++i) {
         const double x = Hash01(i, 0, 72) * image.Width(), y = Hash01(i, 1, 72) * image.Height();
         const double r = 0.6 + 1.4 * Hash01(i, 2, 72);
-        FillEllipse(image, x, y, r, r, Mix({255, 150, 60}, {255, 230, 160}, Hash01(i, 3, 72)));
+        const Rgb ember = Mix({255, 150, 60}, {255, 230, 160}, Hash01(i, 3, 72));
+        const double drift = (Hash01(i, 4, 72) - 0.5) * 5, trail = 3 + 8 * Hash01(i, 5, 72);
+        for (int k = 0; k <= 8; ++k)
+            SoftGlow(image, x + drift * k / 8.0, y + trail * k / 8.0, r * 1.2 + 1, ember,
+                     0.5 * (1 - k / 9.0));
+        FillEllipse(image, x, y, r, r, ember);
     }
     Flourish(image, cx, 7, cx - 20);
     Flourish(image, cx, image.Height() - 8, cx - 20);
@@ -73,7 +105,7 @@ void EmberSmoke(Image& image) {
 // The last opponent looms in the smoke behind the words, dim and red, as on the title.
 void LoomingFigure(Image& image) {
     Image figure(image.Width(), image.Height());
-    DrawBust(figure, FighterLooks().back(), {image.Width() / 2.0 + 8, 70, 44});
+    DrawBust(figure, FighterLooks().back(), {image.Width() / 2.0 + 8, 70, 44, {255, 140, 70}});
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x)
             if (const Rgb& p = figure.At(x, y); p != Rgb{}) {

@@ -1,12 +1,53 @@
 #include "screens/bust.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "screens/raster.h"
 
 namespace assetgen::screens {
 namespace {
+
+// A picture drawn apart: its colour where something was drawn, and how much was (0 to 1). Drawn
+// twice, over black and over white, the difference gives the coverage of every pixel exactly.
+struct Layer {
+    Image Colour;
+    std::vector<double> Alpha;
+};
+Layer DrawLayer(int width, int height, const std::function<void(Image&)>& draw) {
+    Image onBlack(width, height), onWhite(width, height, {255, 255, 255});
+    draw(onBlack);
+    draw(onWhite);
+    Layer layer{Image(width, height), std::vector<double>(static_cast<size_t>(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb b = onBlack.At(x, y), w = onWhite.At(x, y);
+            const double a =
+                std::clamp(1 - ((w.R - b.R) + (w.G - b.G) + (w.B - b.B)) / (3 * 255.0), 0.0, 1.0);
+            layer.Alpha[static_cast<size_t>(y) * width + x] = a;
+            if (a > 0.004)
+                layer.Colour.At(x, y) = {static_cast<uint8_t>(std::min(255.0, b.R / a)),
+                                         static_cast<uint8_t>(std::min(255.0, b.G / a)),
+                                         static_cast<uint8_t>(std::min(255.0, b.B / a))};
+        }
+    return layer;
+}
+
+// Lays what `draw` paints over the image only inside `clip`: strands, folds and sheen that
+// stay within their shape without tracing its outline.
+void DrawClipped(Image& image, const std::vector<Pt>& clip, const std::function<void(Image&)>& draw) {
+    const Layer detail = DrawLayer(image.Width(), image.Height(), draw);
+    Image mask(image.Width(), image.Height());
+    FillPolygon(mask, clip, Rgb{255, 255, 255});
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const double a =
+                detail.Alpha[static_cast<size_t>(y) * image.Width() + x] * mask.At(x, y).R / 255.0;
+            if (a > 0) image.Blend(x, y, detail.Colour.At(x, y), a);
+        }
+}
 
 // Draws in head units: the head spans x -1..1 with its centre at (0, 0), y grows downwards.
 class BustPainter {
@@ -54,8 +95,10 @@ private:
         const double r = U(radius);
         return [=](double x, double y) {
             const double t = ((c.X - x) * 0.8 + (y - c.Y) * 0.6) / r;
-            return Scale(base,
-                         1.0 - depth * std::clamp(t * 0.6 + 0.3, 0.0, 1.0) + 0.12 * std::clamp(-t, 0.0, 1.0));
+            // Half a soft gradient, half a cel band whose edge is the terminator.
+            const double soft = std::clamp(t * 0.6 + 0.3, 0.0, 1.0);
+            const double band = std::clamp((soft - 0.38) / 0.1, 0.0, 1.0);
+            return Scale(base, 1.0 - depth * (0.55 * soft + 0.45 * band) + 0.2 * std::clamp(-t, 0.0, 1.0));
         };
     }
 
@@ -114,6 +157,29 @@ private:
                         Lit(look_.HairColour, 0, -0.2, 1.8));
     }
 
+    // Cloth folds falling from the shoulders: a shadowed crease with a lit ridge beside it, on the
+    // side towards the light.
+    void Folds(const std::vector<Pt>& body, double w) {
+        const Rgb crease = Scale(look_.Costume, 0.6), ridge = Scale(look_.Costume, 1.28);
+        const struct {
+            Pt A, B, C;
+        } folds[] = {{{-2.5 * w, 2.3}, {-2.0 * w, 3.6}, {-1.7 * w, 5.6}},
+                     {{-3.1 * w, 3.3}, {-2.7 * w, 4.8}, {-2.6 * w, 6.8}},
+                     {{-1.5, 2.6}, {-1.1, 3.8}, {-1.2, 5.0}},
+                     {{2.3 * w, 2.3}, {1.9 * w, 3.4}, {1.8 * w, 5.2}},
+                     {{2.9 * w, 3.5}, {2.6 * w, 4.9}, {2.6 * w, 6.6}}};
+        DrawClipped(image_, body, [&](Image& layer) {
+            for (const auto& f : folds) {
+                std::vector<Pt> path = {P(f.A.X, f.A.Y)};
+                AppendCurve(path, P(f.B.X, f.B.Y), P(f.B.X, f.B.Y), P(f.C.X, f.C.Y), 10);
+                std::vector<Pt> lit;
+                for (const Pt& p : path) lit.push_back({p.X + U(0.09), p.Y - U(0.03)});
+                StrokePath(layer, lit, std::max(0.8, U(0.06)), ridge);
+                StrokePath(layer, path, std::max(1.0, U(0.1)), crease);
+            }
+        });
+    }
+
     void Torso() {
         const double w = look_.BustShoulders;
         const auto body = Smooth({{-0.6, 1.45},
@@ -126,6 +192,7 @@ private:
                                   {0.7, 1.45}});
         const bool bare = look_.Clothes == Garb::Vest;
         FillPolygon(image_, body, Lit(bare ? look_.Skin : look_.Costume, 0, 3.5, 3.5, 0.45));
+        if (!bare) Folds(body, w);
         switch (look_.Clothes) {
             case Garb::Gi: {
                 FillPolygon(image_, Ring({{-0.45, 1.6}, {0.75, 1.6}, {0.3, 4.2}}),
@@ -239,10 +306,18 @@ private:
                     look_.GlowingEyes ? Scale(look_.Eyes, 1.5) : look_.Eyes);
         if (!look_.GlowingEyes)
             FillEllipse(image_, c.X + U(halfWidth * 0.3), c.Y, ir * 0.42, ir * 0.5, Rgb{16, 10, 8});
+        // The catch-light of the key light, up and towards it: the eye looks wet and alive.
+        const double glint = std::max(0.6, ir * 0.32);
+        FillEllipse(image_, c.X + U(halfWidth * 0.3) + ir * 0.38, c.Y - ir * 0.42, glint, glint,
+                    Rgb{255, 252, 240});
         StrokePath(
             image_,
             {P(cx - halfWidth, cy), P(cx, cy - halfHeight * 1.05), P(cx + halfWidth, cy - halfHeight * 0.25)},
-            U(0.06), Scale(look_.Skin, 0.35));
+            U(0.08), Scale(look_.Skin, 0.3));
+        StrokePath(
+            image_,
+            {P(cx - halfWidth * 0.6, cy + halfHeight * 0.8), P(cx + halfWidth * 0.5, cy + halfHeight * 0.9)},
+            U(0.03), Scale(look_.Skin, 0.7));
     }
 
     void Face() {
@@ -308,6 +383,46 @@ private:
         }
     }
 
+    // Strands combed from `crown` (head units) out to the edge, darker than the hair, and a band of
+    // sheen broken into strands where the key light falls on the crown.
+    void HairDetail(const std::vector<Pt>& ring, Pt crown) {
+        const Rgb hair = look_.HairColour;
+        const bool dark = Grey(hair).R < 80;
+        // Dark hair shows its strands by the light on them, fair hair by the shade between them.
+        const Rgb strand = dark ? Mix(hair, {200, 210, 230}, 0.28) : Scale(hair, 0.62);
+        // On dark hair the sheen is the sky's cool blue, so that it never reads as skin between strands.
+        const Rgb sheen = dark ? Mix(hair, {150, 176, 230}, 0.32) : Mix(hair, {255, 250, 236}, 0.45);
+        const Pt from = P(crown.X, crown.Y);
+        const double gap = std::max(2.4, U(0.17));
+        DrawClipped(image_, ring, [&](Image& layer) {
+            // A crescent of sheen over the crown on the side of the key light.
+            std::vector<Pt> band;
+            for (int i = 0; i <= 16; ++i) {
+                const double t = -M_PI * (0.75 - 0.45 * i / 16.0);
+                band.push_back(P(0.15 + 1.02 * std::cos(t), -0.2 + 1.02 * std::sin(t)));
+            }
+            for (int i = 16; i >= 0; --i) {
+                const double t = -M_PI * (0.75 - 0.45 * i / 16.0);
+                band.push_back(P(0.22 + 0.8 * std::cos(t), -0.12 + 0.8 * std::sin(t)));
+            }
+            FillPolygon(layer, band, sheen);
+            double travelled = gap;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const Pt& a = ring[i];
+                const Pt& b = ring[(i + 1) % ring.size()];
+                travelled += std::hypot(b.X - a.X, b.Y - a.Y);
+                if (travelled < gap) continue;
+                travelled = 0;
+                // A strand bows a little, as hair lies over the skull.
+                const Pt mid{(from.X + a.X) / 2 + (a.Y - from.Y) * 0.12,
+                             (from.Y + a.Y) / 2 - (a.X - from.X) * 0.12};
+                std::vector<Pt> path = {{from.X + (a.X - from.X) * 0.25, from.Y + (a.Y - from.Y) * 0.25}};
+                AppendCurve(path, mid, mid, {a.X + (a.X - from.X) * 0.05, a.Y + (a.Y - from.Y) * 0.05}, 8);
+                StrokePath(layer, path, std::max(0.6, U(0.04)), strand);
+            }
+        });
+    }
+
     void FrontHair() {
         const Rgb hair = look_.HairColour;
         const auto shade = Lit(hair, 0.2, -0.6, 1.4, 0.5);
@@ -325,6 +440,7 @@ private:
                              Pt{0.1, -0.2}, Pt{-0.2, -0.55}, Pt{-0.6, 0.0}, Pt{-0.8, 0.35}})
                     ring.push_back(P(u.X, u.Y));
                 FillPolygon(image_, ring, shade);
+                HairDetail(ring, {-0.1, -0.3});
                 break;
             }
             case Hair::Long:
@@ -332,19 +448,18 @@ private:
             case Hair::Bun:
             case Hair::Swept: {
                 const double fringe = look_.HairStyle == Hair::Long ? -0.3 : -0.5;
-                FillPolygon(image_,
-                            Smooth({{-1.05, 0.45},
-                                    {-1.1, -0.7},
-                                    {-0.3, -1.45},
-                                    {0.6, -1.3},
-                                    {1.08, -0.75},
-                                    {1.0, fringe + 0.05},
-                                    {0.6, fringe},
-                                    {0.2, fringe - 0.1},
-                                    {-0.3, -0.3},
-                                    {-0.7, 0.35}}),
-                            shade);
-                StrokePath(image_, {P(-0.3, -1.3), P(0.3, -0.85), P(0.8, -0.7)}, U(0.05), Scale(hair, 1.3));
+                const auto ring = Smooth({{-1.05, 0.45},
+                                          {-1.1, -0.7},
+                                          {-0.3, -1.45},
+                                          {0.6, -1.3},
+                                          {1.08, -0.75},
+                                          {1.0, fringe + 0.05},
+                                          {0.6, fringe},
+                                          {0.2, fringe - 0.1},
+                                          {-0.3, -0.3},
+                                          {-0.7, 0.35}});
+                FillPolygon(image_, ring, shade);
+                HairDetail(ring, {0.9, -0.45});
                 if (look_.HairStyle == Hair::Bun) {
                     FillEllipse(image_, P(-0.35, -1.45).X, P(-0.35, -1.45).Y, U(0.45), U(0.38),
                                 Lit(hair, -0.3, -1.5, 0.5));
@@ -363,6 +478,7 @@ private:
                 ring.push_back(P(0.7, -1.05));
                 ring.push_back(P(-0.2, -1.0));
                 FillPolygon(image_, ring, shade);
+                HairDetail(ring, {0.3, -0.9});
                 break;
             }
             case Hair::Hood:
@@ -407,6 +523,9 @@ private:
                                     {-0.4, -0.1},
                                     {-0.55, 0.45}}),
                             Lit(metal, 0.3, -0.9, 1.3, 0.5));
+                // The polished dome catches the key light in one hard streak.
+                StrokePath(image_, {P(0.05, -1.3), P(0.5, -1.2), P(0.85, -0.9)}, U(0.09),
+                           Mix(metal, {255, 255, 255}, 0.7));
                 StrokePath(image_, {P(-1.05, -0.35), P(-0.1, -0.45), P(1.12, -0.3)}, U(0.16), look_.Trim);
                 StrokeLine(image_, P(0.95, -0.3), P(1.02, 0.35), U(0.16), Scale(metal, 1.2));
                 break;
@@ -449,7 +568,40 @@ private:
 }  // namespace
 
 void DrawBust(Image& image, const FighterLook& look, BustFrame frame) {
-    BustPainter(image, look, frame).Paint();
+    const int w = image.Width(), h = image.Height();
+    Layer bust = DrawLayer(w, h, [&](Image& layer) { BustPainter(layer, look, frame).Paint(); });
+    // The picture's border cuts the figure; it is no edge of it.
+    auto alpha = [&](int x, int y) {
+        return bust.Alpha[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    // How open the figure's edge is towards (dx, dy) within `reach` pixels: 1 on the outline,
+    // fading inwards.
+    auto exposure = [&](int x, int y, double dx, double dy, int reach) {
+        double open = 0;
+        for (int k = 1; k <= reach; ++k) {
+            const double fade = 1 - (k - 1.0) / reach;
+            open = std::max(open, (1 - alpha(x + static_cast<int>(std::lround(dx * k)),
+                                             y + static_cast<int>(std::lround(dy * k)))) *
+                                      fade);
+        }
+        return open;
+    };
+    // The rim light from behind on the far side and a thin hard edge of the key light on the near
+    // side lift the figure off any backdrop.
+    const int rimReach = std::max(2, static_cast<int>(std::lround(frame.Unit * 0.12)));
+    const int keyReach = std::max(1, static_cast<int>(std::lround(frame.Unit * 0.06)));
+    const Rgb key = {255, 244, 214};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double a = alpha(x, y);
+            if (a < 0.004) continue;
+            Rgb c = bust.Colour.At(x, y);
+            const double rim = exposure(x, y, -0.8, -0.6, rimReach);
+            const double edge = exposure(x, y, 0.8, -0.6, keyReach);
+            c = Mix(c, Mix(frame.Rim, c, 0.25), 0.8 * rim);
+            c = Mix(c, key, 0.45 * edge);
+            image.Blend(x, y, c, a);
+        }
 }
 
 }  // namespace assetgen::screens

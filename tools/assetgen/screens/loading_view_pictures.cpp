@@ -50,6 +50,11 @@ void AddLoadingViewPictures(PackWriter& pack) {
     }
     Image vs(87, 60);
     Burst(vs);
+    // A slash of white-hot light across the card, as the two blows meet, with thin streaks beside.
+    FillPolygon(vs, {{-4, 47}, {91, 9}, {91, 15}, {-4, 53}}, Rgb{255, 196, 120});
+    FillPolygon(vs, {{-4, 49}, {91, 11}, {91, 13}, {-4, 51}}, Rgb{255, 248, 226});
+    for (const double offset : {-9.0, 8.0, 13.0})
+        StrokeLine(vs, {-4, 50 + offset}, {91, 12 + offset}, 0.8, Rgb{255, 170, 90});
     TextStyle big;
     big.Size = 50;
     big.Top = {255, 250, 220};
@@ -57,7 +62,7 @@ void AddLoadingViewPictures(PackWriter& pack) {
     big.Outline = 3;
     big.OutlineColour = {60, 6, 0};
     big.ShadowX = 3, big.ShadowY = 3;
-    big.ShadowColour = {90, 60, 10};
+    big.ShadowColour = {50, 6, 10};
     big.Spacing = -2;
     DrawText(vs, "VS", big, 42, 29);
     // The cards' gold edge and corner brackets, so the VS belongs with them.

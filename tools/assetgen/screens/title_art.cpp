@@ -12,6 +12,8 @@ namespace assetgen::screens {
 namespace {
 
 constexpr int Width = 640, Height = 480;
+// The setting sun edges the figures from behind.
+constexpr Rgb SunRim{255, 196, 140};
 
 void Sky(Image& image) {
     const Rgb top{22, 14, 48}, middle{128, 48, 78}, horizon{250, 168, 92};
@@ -79,14 +81,14 @@ void Fighters(Image& image) {
     const auto& looks = FighterLooks();
     // The last opponent looms behind, the heroes stand in front.
     Image boss(Width, Height);
-    DrawBust(boss, looks[8], {470, 196, 42});
+    DrawBust(boss, looks[8], {470, 196, 42, SunRim});
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
             if (const Rgb& p = boss.At(x, y); p != Rgb{}) image.Blend(x, y, Mix(p, {70, 20, 50}, 0.45), 1);
     Mist(image, 300, {120, 60, 80}, 0.8);
-    DrawBust(image, looks[0], {300, 318, 36});
+    DrawBust(image, looks[0], {300, 318, 36, SunRim});
     Image heroine(Width, Height);
-    DrawBust(heroine, looks[4], {Width - 580, 330, 34});
+    DrawBust(heroine, looks[4], {Width - 580, 330, 34, SunRim});
     heroine = heroine.Mirrored();
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
