@@ -109,7 +109,7 @@ TEST(SoundEffects, NoTwoEffectsShareATimbre) {
     for (const char* name : EffectFiles) effects.push_back(ReadEffect(ProgramPath(name)));
     for (size_t a = 0; a < effects.size(); ++a)
         for (size_t b = a + 1; b < effects.size(); ++b)
-            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.67) << effects[a].Name << " " << effects[b].Name;
+            EXPECT_LE(SpectralCorrelation(effects[a], effects[b]), 0.66) << effects[a].Name << " " << effects[b].Name;
 }
 
 // Every blow must cut through the music and small speakers: its crack lies where hearing is keenest.
@@ -151,6 +151,16 @@ TEST(SoundEffects, EveryEffectEndsInSilenceWithoutOffset) {
     }
 }
 
+// A recorded sound dies away in the room it was made in; one that drops from 30 to 50 dB below its
+// top at once was cut short or faded out, and sounds synthetic. The wind-up hum is left out: it must
+// be gone before the throw.
+TEST(SoundEffects, EveryEffectDiesAwayInsteadOfStoppingShort) {
+    for (const char* name : EffectFiles) {
+        if (std::string(name) == "grid.wav") continue;
+        EXPECT_GE(MeasureShape(ReadEffect(ProgramPath(name))).DieAwayMs, 35) << name;
+    }
+}
+
 // Blows are the loudest; a body landing sits below every blow; the special attack's wind-up and throw,
 // which the blows land over, sit lower still.
 TEST(SoundEffects, BlowsAreLoudestThenLandingsThenTheSpecialAttacksBuildUp) {
@@ -162,8 +172,21 @@ TEST(SoundEffects, BlowsAreLoudestThenLandingsThenTheSpecialAttacksBuildUp) {
     for (const char* under : {"grid.wav", "gridrun.wav"}) EXPECT_LE(loudness(under), landing - 4) << under;
 }
 
+// No blow jumps out of a fight louder than the rest: they stand within 1 LU of each other.
+TEST(SoundEffects, TheBlowsStandLevelWithEachOther) {
+    double quietest = INFINITY, loudest = -INFINITY;
+    for (const char* blow :
+         {"punch.wav", "bam1.wav", "jumpk.wav", "jumpk2.wav", "grab.wav", "block.wav", "gridstop.wav"}) {
+        const double lufs = MeasureShape(ReadEffect(ProgramPath(blow))).LoudnessLufs;
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+    }
+    EXPECT_LE(loudest - quietest, 1);
+}
+
 // Each effect tells what happened by its own envelope and timbre: a tight, bright punch; a kick lower
-// and longer; a short, dull knock for a block; a heavy landing whose dust takes its time to settle.
+// and longer; player 2's jump kick short and gritty; the projectile's hit a long bright sizzle; a
+// short, dull knock for a block; a heavy landing whose dust takes its time to settle.
 TEST(SoundEffects, EachEffectHasTheShapeOfWhatHappened) {
     const struct {
         const char* Name;
@@ -171,6 +194,8 @@ TEST(SoundEffects, EachEffectHasTheShapeOfWhatHappened) {
     } cases[] = {
         {"punch.wav", 1, 60, 110, 2500, 3500, 0.1},
         {"bam1.wav", 1, 120, 200, 800, 1500, 0.3},
+        {"jumpk2.wav", 1, 40, 90, 800, 1400, 0.1},
+        {"grab.wav", 1, 200, 350, 2800, 4000, 0},
         {"block.wav", 1, 80, 150, 700, 1300, 0.4},
         {"dropthing.wav", 3, 200, 320, 1500, 3000, 0.25},
     };
@@ -193,9 +218,10 @@ TEST(SoundEffects, QuickRepeatsStayDistinctBlows) {
         const char* Name;
         double AfterMs, MinContrastDb;
     } cases[] = {
-        {"punch.wav", 67, 16},
-        {"bam1.wav", 100, 13},
-        {"jumpk.wav", 100, 17},
+        {"punch.wav", 67, 17},
+        {"bam1.wav", 100, 15},
+        {"jumpk.wav", 100, 18},
+        {"jumpk2.wav", 100, 30},
         {"block.wav", 100, 15},
     };
     for (const auto& c : cases)
@@ -213,8 +239,10 @@ TEST(EffectShapeMeasures, ReadADecayingToneAsExpected) {
     const EffectShape s = MeasureShape(tone);
     EXPECT_NEAR(s.DcOffset, 0, 0.0005);
     EXPECT_NEAR(s.AttackMs, 0, 0.5);
-    // 20 dB down after 20 ms x ln(10) = 46 ms; the ratio of two 5 ms windows 100 ms apart is e^-5.
+    // 20 dB down after 20 ms x ln(10) = 46 ms, and another 46 ms from 30 to 50 dB down; the ratio of
+    // two 5 ms windows 100 ms apart is e^-5.
     EXPECT_NEAR(s.DecayMs, 46, 1.5);
+    EXPECT_NEAR(s.DieAwayMs, 46, 1.5);
     EXPECT_NEAR(RepeatContrastDb(tone, 100), 43.4, 0.5);
     EXPECT_NEAR(s.CentroidHz, 1000, 50);
     EXPECT_LT(s.BodyShare, 0.05);

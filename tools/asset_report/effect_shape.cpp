@@ -116,10 +116,16 @@ EffectShape MeasureShape(const Effect& effect) {
     size_t nearTop = rise;
     while (envelope[nearTop] < envelope[top] - 3) ++nearTop;
     s.AttackMs = static_cast<double>(nearTop - rise);
-    size_t last = top;
-    for (size_t i = top; i < envelope.size(); ++i)
-        if (envelope[i] > envelope[top] - 20) last = i;
-    s.DecayMs = static_cast<double>(last - top);
+    auto lastAbove = [&](double dbBelowTop) {
+        size_t last = top;
+        for (size_t i = top; i < envelope.size(); ++i)
+            if (envelope[i] > envelope[top] - dbBelowTop) last = i;
+        return last;
+    };
+    s.DecayMs = static_cast<double>(lastAbove(20) - top);
+    // A sound cut short or faded out quickly falls through these 20 dB at once; one that dies away in
+    // a room takes its time.
+    s.DieAwayMs = static_cast<double>(lastAbove(50) - lastAbove(30));
 
     const SpectrumFigures spectrum = Spectrum(effect);
     s.CentroidHz = spectrum.CentroidHz;

@@ -13,6 +13,7 @@ struct EffectShape {
     double CrestDb = 0;       // the peak over the RMS of those 100 ms
     double AttackMs = 0;      // the envelope's rise from 30 dB below its top to 3 dB below it
     double DecayMs = 0;       // from the envelope's top until it stays 20 dB below it
+    double DieAwayMs = 0;     // from where it stays 30 dB below its top to where it stays 50 dB below
     double CentroidHz = 0;    // the energy's mean frequency
     double BodyShare = 0;     // the energy below 250 Hz, 0 to 1
     double DcOffset = 0;      // the mean sample, share of full scale

@@ -28,6 +28,15 @@ Signal Crack(uint32_t seed, double hz, double decay, double q) {
     return out;
 }
 
+// Scattered grains, each a click of random strength: the grit in a puff of dust.
+Signal Grains(double seconds, uint32_t seed, double perSecond) {
+    Noise noise(seed);
+    Signal out(SamplesFor(seconds), 0);
+    for (double& sample : out)
+        if ((noise.Next() + 1) / 2 < perSecond / SampleRate) sample = noise.Next();
+    return out;
+}
+
 // What carries a blow over loud music: the whole sound pressed gently together, so it stays loud for
 // the tenth of a second the ear adds up, without a higher peak.
 Signal Pressed(Signal signal, double drive) {
@@ -39,15 +48,20 @@ Signal Pressed(Signal signal, double drive) {
     return signal;
 }
 
-// A punch: a quick, bright smack of the glove at 2.5 kHz over a small thump; shorter and higher than
-// a kick. Pressed hard, it stays loud for its first tenth of a second, then is gone before the next
-// punch can land.
+// A punch, in three layers as a recorded one has them: the body's thump, dropping a little in pitch as
+// the flesh gives; the glove's bright snap at 2.5 kHz; and the sleeve's short swish of cloth and air,
+// fluttering as the fabric shakes. Pressed hard, it stays loud for its first tenth of a second, then is
+// gone before the next punch can land.
 Signal Punch() {
-    Signal out = Decaying(Glide(0.12, 240, 140, 0.04), 0.001, 0.03);
+    Signal out = Decaying(Glide(0.12, 240, 140, 0.05), 0.001, 0.03);
     Saturate(out, 2);
     for (double& sample : out) sample *= 0.6;
     MixInto(out, Crack(11, 2500, 0.035, 3), 9);
     MixInto(out, Decaying(HighPass(WhiteNoise(0.03, 12), 5000), 0.0003, 0.006), 0.5);
+    Signal cloth = Filter(WhiteNoise(0.09, 13), Pass::Band, 3500, 1500, 0.8);
+    MixInto(cloth, Filter(Grains(0.09, 14, 1500), Pass::Band, 1800, 1800, 1), 1.5);
+    Shape(cloth, {{0, 0}, {0.006, 1}, {0.03, 0.45}, {0.09, 0}});
+    MixInto(out, cloth, 0.3);
     return Pressed(out, 3.5);
 }
 
@@ -73,26 +87,24 @@ Signal JumpKickBright() {
     return Pressed(out, 2.5);
 }
 
-// Player 2's flying kick: a darker double blow, gritty in the low mids with a crack at 1.6 kHz, so
-// the two players sound apart. The first blow is the loud one, so the sound strikes at once.
+// Player 2's flying kick: a heel driven down, darker than player 1's. A thick, low body with a pitch
+// that sags, gritty in the low mids, and a crack at 1.4 kHz with a quick flam after it as the second
+// foot follows. Both are done within 60 ms, so a second kick right after it still strikes clear.
 Signal JumpKickDark() {
-    Signal grit = Decaying(Filter(WhiteNoise(0.4, 43), Pass::Band, 350, 250, 3), 0.002, 0.05);
+    Signal body = Glide(0.2, 150, 75, 0.06);
+    Saturate(body, 3);
+    Percussive(body, 0.002, 0.03);
+    Signal grit = Decaying(Filter(WhiteNoise(0.2, 43), Pass::Band, 420, 280, 3), 0.002, 0.03);
     Ring(grit, 63, 0.3);
     Signal out;
-    MixInto(out, grit, 1);
-    MixInto(out, grit, 0.4, 0.07);
-    Saturate(out, 3);
-    MixInto(out, Crack(41, 1600, 0.05, 3), 1.0);
-    MixInto(out, Crack(42, 1600, 0.02, 3), 0.3, 0.07);
-    return Pressed(out, 2.5);
-}
-
-// Scattered grains, each a click of random strength: the grit in a puff of dust.
-Signal Grains(double seconds, uint32_t seed, double perSecond) {
-    Noise noise(seed);
-    Signal out(SamplesFor(seconds), 0);
-    for (double& sample : out)
-        if ((noise.Next() + 1) / 2 < perSecond / SampleRate) sample = noise.Next();
+    MixInto(out, body, 0.1);
+    MixInto(out, grit, 5);
+    MixInto(out, grit, 1.8, 0.028);
+    Saturate(out, 2.5);
+    MixInto(out, Crack(41, 1400, 0.04, 4), 3);
+    MixInto(out, Crack(42, 1400, 0.015, 4), 1, 0.028);
+    out = Pressed(out, 3.5);
+    Shape(out, {{0.05, 1}, {0.075, 0.2}, {0.2, 0.1}});
     return out;
 }
 
@@ -104,9 +116,9 @@ Signal LandingThump() {
     MixInto(out, Decaying(Filter(WhiteNoise(0.2, 52), Pass::Band, 220, 160, 2), 0.001, 0.04), 0.8);
     Saturate(out, 2);
     for (double& sample : out) sample *= 0.75;
-    Signal dust = Filter(WhiteNoise(0.3, 53), Pass::Band, 2400, 1200, 1);
-    MixInto(dust, Filter(Grains(0.3, 54, 500), Pass::Band, 3000, 1500, 1), 2);
-    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.3, 0}});
+    Signal dust = Filter(WhiteNoise(0.45, 53), Pass::Band, 2400, 1000, 1);
+    MixInto(dust, Filter(Grains(0.45, 54, 500), Pass::Band, 3000, 1200, 1), 2);
+    Shape(dust, {{0, 0.3}, {0.008, 1}, {0.08, 0.7}, {0.2, 0.25}, {0.3, 0.08}, {0.4, 0.015}, {0.45, 0}});
     MixInto(out, dust, 3);
     MixInto(out, Crack(51, 1800, 0.02, 1.5), 4);
     return Pressed(out, 3.5);
@@ -129,20 +141,25 @@ Signal WindUpHum() {
 // The throw: a whoosh of air that sweeps up as the projectile leaves, the charge letting go in a falling
 // zap, and a push from below.
 Signal Throw() {
-    Signal out = Filter(WhiteNoise(0.5, 61), Pass::Band, 900, 3600, 1.5);
-    Shape(out, {{0, 0}, {0.12, 1}, {0.5, 0}});
-    MixInto(out, Decaying(LowPass(Glide(0.5, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.16), 0.35);
+    Signal out = Filter(WhiteNoise(0.55, 61), Pass::Band, 800, 3000, 1.5);
+    Shape(out, {{0, 0}, {0.12, 1}, {0.3, 0.3}, {0.45, 0.06}, {0.55, 0}});
+    MixInto(out, Decaying(LowPass(Glide(0.55, 1400, 260, 0.35, Wave::Saw), 4000), 0.003, 0.12), 0.35);
     MixInto(out, Decaying(Glide(0.2, 120, 50, 0.08), 0.002, 0.05), 0.15);
     return out;
 }
 
-// The projectile strikes: a buzzing zap that falls through the mids under an electric crackle high up.
+// The projectile strikes: a buzzing zap that falls through the mids under an electric crackle high up,
+// and the sizzling snap of the charge meeting the body at 3 kHz, which carries it over the music.
 Signal ProjectileHit() {
     Signal crackle = Decaying(Filter(WhiteNoise(0.45, 72), Pass::Band, 6500, 5500, 2), 0.0005, 0.12);
     Ring(crackle, 73, 0.6);
     Signal out = Decaying(LowPass(Glide(0.45, 1100, 300, 0.3, Wave::Square), 6000), 0.0005, 0.1);
-    MixInto(out, crackle, 7);
-    return Pressed(out, 2.5);
+    MixInto(out, crackle, 5);
+    out = Pressed(out, 2.5);
+    Signal snap = Crack(74, 3500, 0.05, 5);
+    Ring(snap, 97, 0.5);
+    MixInto(out, snap, 6);
+    return Pressed(out, 2);
 }
 
 // A blocked projectile: a hard, dull knock on the guard. Wooden partials damped within a few tens of
@@ -184,27 +201,35 @@ struct Effect {
     double FadeInSeconds;
     double FadeOutSeconds;
     double Level;  // of EffectPeak
+    // The room it was struck in: how long its echoes take to die away, and how strong they come back.
+    double RoomSeconds;
+    double RoomWet;
 };
 }  // namespace
 
 void WriteSoundEffects(const std::filesystem::path& dir) {
     const Effect effects[] = {
-        {"punch.wav", Punch, 0.0015, 0.03, Hit},
-        {"bam1.wav", KickImpact, 0.0015, 0.04, Hit},
-        {"jumpk.wav", JumpKickBright, 0.001, 0.05, Hit},
-        {"jumpk2.wav", JumpKickDark, 0.0015, 0.05, Hit},
-        {"dropthing.wav", LandingThump, 0.003, 0.04, Landing},
-        {"grid.wav", WindUpHum, 0.02, 0.06, Under},
-        {"gridrun.wav", Throw, 0.003, 0.05, Under},
-        {"grab.wav", ProjectileHit, 0.0015, 0.05, Hit},
-        {"block.wav", BlockKnock, 0.001, 0.06, Hit},
-        {"gridstop.wav", Clash, 0.002, 0.08, Hit},
+        {"punch.wav", Punch, 0.0015, 0.03, Hit, 0.12, 0.08},
+        {"bam1.wav", KickImpact, 0.0015, 0.04, Hit, 0.15, 0.08},
+        {"jumpk.wav", JumpKickBright, 0.001, 0.05, Hit, 0.15, 0.08},
+        {"jumpk2.wav", JumpKickDark, 0.0015, 0.05, Hit, 0.15, 0.08},
+        {"dropthing.wav", LandingThump, 0.003, 0.04, Landing, 0.15, 0.02},
+        {"grid.wav", WindUpHum, 0.02, 0.06, Under, 0.03, 0.05},
+        {"gridrun.wav", Throw, 0.003, 0.05, Under, 0.12, 0.08},
+        {"grab.wav", ProjectileHit, 0.0015, 0.05, 0.9, 0.15, 0.08},
+        {"block.wav", BlockKnock, 0.001, 0.06, Hit, 0.12, 0.08},
+        {"gridstop.wav", Clash, 0.002, 0.08, Hit, 0.08, 0.1},
     };
-    for (const Effect& effect : effects)
-        WriteWav(
-            dir / effect.FileName,
-            Finish(effect.Make(), effect.FadeInSeconds, effect.FadeOutSeconds, effect.Level * EffectPeak),
-            SampleRate);
+    for (const Effect& effect : effects) {
+        // The sound fades out before the room takes it, so its end does not stop short inside the echoes.
+        Signal dry = effect.Make();
+        const double seconds = static_cast<double>(dry.size()) / SampleRate;
+        Shape(dry, {{seconds - effect.FadeOutSeconds, 1}, {seconds, 0}});
+        WriteWav(dir / effect.FileName,
+                 Finish(Room(dry, effect.RoomSeconds, effect.RoomWet, 99), effect.FadeInSeconds,
+                        effect.FadeOutSeconds, effect.Level * EffectPeak),
+                 SampleRate);
+    }
 }
 
 }  // namespace assetgen

@@ -100,6 +100,27 @@ void Ring(Signal& signal, double hz, double depth) {
         signal[i] *= 1 - depth + depth * std::sin(2 * M_PI * hz * Seconds(i));
 }
 
+Signal Room(const Signal& dry, double seconds, double wet, uint32_t seed) {
+    // The first echo comes back after a few milliseconds, off the nearest wall.
+    const size_t delay = SamplesFor(0.004);
+    Signal echoes = Filter(WhiteNoise(seconds, seed), Pass::Low, 7000, 1500);
+    double energy = 0;
+    for (size_t i = 0; i < echoes.size(); ++i) {
+        echoes[i] *= std::exp(-6.9 * Seconds(i) / seconds);
+        energy += echoes[i] * echoes[i];
+    }
+    // Scaled so a click comes back `wet` times as strong in energy as it went in.
+    const double scale = energy > 0 ? wet / std::sqrt(energy) : 0;
+    Signal out(dry.size() + delay + echoes.size(), 0);
+    std::copy(dry.begin(), dry.end(), out.begin());
+    for (size_t i = 0; i < dry.size(); ++i) {
+        if (dry[i] == 0) continue;
+        const double from = scale * dry[i];
+        for (size_t k = 0; k < echoes.size(); ++k) out[i + delay + k] += from * echoes[k];
+    }
+    return out;
+}
+
 void Saturate(Signal& signal, double drive) {
     for (double& sample : signal) sample = std::tanh(drive * sample) / std::tanh(drive);
 }

@@ -42,6 +42,10 @@ void Percussive(Signal& signal, double attackSeconds, double decaySeconds);
 void Shape(Signal& signal, std::initializer_list<std::pair<double, double>> points);
 // Multiplies by a sine at `hz` (ring modulation), `depth` 0 to 1.
 void Ring(Signal& signal, double hz, double depth);
+// A small room around a dry sound: its echoes as decaying noise, duller as they die (air and walls eat
+// the highs), `wet` times as loud as the sound itself, falling 60 dB in `seconds`. A recorded blow
+// always carries a trace of the room it was struck in.
+Signal Room(const Signal& dry, double seconds, double wet, uint32_t seed);
 // Soft clipping that thickens a sound without hard edges.
 void Saturate(Signal& signal, double drive);
 // Adds `part` times `gain`, starting `atSeconds` into `into`, which grows as needed; the part's
