@@ -1,6 +1,8 @@
 // The tune and the counter part that answers or harmonizes it.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <stdexcept>
 
 #include "sound/score.h"
@@ -235,7 +237,9 @@ void Play(Score& score, Voice& voice, const Section& section, const TuneNote& no
     const int stepsPerBar = score.StepsPerBar();
     const uint32_t start = score.Tick(section.FirstBar, note.Step);
     const uint32_t end = score.Tick(section.FirstBar, note.Step + note.Steps);
-    int velocity = voice.Velocity;
+    // Each four-bar phrase swells towards its middle and eases off at its close, as a player breathes.
+    const double phrase = static_cast<double>(note.Step % (4 * stepsPerBar)) / (4 * stepsPerBar);
+    int velocity = voice.Velocity + static_cast<int>(std::lround(8 * std::sin(std::numbers::pi * phrase))) - 4;
     if (note.Step % stepsPerBar == 0)
         velocity += 12;
     else if (note.Step % 4 == 0)
