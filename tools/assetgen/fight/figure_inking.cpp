@@ -31,13 +31,12 @@ Shape Moved(const Shape& shape, Vec2 by) {
         },
         shape);
 }
-}  // namespace
 
+// The back light's colour on a part of `colour`.
 Rgb RimOf(Rgb colour) {
     return MixRgb(colour, BackLight, 0.55);
 }
 
-namespace {
 void Ink(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, double outlineWidth, bool shadeBand) {
     for (const Piece& piece : pieces) canvas.Fill(piece.Form, {outline, false}, outlineWidth);
     // Held off the lit side's edge, so that the soft pixels there blend ink with shade, not rim.

@@ -36,8 +36,6 @@ void FillShaded(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, d
 // As FillShaded with the back light but no shade band: for a face, whose features need the skin,
 // and for hands and hair.
 void FillRimmed(Canvas& canvas, const std::vector<Piece>& pieces, Rgb outline, double outlineWidth);
-// The back light's colour on a part of `colour`.
-Rgb RimOf(Rgb colour);
 
 void PaintHead(const FigureContext& f);
 void PaintHairBehind(const FigureContext& f);  // long hair and tails hanging behind the body
