@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace talvara::asset_report {
@@ -67,6 +68,22 @@ double HullArea(const std::vector<Pixel>& pixels) {
     for (size_t i = 0; i + 1 < k; ++i) area += hull[i].first * hull[i + 1].second - hull[i + 1].first * hull[i].second;
     return std::abs(area) / 2;
 }
+
+// A streak's two ends: the pixel farthest from its middle, and the one farthest from that.
+std::pair<Pixel, Pixel> EndsOf(const std::vector<Pixel>& points) {
+    double mx = 0, my = 0;
+    for (const Pixel& p : points) {
+        mx += p.X / double(points.size());
+        my += p.Y / double(points.size());
+    }
+    auto farthest = [&](double fx, double fy) {
+        return *std::max_element(points.begin(), points.end(), [&](const Pixel& a, const Pixel& b) {
+            return std::hypot(a.X - fx, a.Y - fy) < std::hypot(b.X - fx, b.Y - fy);
+        });
+    };
+    const Pixel one = farthest(mx, my);
+    return {one, farthest(one.X, one.Y)};
+}
 }  // namespace
 
 double SilhouetteChange(const CellRef& a, const CellRef& b) {
@@ -110,32 +127,21 @@ int InkHeight(const CellRef& cell) {
 }
 
 Streak StreakOf(const CellRef& cell) {
-    struct P {
-        double X, Y;
-    };
-    std::vector<P> points;
+    std::vector<Pixel> points;
     for (int y = 0; y < cell.Height; ++y)
         for (int x = 0; x < cell.Width; ++x)
-            if (IsStreak(cell.Sheet->Row(cell.Top + y)[cell.Left + x])) points.push_back({double(x), double(y)});
+            if (IsStreak(cell.Sheet->Row(cell.Top + y)[cell.Left + x])) points.push_back({x, y});
     Streak streak;
     streak.Pixels = static_cast<int>(points.size());
     if (points.size() < 2) return streak;
-    // The ends: the pixel farthest from the streak's middle, and the one farthest from that.
-    P mean{0, 0};
-    for (const P& p : points) mean = {mean.X + p.X / points.size(), mean.Y + p.Y / points.size()};
-    auto farthest = [&](P from) {
-        return *std::max_element(points.begin(), points.end(), [&](const P& a, const P& b) {
-            return std::hypot(a.X - from.X, a.Y - from.Y) < std::hypot(b.X - from.X, b.Y - from.Y);
-        });
-    };
-    const P one = farthest(mean), other = farthest(one);
+    const auto [one, other] = EndsOf(points);
     streak.Length = std::hypot(other.X - one.X, other.Y - one.Y);
     if (streak.Length < 1) return streak;
     // How far the streak's middle, the pixels halfway along it, stand off the chord.
     const double ux = (other.X - one.X) / streak.Length, uy = (other.Y - one.Y) / streak.Length;
     double off = 0;
     int middle = 0;
-    for (const P& p : points) {
+    for (const Pixel& p : points) {
         const double along = (p.X - one.X) * ux + (p.Y - one.Y) * uy;
         if (std::abs(along - streak.Length / 2) > streak.Length * 0.1) continue;
         off += (p.X - one.X) * -uy + (p.Y - one.Y) * ux;
@@ -157,18 +163,7 @@ StreakShape StreakShapeOf(const CellRef& cell, bool facingLeft) {
     const std::vector<Pixel>& points = *largest;
     shape.Pixels = static_cast<int>(points.size());
     shape.Solidity = points.size() / std::max(1.0, HullArea(points));
-    // The ends, as StreakOf finds them.
-    double mx = 0, my = 0;
-    for (const Pixel& p : points) {
-        mx += p.X / double(points.size());
-        my += p.Y / double(points.size());
-    }
-    auto farthest = [&](double fx, double fy) {
-        return *std::max_element(points.begin(), points.end(), [&](const Pixel& a, const Pixel& b) {
-            return std::hypot(a.X - fx, a.Y - fy) < std::hypot(b.X - fx, b.Y - fy);
-        });
-    };
-    Pixel back = farthest(mx, my), front = farthest(back.X, back.Y);
+    auto [back, front] = EndsOf(points);
     // The front end is the one nearer the blow's tip: the middle of the figure's foremost column.
     const int tipX = facingLeft ? BackOf(cell) : FrontOf(cell);
     double tipY = 0;
